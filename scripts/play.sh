@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds Banana Racer and plays it. Without a display it runs a short headless demo race
+# instead and says so.
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+"$here/scripts/install-deps.sh"
+cmake -S "$here" -B "$here/build-release" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DBANANA_TESTS=OFF -DBANANA_BENCH=OFF > /dev/null
+cmake --build "$here/build-release" --target banana-racer
+game="$here/build-release/banana-racer"
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "No display found: running a short headless demo race instead (see $here/build-release/demo.png)."
+  exec "$game" --headless --seed 7 --race 0 3 --script "$here/scripts/demo.script" "$@"
+fi
+exec "$game" "$@"

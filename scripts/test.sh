@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds Banana Racer with its tests and runs every test. Pass --sanitize for the
+# AddressSanitizer + UndefinedBehaviorSanitizer build.
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+"$here/scripts/install-deps.sh"
+
+build="$here/build-test"
+flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+if [ "${1:-}" = "--sanitize" ]; then
+  build="$here/build-sanitize"
+  flags=(-DCMAKE_BUILD_TYPE=Debug -DBANANA_SANITIZE=ON -DBANANA_BENCH=OFF)
+fi
+cmake -S "$here" -B "$build" -G Ninja "${flags[@]}" > /dev/null
+cmake --build "$build"
+# No sound card is needed: OpenAL opens its silent driver.
+export ALSOFT_DRIVERS=null
+cd "$build"
+ctest --no-tests=error --output-on-failure -j "$(nproc)"

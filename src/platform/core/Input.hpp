@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/core/Math.hpp"
+
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+
+/// Keys the game reacts to.
+enum class Key : std::uint8_t { R, Escape, F11, Space, Enter, Left, Right, Up, Down, Count };
+
+/// One pointer event on the interface canvas, in interface units (origin at the canvas centre,
+/// y up, 720 x 1280 units).
+struct PointerEvent {
+    enum class Kind : std::uint8_t { Down, Up } kind = Kind::Down;
+    Vec2 position;
+};
+
+/// The input state of one frame. Devices (SDL, the script runner) write it before the frame;
+/// the game reads it during the frame.
+class Input {
+public:
+    /// Whether the one touch (primary touch, left mouse button or space bar) is held this frame.
+    bool touchHeld() const { return touchHeld_; }
+    /// Whether the key went down in this frame.
+    bool keyPressed(Key key) const { return keys_[static_cast<std::size_t>(key)]; }
+    /// Pointer presses and releases of this frame, in order; the interface hit-tests them.
+    const std::vector<PointerEvent>& pointerEvents() const { return pointerEvents_; }
+    /// Last known pointer position in interface units.
+    Vec2 pointerPosition() const { return pointerPosition_; }
+
+    /// Device side: clears the per-frame events (keys, pointer events); the held state stays.
+    void beginFrame();
+    void setTouchHeld(bool held) { touchHeld_ = held; }
+    void pressKey(Key key) { keys_[static_cast<std::size_t>(key)] = true; }
+    void addPointerEvent(PointerEvent event);
+
+private:
+    bool touchHeld_ = false;
+    bool keys_[static_cast<std::size_t>(Key::Count)] = {};
+    std::vector<PointerEvent> pointerEvents_;
+    Vec2 pointerPosition_;
+};
+
+} // namespace platform
