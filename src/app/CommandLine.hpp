@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace app {
+
+/// Everything the command line can set; defaults are what a player gets with no arguments.
+struct Options {
+    std::optional<std::string> dataDir;
+    std::optional<std::uint64_t> seed;
+    bool headless = false;
+    std::optional<std::string> script;
+    float frameDt = 1.0f / 60.0f;
+    /// `--race TRACK LEVEL`: skip the menus and load that race (track counted from 0).
+    std::optional<int> raceTrack;
+    int raceLevel = 1;
+    /// Forced outcome of the test advertisement: "ready" (the default behaviour), "none",
+    /// "fail", "skip" or "finish".
+    std::string ads = "ready";
+    /// Forced outcome of the game services: "ok" (default), "refuse" or "fail".
+    std::string services = "ok";
+    int windowWidth = 0;
+    int windowHeight = 0;
+    bool fullscreen = false;
+    bool help = false;
+    bool version = false;
+};
+
+/// A command line that could not be understood: the one-line reason to print before the usage.
+struct CommandLineError {
+    std::string reason;
+};
+
+/// Reads the arguments after the program name.
+std::variant<Options, CommandLineError> parseCommandLine(const std::vector<std::string>& args);
+
+/// The usage text printed by --help and after a bad argument.
+std::string usageText();
+
+} // namespace app

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/core/Input.hpp"
+
+#include <optional>
+#include <string>
+
+namespace platform {
+class Object;
+class Scene;
+} // namespace platform
+
+namespace app {
+
+/// What a scripted run drives: the running game, one frame at a time.
+class ScriptHost {
+public:
+    virtual ~ScriptHost() = default;
+
+    /// Runs one frame of the configured unscaled frame duration (and draws it in a window).
+    virtual void runFrame() = 0;
+    /// Unscaled seconds per frame.
+    virtual float frameDt() const = 0;
+    /// The current scene; a reload replaces it, so do not keep it across frames.
+    virtual platform::Scene& scene() = 0;
+    /// Whether the game asked to quit.
+    virtual bool quitRequested() const = 0;
+
+    /// Clicks the control on the object; the reason when it is not shown or not pressable.
+    virtual std::optional<std::string> press(platform::Object& object) = 0;
+    virtual void setTouch(bool held) = 0;
+    virtual void pressKey(platform::Key key) = 0;
+    virtual void setAutopilot(bool on) = 0;
+    /// Writes the current frame to a PNG; the reason when it fails.
+    virtual std::optional<std::string> screenshot(const std::string& path) = 0;
+    /// The text shown by the object's text control, if it has one.
+    virtual std::optional<std::string> textOf(const platform::Object& object) const = 0;
+};
+
+} // namespace app

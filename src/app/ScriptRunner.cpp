@@ -1,0 +1,350 @@
+#include "app/ScriptRunner.hpp"
+
+#include "platform/core/Log.hpp"
+#include "platform/core/Scene.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+
+namespace app {
+
+namespace {
+
+std::vector<std::string> splitPath(const std::string& ref)
+{
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= ref.size()) {
+        const auto slash = ref.find('/', start);
+        parts.push_back(ref.substr(start, slash == std::string::npos ? std::string::npos
+                                                                      : slash - start));
+        if (slash == std::string::npos) {
+            break;
+        }
+        start = slash + 1;
+    }
+    return parts;
+}
+
+bool endsWithPath(const platform::Object& object, const std::vector<std::string>& parts)
+{
+    const platform::Object* o = &object;
+    for (auto it = parts.rbegin(); it != parts.rend(); ++it) {
+        if (o == nullptr || o->parent() == nullptr || o->name() != *it) {
+            return false;
+        }
+        o = o->parent();
+    }
+    return true;
+}
+
+void collect(platform::Object& object, const std::vector<std::string>& parts,
+             std::vector<platform::Object*>& out)
+{
+    for (const auto& child : object.children()) {
+        if (child->destroyed()) {
+            continue;
+        }
+        if (endsWithPath(*child, parts)) {
+            out.push_back(child.get());
+        }
+        collect(*child, parts, out);
+    }
+}
+
+/// Reads "[SECONDS]" off the end of the rest of a line; the remainder is the subject.
+void splitLimit(const std::string& rest, std::string& subject, float& seconds)
+{
+    const auto space = rest.find_last_of(" \t");
+    if (space != std::string::npos) {
+        try {
+            std::size_t used = 0;
+            const std::string tail = rest.substr(space + 1);
+            const float s = std::stof(tail, &used);
+            if (used == tail.size() && s > 0.0f) {
+                subject = rest.substr(0, rest.find_last_not_of(" \t", space) + 1);
+                seconds = s;
+                return;
+            }
+        } catch (const std::exception&) {
+        }
+    }
+    subject = rest;
+}
+
+bool parseSeconds(const std::string& text, float& out)
+{
+    try {
+        std::size_t used = 0;
+        out = std::stof(text, &used);
+        return used == text.size() && std::isfinite(out) && out >= 0.0f;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+std::string unescape(const std::string& text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
+            out += '\n';
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+std::optional<platform::Key> keyNamed(const std::string& name)
+{
+    using platform::Key;
+    static const std::pair<const char*, Key> keys[] = {
+        {"R", Key::R},         {"Escape", Key::Escape}, {"Esc", Key::Escape},
+        {"F11", Key::F11},     {"Space", Key::Space},   {"Enter", Key::Enter},
+        {"Left", Key::Left},   {"Right", Key::Right},   {"Up", Key::Up},
+        {"Down", Key::Down},
+    };
+    for (const auto& [n, k] : keys) {
+        if (name == n) {
+            return k;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+ScriptRunner::ScriptRunner(ScriptHost& host) : host_(host)
+{
+    previousSink_ = platform::Log::setSink([this](std::string_view line) {
+        log_.emplace_back(line);
+        if (previousSink_) {
+            previousSink_(line);
+        }
+    });
+}
+
+ScriptRunner::~ScriptRunner() { platform::Log::setSink(std::move(previousSink_)); }
+
+platform::Object* ScriptRunner::resolve(platform::Scene& scene, const std::string& ref,
+                                        std::string& error)
+{
+    const auto parts = splitPath(ref);
+    std::vector<platform::Object*> found;
+    collect(scene.root(), parts, found);
+    if (found.empty()) {
+        error = "no object '" + ref + "'";
+        return nullptr;
+    }
+    if (found.size() == 1) {
+        return found.front();
+    }
+    // Several share the name: the one that is shown wins, as a player would pick it.
+    std::vector<platform::Object*> shown;
+    for (auto* o : found) {
+        if (o->activeInHierarchy()) {
+            shown.push_back(o);
+        }
+    }
+    if (shown.size() == 1) {
+        return shown.front();
+    }
+    error = std::to_string(found.size()) + " objects match '" + ref +
+            "'; name it by a path such as '" + found.front()->path() + "'";
+    return nullptr;
+}
+
+int ScriptRunner::run(const std::vector<ScriptCommand>& commands)
+{
+    for (const auto& cmd : commands) {
+        bool quit = false;
+        const std::string failure = execute(cmd, quit);
+        if (!failure.empty()) {
+            std::fprintf(stderr, "script:%d: %s\n", cmd.line, failure.c_str());
+            return 1;
+        }
+        if (quit || host_.quitRequested()) {
+            return 0;
+        }
+    }
+    return 0;
+}
+
+std::string ScriptRunner::execute(const ScriptCommand& cmd, bool& quit)
+{
+    const std::string& v = cmd.verb;
+    const std::string& rest = cmd.rest;
+    std::string error;
+    if (v == "wait") {
+        float seconds = 0.0f;
+        if (!parseSeconds(rest, seconds)) {
+            return "wait needs seconds, not '" + rest + "'";
+        }
+        const int frames = static_cast<int>(std::lround(seconds / host_.frameDt()));
+        for (int i = 0; i < frames && !host_.quitRequested(); ++i) {
+            host_.runFrame();
+        }
+        return {};
+    }
+    if (v == "until") {
+        return runUntil(rest, false);
+    }
+    if (v == "until-log") {
+        return runUntil(rest, true);
+    }
+    if (v == "press") {
+        platform::Object* o = resolve(host_.scene(), rest, error);
+        if (o == nullptr) {
+            return error;
+        }
+        if (auto reason = host_.press(*o)) {
+            return "cannot press '" + rest + "': " + *reason;
+        }
+        return {};
+    }
+    if (v == "touch") {
+        if (rest != "down" && rest != "up") {
+            return "touch takes down or up, not '" + rest + "'";
+        }
+        host_.setTouch(rest == "down");
+        return {};
+    }
+    if (v == "key") {
+        const auto key = keyNamed(rest);
+        if (!key) {
+            return "unknown key '" + rest + "'";
+        }
+        host_.pressKey(*key);
+        return {};
+    }
+    if (v == "autopilot") {
+        if (rest != "on" && rest != "off") {
+            return "autopilot takes on or off, not '" + rest + "'";
+        }
+        host_.setAutopilot(rest == "on");
+        return {};
+    }
+    if (v == "expect-text") {
+        const auto space = rest.find_first_of(" \t");
+        const std::string ref = rest.substr(0, space);
+        const std::string want =
+            space == std::string::npos ? std::string{} : unescape(rest.substr(space + 1));
+        platform::Object* o = resolve(host_.scene(), ref, error);
+        if (o == nullptr) {
+            return error;
+        }
+        const auto text = host_.textOf(*o);
+        if (!text) {
+            return "'" + ref + "' shows no text";
+        }
+        if (*text != want) {
+            return "'" + ref + "' shows \"" + *text + "\", expected \"" + want + "\"";
+        }
+        return {};
+    }
+    if (v == "expect-active" || v == "expect-inactive") {
+        platform::Object* o = resolve(host_.scene(), rest, error);
+        if (o == nullptr) {
+            return error;
+        }
+        const bool want = v == "expect-active";
+        if (o->activeInHierarchy() != want) {
+            return "'" + rest + "' is " + (want ? "inactive" : "active");
+        }
+        return {};
+    }
+    if (v == "screenshot") {
+        if (rest.empty()) {
+            return "screenshot needs a file name";
+        }
+        if (auto reason = host_.screenshot(rest)) {
+            return "screenshot failed: " + *reason;
+        }
+        return {};
+    }
+    if (v == "dump") {
+        if (rest.empty()) {
+            return "dump needs a file name";
+        }
+        return dump(rest);
+    }
+    if (v == "quit") {
+        quit = true;
+        return {};
+    }
+    return "unknown command '" + v + "'";
+}
+
+std::string ScriptRunner::runUntil(const std::string& rest, bool logWanted)
+{
+    std::string subject;
+    float limit = 60.0f;
+    splitLimit(rest, subject, limit);
+    if (subject.empty()) {
+        return logWanted ? "until-log needs a text" : "until needs an object";
+    }
+    const auto satisfied = [&]() {
+        if (logWanted) {
+            for (; logCursor_ < log_.size(); ++logCursor_) {
+                if (log_[logCursor_].find(subject) != std::string::npos) {
+                    ++logCursor_;
+                    return true;
+                }
+            }
+            return false;
+        }
+        std::string ignored;
+        platform::Object* o = resolve(host_.scene(), subject, ignored);
+        return o != nullptr && o->activeInHierarchy();
+    };
+    float waited = 0.0f;
+    while (!satisfied()) {
+        if (waited >= limit || host_.quitRequested()) {
+            return (logWanted ? "no log line with '" + subject + "'"
+                              : "'" + subject + "' did not become active") +
+                   " within " + std::to_string(static_cast<int>(limit)) + " s";
+        }
+        host_.runFrame();
+        waited += host_.frameDt();
+    }
+    return {};
+}
+
+std::string ScriptRunner::dump(const std::string& path)
+{
+    nlohmann::json objects = nlohmann::json::array();
+    std::function<void(const platform::Object&)> visit = [&](const platform::Object& o) {
+        for (const auto& child : o.children()) {
+            if (!child->activeSelf() || child->destroyed()) {
+                continue;
+            }
+            const auto p = child->position();
+            nlohmann::json entry = {{"path", child->path()},
+                                    {"name", child->name()},
+                                    {"tag", child->tag()},
+                                    {"layer", child->layer()},
+                                    {"position", {p.x, p.y, p.z}},
+                                    {"rotation", child->rotation()}};
+            if (auto text = host_.textOf(*child)) {
+                entry["text"] = *text;
+            }
+            objects.push_back(std::move(entry));
+            visit(*child);
+        }
+    };
+    visit(host_.scene().root());
+    std::ofstream out(path);
+    if (!out) {
+        return "cannot write '" + path + "'";
+    }
+    out << nlohmann::json{{"objects", objects}}.dump(1) << '\n';
+    return out ? std::string{} : "cannot write '" + path + "'";
+}
+
+} // namespace app

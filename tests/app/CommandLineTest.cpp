@@ -1,0 +1,58 @@
+#include "app/CommandLine.hpp"
+#include "app/Script.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(CommandLine, ReadsEveryOption)
+{
+    auto r = app::parseCommandLine({"--data-dir", "/tmp/x", "--seed", "42", "--headless",
+                                    "--script", "a.script", "--frame-dt", "0.02", "--race", "2",
+                                    "15", "--ads", "skip", "--services", "refuse", "--window",
+                                    "450x800", "--fullscreen"});
+    ASSERT_TRUE(std::holds_alternative<app::Options>(r));
+    const auto& o = std::get<app::Options>(r);
+    EXPECT_EQ(*o.dataDir, "/tmp/x");
+    EXPECT_EQ(*o.seed, 42u);
+    EXPECT_TRUE(o.headless);
+    EXPECT_FLOAT_EQ(o.frameDt, 0.02f);
+    EXPECT_EQ(*o.raceTrack, 2);
+    EXPECT_EQ(o.raceLevel, 15);
+    EXPECT_EQ(o.ads, "skip");
+    EXPECT_EQ(o.services, "refuse");
+    EXPECT_EQ(o.windowWidth, 450);
+    EXPECT_TRUE(o.fullscreen);
+}
+
+TEST(CommandLine, BadArgumentsGiveAReason)
+{
+    const std::vector<std::vector<std::string>> bad = {
+        {"--bogus"},        {"--seed"},          {"--seed", "-3"},     {"--frame-dt", "0"},
+        {"--race", "3", "1"}, {"--race", "0"},   {"--race", "0", "0"}, {"--ads", "maybe"},
+        {"--services", "x"}, {"--window", "big"}, {"--data-dir"},
+    };
+    for (const auto& args : bad) {
+        auto r = app::parseCommandLine(args);
+        ASSERT_TRUE(std::holds_alternative<app::CommandLineError>(r)) << args.front();
+        EXPECT_FALSE(std::get<app::CommandLineError>(r).reason.empty());
+    }
+}
+
+TEST(Script, ParsesCommandsAndCommentsAndRejectsUnknownVerbs)
+{
+    auto ok = app::parseScript("# a comment\n\nwait 1.5\nexpect-text textPlace 1  # trailing\n"
+                               "until-log timeRace: 30\n");
+    ASSERT_TRUE((std::holds_alternative<std::vector<app::ScriptCommand>>(ok)));
+    const auto& cmds = std::get<std::vector<app::ScriptCommand>>(ok);
+    ASSERT_EQ(cmds.size(), 3u);
+    EXPECT_EQ(cmds[0].line, 3);
+    EXPECT_EQ(cmds[1].rest, "textPlace 1");
+    EXPECT_EQ(cmds[2].verb, "until-log");
+
+    auto bad = app::parseScript("wait 1\njump 3\n");
+    ASSERT_TRUE(std::holds_alternative<app::ScriptError>(bad));
+    EXPECT_EQ(std::get<app::ScriptError>(bad).line, 2);
+}
+
+} // namespace

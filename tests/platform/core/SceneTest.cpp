@@ -1,0 +1,181 @@
+#include "platform/core/Scene.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::Component;
+using platform::EngineContext;
+using platform::Object;
+using platform::Scene;
+using platform::Vec3;
+
+/// Records the callbacks it receives into a shared journal.
+class Recorder : public Component {
+public:
+    Recorder(std::vector<std::string>& journal, std::string label, int order = 0)
+        : journal_(journal), label_(std::move(label)), order_(order)
+    {
+    }
+    void start() override { journal_.push_back(label_ + ".start"); }
+    void frame() override { journal_.push_back(label_ + ".frame"); }
+    void fixedStep() override { journal_.push_back(label_ + ".fixed"); }
+    int startOrder() const override { return order_; }
+
+private:
+    std::vector<std::string>& journal_;
+    std::string label_;
+    int order_;
+};
+
+struct SceneFixture : ::testing::Test {
+    EngineContext context;
+    Scene scene{context};
+    std::vector<std::string> journal;
+};
+
+TEST_F(SceneFixture, StartsRunInStartOrderBeforeTheFirstFixedStepAndFrame)
+{
+    scene.root().addChild("a").add<Recorder>(journal, "a");
+    scene.root().addChild("store").add<Recorder>(journal, "store", -100);
+    scene.time().fixedDeltaTime = 0.02f;
+    scene.runFrame(0.02f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"store.start", "a.start", "store.fixed", "a.fixed",
+                                                 "store.frame", "a.frame"}));
+}
+
+TEST_F(SceneFixture, InactiveObjectsStartWhenSwitchedOnAndGetNoCallbacksMeanwhile)
+{
+    scene.time().fixedDeltaTime = 1.0f;
+    Object& screen = scene.root().addChild("screen");
+    screen.setActive(false);
+    screen.addChild("button").add<Recorder>(journal, "b");
+    scene.runFrame(0.01f);
+    EXPECT_TRUE(journal.empty());
+    screen.setActive(true);
+    scene.runFrame(0.01f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"b.start", "b.frame"}));
+}
+
+TEST_F(SceneFixture, FixedStepsFollowScaledTimeAndStopAtTimeScaleZero)
+{
+    auto& r = scene.root().addChild("r").add<Recorder>(journal, "r");
+    (void)r;
+    scene.time().fixedDeltaTime = 0.02f;
+    scene.runFrame(0.05f); // 2 steps, 0.01 s carried
+    scene.time().timeScale = 0.0f;
+    scene.runFrame(1.0f); // none
+    scene.time().timeScale = 1.0f;
+    scene.runFrame(0.011f); // 0.021 accumulated: 1 step
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "r.fixed"), 3);
+    EXPECT_FLOAT_EQ(scene.time().time, 0.061f);
+    EXPECT_FLOAT_EQ(scene.time().unscaledTime, 1.061f);
+}
+
+TEST_F(SceneFixture, FixedStepCatchUpIsCapped)
+{
+    scene.root().addChild("r").add<Recorder>(journal, "r");
+    scene.time().fixedDeltaTime = 0.02f;
+    scene.time().maxFixedStepsPerFrame = 8;
+    scene.runFrame(5.0f);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "r.fixed"), 8);
+    journal.clear();
+    scene.runFrame(0.02f);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "r.fixed"), 1);
+}
+
+TEST_F(SceneFixture, DestroyTakesEffectAtTheEndOfTheFrame)
+{
+    Object& a = scene.root().addChild("a");
+    a.addChild("child");
+    scene.destroy(a);
+    EXPECT_NE(scene.find("a"), nullptr);
+    EXPECT_TRUE(scene.find("a/child")->destroyed());
+    scene.runFrame(0.01f);
+    EXPECT_EQ(scene.find("a"), nullptr);
+}
+
+TEST_F(SceneFixture, InstantiatedObjectsStartAtTheNextFrameAfterBeingConfigured)
+{
+    class Configured : public Component {
+    public:
+        int value = 0;
+        int seenAtStart = -1;
+        void start() override { seenAtStart = value; }
+    };
+    Configured* made = nullptr;
+    platform::Template tmpl = [&](Object& root) { made = &root.add<Configured>(); };
+    Object& o = scene.instantiate(tmpl, "rider0");
+    made->value = 7;
+    EXPECT_EQ(o.name(), "rider0");
+    scene.runFrame(0.01f);
+    EXPECT_EQ(made->seenAtStart, 7);
+}
+
+TEST_F(SceneFixture, SequencesWaitScaledTimeAndAreDroppedWhenTheObjectIsSwitchedOff)
+{
+    Object& o = scene.root().addChild("o");
+    auto& owner = o.add<Recorder>(journal, "o");
+    scene.runFrame(0.01f);
+    journal.clear();
+    std::vector<int> steps;
+    scene.startSequence(owner, {{0.0f, [&] { steps.push_back(1); }},
+                                {0.1f, [&] { steps.push_back(2); }},
+                                {0.1f, [&] { steps.push_back(3); }}});
+    EXPECT_EQ(steps, std::vector<int>{1});
+    scene.time().timeScale = 0.0f;
+    scene.runFrame(1.0f);
+    EXPECT_EQ(steps, std::vector<int>{1});
+    scene.time().timeScale = 1.0f;
+    scene.runFrame(0.06f);
+    scene.runFrame(0.06f);
+    EXPECT_EQ(steps, (std::vector<int>{1, 2}));
+    o.setActive(false);
+    o.setActive(true);
+    scene.runFrame(0.5f);
+    EXPECT_EQ(steps, (std::vector<int>{1, 2}));
+    EXPECT_EQ(scene.pendingSequences(owner), 0);
+}
+
+TEST_F(SceneFixture, WorldTransformFollowsParents)
+{
+    Object& parent = scene.root().addChild("p");
+    parent.setLocalPosition({1.0f, 2.0f, 0.0f});
+    parent.setLocalRotation(90.0f);
+    parent.setLocalScale({2.0f, 2.0f, 1.0f});
+    Object& child = parent.addChild("c");
+    child.setLocalPosition({1.0f, 0.0f, 0.0f});
+    const Vec3 p = child.position();
+    EXPECT_NEAR(p.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(p.y, 4.0f, 1e-5f);
+    child.setPosition({0.0f, 0.0f, 0.0f});
+    EXPECT_NEAR(child.position().x, 0.0f, 1e-5f);
+    EXPECT_NEAR(child.position().y, 0.0f, 1e-5f);
+    child.setRotation(30.0f);
+    EXPECT_NEAR(child.localRotation(), -60.0f, 1e-4f);
+    EXPECT_NEAR(child.up().x, -0.5f, 1e-5f);
+}
+
+TEST_F(SceneFixture, FindsByPathAndNamedOperationsAreCallable)
+{
+    Object& a = scene.root().addChild("tracks");
+    a.addChild("track0").addChild("images").addChild("roadFacture");
+    EXPECT_NE(scene.find("tracks/track0/images/roadFacture"), nullptr);
+    EXPECT_EQ(scene.find("tracks/track1"), nullptr);
+    EXPECT_NE(a.findDescendant("roadFacture"), nullptr);
+
+    class WithOp : public Component {
+    public:
+        int calls = 0;
+        WithOp() { expose("animatorEndShow", [this] { ++calls; }); }
+    };
+    auto& w = a.add<WithOp>();
+    EXPECT_TRUE(w.callOperation("animatorEndShow"));
+    EXPECT_FALSE(w.callOperation("animatorEndHide"));
+    EXPECT_EQ(w.calls, 1);
+}
+
+} // namespace
