@@ -37,14 +37,14 @@ struct SceneFixture : ::testing::Test {
     std::vector<std::string> journal;
 };
 
-TEST_F(SceneFixture, StartsRunInStartOrderBeforeTheFirstFixedStepAndFrame)
+TEST_F(SceneFixture, StartsRunInStartOrderThenCallbacksInTreeOrder)
 {
     scene.root().addChild("a").add<Recorder>(journal, "a");
     scene.root().addChild("store").add<Recorder>(journal, "store", -100);
     scene.time().fixedDeltaTime = 0.02f;
     scene.runFrame(0.02f);
-    EXPECT_EQ(journal, (std::vector<std::string>{"store.start", "a.start", "store.fixed", "a.fixed",
-                                                 "store.frame", "a.frame"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"store.start", "a.start", "a.fixed", "store.fixed",
+                                                 "a.frame", "store.frame"}));
 }
 
 TEST_F(SceneFixture, InactiveObjectsStartWhenSwitchedOnAndGetNoCallbacksMeanwhile)
