@@ -1,12 +1,157 @@
 #include "app/App.hpp"
 
+#include "app/CommandLine.hpp"
+#include "app/GameRunner.hpp"
+#include "app/Script.hpp"
+#include "app/ScriptRunner.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/core/Random.hpp"
+#include "platform/audio/Synth.hpp"
+#include "platform/audio/SynthClips.hpp"
+#include "platform/headless/HeadlessDisplay.hpp"
+#include "platform/headless/NullAudioDevice.hpp"
+#include "platform/render/Assets.hpp"
+#include "platform/sdl/AssetLoader.hpp"
+#include "platform/sdl/OpenAlAudioDevice.hpp"
+#include "platform/sdl/SdlWindow.hpp"
+#include "platform/store/SaveStoreOpener.hpp"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
 namespace app {
+
+namespace {
+
+std::filesystem::path assetDir()
+{
+    if (const char* env = std::getenv("BANANA_ASSETS"); env != nullptr && *env != '\0') {
+        return env;
+    }
+    return BANANA_ASSET_DIR;
+}
+
+std::optional<std::vector<ScriptCommand>> readScript(const std::string& path)
+{
+    std::ifstream in(path);
+    if (!in) {
+        std::fprintf(stderr, "script: cannot read '%s'\n", path.c_str());
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    auto parsed = parseScript(text.str());
+    if (auto* error = std::get_if<ScriptError>(&parsed)) {
+        std::fprintf(stderr, "script:%d: %s\n", error->line, error->reason.c_str());
+        return std::nullopt;
+    }
+    return std::get<std::vector<ScriptCommand>>(std::move(parsed));
+}
+
+/// The window's loop: frames at the display's refresh, their length measured on the steady
+/// clock and capped so a stall (a dragged window) does not fling the riders.
+void playInWindow(GameRunner& runner)
+{
+    using clock = std::chrono::steady_clock;
+    auto last = clock::now();
+    while (!runner.quitRequested()) {
+        const auto now = clock::now();
+        float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        dt = std::min(dt, 0.1f);
+        runner.runFrameOf(dt > 0.0f ? dt : runner.frameDt());
+    }
+}
+
+} // namespace
 
 int runApp(int argc, char** argv)
 {
-    (void)argc;
-    (void)argv;
-    return 0;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    auto parsed = parseCommandLine(args);
+    if (auto* error = std::get_if<CommandLineError>(&parsed)) {
+        std::fprintf(stderr, "banana-racer: %s\n%s", error->reason.c_str(), usageText().c_str());
+        return 2;
+    }
+    const Options options = std::get<Options>(parsed);
+    if (options.help) {
+        std::printf("%s", usageText().c_str());
+        return 0;
+    }
+    if (options.version) {
+        std::printf("banana-racer %s\n", BANANA_VERSION);
+        return 0;
+    }
+    if (options.seed) {
+        platform::Random::seed(*options.seed);
+    }
+
+    std::optional<std::vector<ScriptCommand>> script;
+    if (options.script) {
+        script = readScript(*options.script);
+        if (!script) {
+            return 1;
+        }
+    }
+
+    const auto dataDir = platform::SaveStoreOpener::resolveDataDir(options.dataDir.value_or(""));
+    platform::SaveStoreOpener::Result store = platform::SaveStoreOpener::open(dataDir);
+
+    std::unique_ptr<platform::Display> display;
+    std::string error;
+    if (options.headless) {
+        display = platform::HeadlessDisplay::open(error);
+    } else {
+        platform::SdlWindow::Options windowOptions;
+        windowOptions.width = options.windowWidth;
+        windowOptions.height = options.windowHeight;
+        windowOptions.fullscreen = options.fullscreen;
+        display = platform::SdlWindow::open(windowOptions, error);
+    }
+    if (!display) {
+        std::fprintf(stderr, "banana-racer: cannot open the %s: %s\n",
+                     options.headless ? "off-screen surface" : "window", error.c_str());
+        return 1;
+    }
+
+    std::unique_ptr<platform::AudioDevice> audio;
+    if (options.headless) {
+        audio = std::make_unique<platform::NullAudioDevice>();
+    } else {
+        audio = platform::OpenAlAudioDevice::openOrSilent();
+    }
+    std::unique_ptr<platform::Assets> assets = platform::loadAssets(assetDir());
+    const platform::SynthClips sounds = platform::Synth::makeAll();
+
+    platform::EngineContext context;
+    context.store = store.store.get();
+    context.assets = assets.get();
+    context.audio = audio.get();
+    context.sounds = &sounds;
+    context.startupMessage = store.playerMessage;
+
+    scene::GameSetup setup;
+    setup.raceTrack = options.raceTrack;
+    setup.raceLevel = options.raceLevel;
+
+    int code = 0;
+    {
+        GameRunner runner(context, *display, setup, options.frameDt, !options.headless);
+        if (script) {
+            ScriptRunner scriptRunner(runner);
+            code = scriptRunner.run(*script);
+        } else if (options.headless) {
+            while (!runner.quitRequested()) {
+                runner.runFrame();
+            }
+        } else {
+            playInWindow(runner);
+        }
+    }
+    return code;
 }
 
 } // namespace app

@@ -18,6 +18,7 @@ class AudioDevice;
 class AdService;
 class GameServices;
 class Animator;
+struct SynthClips;
 
 /// A builder of objects: fills a freshly made, empty object (its name already set) with
 /// components and children. Templates are plain functions, so `instantiate` always makes a
@@ -30,8 +31,12 @@ struct EngineContext {
     KeyValueStore* store = nullptr;
     Assets* assets = nullptr;
     AudioDevice* audio = nullptr;
+    /// The synthesised sounds, made once at start-up.
+    const SynthClips* sounds = nullptr;
     AdService* ads = nullptr;
     GameServices* gameServices = nullptr;
+    /// Set by a scripted run: the player's rider steers by the computer aim instead of the touch.
+    bool autopilot = false;
     /// A message for the player from start-up (damaged save file moved aside, progress not
     /// saved); empty when all is well.
     std::string startupMessage;
@@ -64,6 +69,7 @@ public:
 
     /// The invisible root; its children are the scene's top-level objects.
     Object& root() { return *root_; }
+    const Object& root() const { return *root_; }
     /// Object by name or '/'-joined path from the root's children; nullptr when absent.
     Object* find(std::string_view path) const;
 

@@ -1,0 +1,107 @@
+#include "app/GameRunner.hpp"
+
+#include "app/ScriptRunner.hpp"
+#include "platform/audio/AudioDevice.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/render/Display.hpp"
+#include "platform/ui/Text.hpp"
+#include "platform/ui/UiSystem.hpp"
+
+namespace app {
+
+GameRunner::GameRunner(platform::EngineContext& context, platform::Display& display,
+                       scene::GameSetup setup, float frameDt, bool drawEveryFrame)
+    : context_(context), display_(display), setup_(setup), frameDt_(frameDt),
+      drawEveryFrame_(drawEveryFrame)
+{
+    build();
+}
+
+GameRunner::~GameRunner() = default;
+
+void GameRunner::build()
+{
+    scene_.reset();
+    scene_ = std::make_unique<platform::Scene>(context_);
+    scene::buildGameScene(*scene_, setup_);
+}
+
+void GameRunner::runFrame() { runFrameOf(frameDt_); }
+
+void GameRunner::runFrameOf(float unscaledDt)
+{
+    platform::Input& input = scene_->input();
+    input.beginFrame();
+    const platform::DisplayEvents events = display_.pollEvents(input);
+    if (scriptedTouch_) {
+        input.setTouchHeld(true);
+    }
+    for (platform::Key k : scriptedKeys_) {
+        input.pressKey(k);
+    }
+    scriptedKeys_.clear();
+    if (events.quit) {
+        quit_ = true;
+        return;
+    }
+    if (input.keyPressed(platform::Key::Escape)) {
+        pressFirstShown({"pauseBtn", "continueBtn", "backBtn"});
+    }
+    if (events.focusLost) {
+        pressFirstShown({"pauseBtn"});
+    }
+
+    scene_->runFrame(unscaledDt);
+    if (context_.audio != nullptr) {
+        context_.audio->update(*scene_);
+    }
+    if (scene_->quitRequested()) {
+        quit_ = true;
+    }
+    if (scene_->reloadRequested()) {
+        platform::Log::line("scene reload...");
+        build();
+    }
+    drawnSinceFrame_ = false;
+    if (drawEveryFrame_) {
+        display_.draw(*scene_);
+        drawnSinceFrame_ = true;
+    }
+}
+
+void GameRunner::pressFirstShown(std::initializer_list<const char*> names)
+{
+    for (const char* name : names) {
+        std::string ignored;
+        platform::Object* o = ScriptRunner::resolve(*scene_, name, ignored);
+        if (o != nullptr && o->activeInHierarchy() && !platform::UiSystem::press(*o)) {
+            return;
+        }
+    }
+}
+
+std::optional<std::string> GameRunner::press(platform::Object& object)
+{
+    return platform::UiSystem::press(object);
+}
+
+void GameRunner::pressKey(platform::Key key) { scriptedKeys_.push_back(key); }
+
+std::optional<std::string> GameRunner::screenshot(const std::string& path)
+{
+    if (!drawnSinceFrame_) {
+        display_.draw(*scene_);
+        drawnSinceFrame_ = true;
+    }
+    return display_.screenshot(*scene_, path);
+}
+
+std::optional<std::string> GameRunner::textOf(const platform::Object& object) const
+{
+    if (const auto* text = object.get<platform::Text>()) {
+        return text->text();
+    }
+    return std::nullopt;
+}
+
+} // namespace app

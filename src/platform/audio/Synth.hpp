@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/audio/SynthClips.hpp"
+
+namespace platform {
+
+/// Makes every sound of the game from scratch, because the game ships no recordings: engine
+/// valve strokes, crashes, countdown beeps, fireworks, interface click, coin jingle, cash
+/// register, victory fanfare and fail sound. Deterministic (the noise has fixed seeds), so a run
+/// sounds the same every time, and quick enough to run once at start-up.
+class Synth {
+public:
+    /// Sample rate of every clip but the crashes.
+    static constexpr int sampleRate = 44100;
+    /// Crash clips are voiced for playback at this pitch: the riders' crash sources play them two
+    /// octaves down, so they are stored at four times the rate and heard at `sampleRate`.
+    static constexpr float crashPitch = 0.25f;
+
+    /// Every clip, made afresh.
+    static SynthClips makeAll();
+};
+
+} // namespace platform

@@ -1,0 +1,185 @@
+#include "platform/ui/UiSystem.hpp"
+
+#include "platform/core/Object.hpp"
+#include "platform/core/Scene.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/Toggle.hpp"
+
+#include <cmath>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+/// The top-most raycast target under the point among the object and its descendants: children
+/// are drawn after their parent and later siblings after earlier ones, so search in reverse.
+Widget* hitInSubtree(const Object& object, const Canvas& canvas, Vec2 point)
+{
+    if (!object.activeSelf() || object.destroyed()) {
+        return nullptr;
+    }
+    const auto& children = object.children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        if (Widget* hit = hitInSubtree(**it, canvas, point)) {
+            return hit;
+        }
+    }
+    const auto& components = object.components();
+    for (auto it = components.rbegin(); it != components.rend(); ++it) {
+        auto* widget = dynamic_cast<Widget*>(it->get());
+        if (widget != nullptr && widget->enabled() && widget->raycastTarget() &&
+            widget->contains(canvas, point)) {
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
+/// The button or toggle `press` works on, or nullptr.
+Selectable* pressableOn(const Object& object)
+{
+    if (auto* button = object.get<Button>(); button != nullptr && button->enabled()) {
+        return button;
+    }
+    if (auto* toggle = object.get<Toggle>(); toggle != nullptr && toggle->enabled()) {
+        return toggle;
+    }
+    return nullptr;
+}
+
+/// The top-most switched-off object on the way from the object up to the root.
+const Object* outermostInactive(const Object& object)
+{
+    const Object* off = nullptr;
+    for (const Object* o = &object; o != nullptr; o = o->parent()) {
+        if (!o->activeSelf()) {
+            off = o;
+        }
+    }
+    return off;
+}
+
+Vec2 localPointOf(const Selectable& control, const Canvas& canvas, Vec2 canvasPoint)
+{
+    const Vec3 world = canvas.object().transformPoint({canvasPoint.x, canvasPoint.y, 0.0f});
+    return control.object().inverseTransformPoint(world).xy();
+}
+
+} // namespace
+
+UiSystem::~UiSystem()
+{
+    release();
+}
+
+void UiSystem::release()
+{
+    if (captured_ != nullptr) {
+        captured_->capturedBy_ = nullptr;
+        captured_ = nullptr;
+    }
+}
+
+Widget* UiSystem::hitTest(const Scene& scene, Vec2 canvasPoint)
+{
+    const std::vector<Canvas*> canvases = Canvas::inDrawOrder(scene);
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+        if (Widget* hit = hitInSubtree((*it)->object(), **it, canvasPoint)) {
+            return hit;
+        }
+    }
+    return nullptr;
+}
+
+Selectable* UiSystem::controlOf(const Widget& widget)
+{
+    const Canvas* canvas = Canvas::of(widget.object());
+    for (const Object* o = &widget.object(); o != nullptr; o = o->parent()) {
+        for (const auto& c : o->components()) {
+            auto* control = dynamic_cast<Selectable*>(c.get());
+            if (control != nullptr && control->enabled()) {
+                return control;
+            }
+        }
+        if (canvas != nullptr && o == &canvas->object()) {
+            break;
+        }
+    }
+    return nullptr;
+}
+
+void UiSystem::frame()
+{
+    // Handlers may switch screens (and so touch the input); work on this frame's copy.
+    const std::vector<PointerEvent> events = scene().input().pointerEvents();
+    for (const PointerEvent& event : events) {
+        Widget* hit = hitTest(scene(), event.position);
+        Selectable* under = hit != nullptr ? controlOf(*hit) : nullptr;
+        if (event.kind == PointerEvent::Kind::Down) {
+            // A press without a release before it (a lost touch) drops the old capture unclicked.
+            release();
+            if (under == nullptr || !under->interactable()) {
+                continue;
+            }
+            const Canvas* canvas = Canvas::of(under->object());
+            captured_ = under;
+            under->capturedBy_ = this;
+            under->pointerDown(localPointOf(*under, *canvas, event.position));
+            continue;
+        }
+        Selectable* control = captured_;
+        release();
+        if (control == nullptr || !control->interactable() ||
+            !control->object().activeInHierarchy()) {
+            continue;
+        }
+        const Canvas* canvas = Canvas::of(control->object());
+        if (canvas == nullptr) {
+            continue;
+        }
+        control->pointerUp(localPointOf(*control, *canvas, event.position), under == control);
+    }
+}
+
+std::optional<std::string> UiSystem::press(Object& object)
+{
+    Selectable* control = pressableOn(object);
+    if (control == nullptr) {
+        return "it has no button or toggle";
+    }
+    if (const Object* off = outermostInactive(object)) {
+        return off == &object ? std::string("it is switched off")
+                              : "'" + off->path() + "' above it is switched off";
+    }
+    if (object.destroyed()) {
+        return "it is being destroyed";
+    }
+    const Canvas* canvas = Canvas::of(object);
+    if (canvas == nullptr || !canvas->shown()) {
+        return "it is not on a shown canvas";
+    }
+    if (!control->interactable()) {
+        return "it is not interactable";
+    }
+    const Vec2 centre = control->canvasCentre(*canvas);
+    if (std::abs(centre.x) > Canvas::size.x * 0.5f || std::abs(centre.y) > Canvas::size.y * 0.5f) {
+        return "it lies off the screen";
+    }
+    Widget* hit = hitTest(object.scene(), centre);
+    if (hit == nullptr) {
+        return "it has no area to tap";
+    }
+    if (controlOf(*hit) != control) {
+        return "it is covered by '" + hit->object().path() + "'";
+    }
+    if (auto* button = dynamic_cast<Button*>(control)) {
+        button->click();
+    } else if (auto* toggle = dynamic_cast<Toggle*>(control)) {
+        toggle->setIsOn(!toggle->isOn());
+    }
+    return std::nullopt;
+}
+
+} // namespace platform

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/core/Component.hpp"
+
+#include <memory>
+#include <vector>
+
+namespace platform {
+class AudioClip;
+class AudioSource;
+} // namespace platform
+
+namespace scenery {
+
+/// A rider's crash sounds: one of a few clips, chosen at random, as loud as the hit was hard.
+/// Lives on the rider's collision sound object; the rider calls it on every physics contact.
+class AudioCollisionManager : public platform::Component {
+public:
+    /// Gives source i clip i, played two octaves down (pitch 0.25).
+    void start() override;
+
+    /// Plays a crash for a contact whose relative speed is `_impactForce` (world units per
+    /// second): silent up to 0.5, full volume from 7.5; at a fifth when `_endRaceFL` (the rider's
+    /// race is over).
+    void playSoundCollision(float _impactForce, bool _endRaceFL);
+
+    // Scene data, set by the scene builder.
+    /// The crash clips; four make every pick count.
+    std::vector<std::shared_ptr<const platform::AudioClip>> filesSundCollision;
+    /// One source per clip; owned by the scene.
+    std::vector<platform::AudioSource*> audioCollision;
+
+    // State.
+    /// Number of clips, taken at start.
+    int audioHwMn = 0;
+    /// The source played last.
+    int randomNr = 0;
+};
+
+} // namespace scenery

@@ -1,0 +1,146 @@
+#include "platform/audio/Synth.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::AudioClip;
+using platform::Synth;
+using platform::SynthClips;
+
+float peakOf(const AudioClip& c)
+{
+    float p = 0.0f;
+    for (const float s : c.samples()) {
+        p = std::max(p, std::abs(s));
+    }
+    return p;
+}
+
+float rmsOf(const AudioClip& c)
+{
+    double sum = 0.0;
+    for (const float s : c.samples()) {
+        sum += static_cast<double>(s) * s;
+    }
+    return static_cast<float>(std::sqrt(sum / static_cast<double>(c.samples().size())));
+}
+
+/// Share of the clip's energy above `hz`, through a two-pole high-pass.
+float energyAbove(const AudioClip& c, float hz)
+{
+    const double w = 2.0 * std::numbers::pi * hz / c.sampleRate();
+    const double alpha = std::sin(w) / (2.0 * 0.7071);
+    const double cw = std::cos(w);
+    const double a0 = 1.0 + alpha;
+    const double b0 = (1.0 + cw) / 2.0 / a0, b1 = -(1.0 + cw) / a0, b2 = b0;
+    const double a1 = -2.0 * cw / a0, a2 = (1.0 - alpha) / a0;
+    double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0, high = 0.0, all = 0.0;
+    for (const float s : c.samples()) {
+        const double y = b0 * s + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        x2 = x1;
+        x1 = s;
+        y2 = y1;
+        y1 = y;
+        high += y * y;
+        all += static_cast<double>(s) * s;
+    }
+    return static_cast<float>(high / all);
+}
+
+float zeroCrossingsPerSecond(const AudioClip& c)
+{
+    int n = 0;
+    for (std::size_t i = 1; i < c.samples().size(); ++i) {
+        n += (c.samples()[i - 1] < 0.0f) != (c.samples()[i] < 0.0f) ? 1 : 0;
+    }
+    return static_cast<float>(n) / c.length();
+}
+
+struct Expected {
+    SynthClips::Clip clip;
+    /// Seconds as the player hears it (crashes at their pitch).
+    float heardMin, heardMax;
+    float heardPitch;
+};
+
+struct SynthFixture : ::testing::Test {
+    static const SynthClips& clips()
+    {
+        static const SynthClips made = Synth::makeAll();
+        return made;
+    }
+};
+
+TEST_F(SynthFixture, EveryClipHasItsLengthAndIsAudibleWithoutClipping)
+{
+    const SynthClips& k = clips();
+    std::vector<Expected> table = {
+        {k.countdownCount, 0.15f, 0.3f, 1.0f}, {k.countdownGo, 0.5f, 1.0f, 1.0f},
+        {k.fireworks, 1.8f, 3.0f, 1.0f},       {k.click, 0.01f, 0.06f, 1.0f},
+        {k.upgrade, 0.4f, 1.0f, 1.0f},         {k.cashRegister, 0.7f, 1.5f, 1.0f},
+        {k.victory, 1.5f, 3.0f, 1.0f},         {k.fail, 1.5f, 3.0f, 1.0f},
+    };
+    ASSERT_EQ(k.engineStrokes.size(), 3u);
+    for (const auto& c : k.engineStrokes) {
+        // At idle (pitch 2) a stroke must be over before the next one, 0.06 s later.
+        table.push_back({c, 0.03f, 0.06f, 2.0f});
+    }
+    ASSERT_EQ(k.crashes.size(), 4u) << "the crash sources pick among four";
+    for (const auto& c : k.crashes) {
+        table.push_back({c, 0.4f, 0.8f, Synth::crashPitch});
+    }
+    for (const Expected& e : table) {
+        ASSERT_NE(e.clip, nullptr);
+        const std::string& name = e.clip->name();
+        const float heard = e.clip->length() / e.heardPitch;
+        EXPECT_GE(heard, e.heardMin) << name;
+        EXPECT_LE(heard, e.heardMax) << name;
+        EXPECT_GT(peakOf(*e.clip), 0.3f) << name;
+        EXPECT_LT(peakOf(*e.clip), 0.95f) << name << " leaves headroom for other sounds";
+        EXPECT_GT(rmsOf(*e.clip), 0.02f) << name;
+        EXPECT_LT(std::abs(e.clip->samples().back()), 0.01f) << name << " ends without a click";
+    }
+}
+
+TEST_F(SynthFixture, CrashesAreStoredSoThatTheirPitchPlaysThemAtTheDeviceRate)
+{
+    for (const auto& c : clips().crashes) {
+        EXPECT_EQ(static_cast<float>(c->sampleRate()) * Synth::crashPitch,
+                  static_cast<float>(Synth::sampleRate));
+    }
+}
+
+TEST_F(SynthFixture, EngineStrokesStayLowSoRevvingUpDoesNotAlias)
+{
+    // Flat out the engine plays strokes at pitch 7.5: what lies above 44100 / 2 / 7.5 Hz folds
+    // back.
+    for (const auto& c : clips().engineStrokes) {
+        EXPECT_LT(energyAbove(*c, 2900.0f), 0.02f) << c->name();
+        EXPECT_GT(energyAbove(*c, 400.0f), 0.1f) << c->name() << " still has a rasp to it";
+    }
+    EXPECT_NE(clips().engineStrokes[0]->samples(), clips().engineStrokes[1]->samples());
+}
+
+TEST_F(SynthFixture, GoSignalIsHigherAndLongerThanTheCounts)
+{
+    const SynthClips& k = clips();
+    EXPECT_GT(k.countdownGo->length(), 2.0f * k.countdownCount->length());
+    EXPECT_NEAR(zeroCrossingsPerSecond(*k.countdownGo) / zeroCrossingsPerSecond(*k.countdownCount),
+                2.0f, 0.2f);
+}
+
+TEST_F(SynthFixture, SameSoundsEveryRun)
+{
+    const SynthClips again = Synth::makeAll();
+    EXPECT_EQ(again.crashes[2]->samples(), clips().crashes[2]->samples());
+    EXPECT_EQ(again.fireworks->samples(), clips().fireworks->samples());
+}
+
+} // namespace
