@@ -24,7 +24,7 @@ class PhysicsBody;
 /// A contact or trigger entry is reported once per pair of colliders when they start touching,
 /// however many pieces of the shapes touch, and again only after they have fully parted.
 class PhysicsWorld {
-public:
+  public:
     /// The world of the given scene; the scene owns it and destroys its objects first.
     explicit PhysicsWorld(Scene& scene);
     ~PhysicsWorld();
@@ -46,7 +46,7 @@ public:
     void setGravity(Vec2 gravity);
     Vec2 gravity() const;
 
-private:
+  private:
     friend class PhysicsBody;
     struct Impl;
     std::unique_ptr<Impl> impl_;
