@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.hpp"
 #include "app/GameRunner.hpp"
+#include "app/HeadlessGame.hpp"
 #include "app/Script.hpp"
 #include "app/ScriptRunner.hpp"
 #include "platform/core/Log.hpp"
@@ -25,14 +26,6 @@
 namespace app {
 
 namespace {
-
-std::filesystem::path assetDir()
-{
-    if (const char* env = std::getenv("BANANA_ASSETS"); env != nullptr && *env != '\0') {
-        return env;
-    }
-    return BANANA_ASSET_DIR;
-}
 
 std::optional<std::vector<ScriptCommand>> readScript(const std::string& path)
 {

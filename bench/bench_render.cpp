@@ -1,0 +1,63 @@
+// Drawing cost of a race frame against the floor of drawing anything at all: one full-screen
+// copy of a 720 x 1280 texture through the same software renderer.
+#include "app/HeadlessGame.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/headless/HeadlessDisplay.hpp"
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+
+namespace {
+
+void RaceFrameDraw(benchmark::State& state)
+{
+    platform::Log::setEcho(false);
+    scene::GameSetup setup;
+    setup.raceTrack = static_cast<int>(state.range(0));
+    setup.raceLevel = 10;
+    app::HeadlessGame game(setup);
+    // Past the countdown, riders spread over the track with dust and traces behind them.
+    game.run(12.0f);
+    for (auto _ : state) {
+        game.display().draw(game.scene());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(RaceFrameDraw)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+void FullScreenCopy(benchmark::State& state)
+{
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    SDL_Texture* picture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                             SDL_TEXTUREACCESS_STATIC, 720, 1280);
+    std::vector<Uint32> pixels(720 * 1280, 0xFFE0C080u);
+    SDL_UpdateTexture(picture, nullptr, pixels.data(), 720 * 4);
+    for (auto _ : state) {
+        SDL_RenderCopy(renderer, picture, nullptr, nullptr);
+        benchmark::ClobberMemory();
+    }
+    SDL_DestroyTexture(picture);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+}
+BENCHMARK(FullScreenCopy)->Unit(benchmark::kMicrosecond);
+
+/// Start-up as a player waits for it: save store, pictures, sounds, scene, first drawn frame.
+void StartToFirstMenuFrame(benchmark::State& state)
+{
+    platform::Log::setEcho(false);
+    for (auto _ : state) {
+        app::HeadlessGame game;
+        game.run(1.0f / 60.0f);
+        game.display().draw(game.scene());
+    }
+}
+BENCHMARK(StartToFirstMenuFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,63 @@
+#include "app/HeadlessGame.hpp"
+
+#include "platform/audio/Synth.hpp"
+#include "platform/headless/HeadlessDisplay.hpp"
+#include "platform/headless/NullAudioDevice.hpp"
+#include "platform/render/Assets.hpp"
+#include "platform/sdl/AssetLoader.hpp"
+#include "platform/store/MemoryStore.hpp"
+
+#include <cassert>
+#include <cmath>
+#include <cstdlib>
+
+namespace app {
+
+std::filesystem::path assetDir()
+{
+    if (const char* env = std::getenv("BANANA_ASSETS"); env != nullptr && *env != '\0') {
+        return env;
+    }
+    return BANANA_ASSET_DIR;
+}
+
+namespace {
+
+/// Each game keeps its own pictures, so one test's painted roads never leak into another.
+platform::Assets* loadOwnAssets(std::unique_ptr<platform::Assets>& own)
+{
+    own = platform::loadAssets(assetDir());
+    return own.get();
+}
+
+} // namespace
+
+HeadlessGame::HeadlessGame(scene::GameSetup setup, platform::KeyValueStore* store, float frameDt)
+    : sounds_(platform::Synth::makeAll())
+{
+    if (store == nullptr) {
+        ownStore_ = std::make_unique<platform::MemoryStore>();
+        store = ownStore_.get();
+    }
+    std::string error;
+    display_ = platform::HeadlessDisplay::open(error);
+    assert(display_ != nullptr);
+    audio_ = std::make_unique<platform::NullAudioDevice>();
+    context_.store = store;
+    context_.assets = loadOwnAssets(assets_);
+    context_.audio = audio_.get();
+    context_.sounds = &sounds_;
+    runner_ = std::make_unique<GameRunner>(context_, *display_, setup, frameDt, false);
+}
+
+HeadlessGame::~HeadlessGame() { runner_.reset(); }
+
+void HeadlessGame::run(float seconds)
+{
+    const int frames = static_cast<int>(std::lround(seconds / runner_->frameDt()));
+    for (int i = 0; i < frames; ++i) {
+        runner_->runFrame();
+    }
+}
+
+} // namespace app

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "app/GameRunner.hpp"
+#include "platform/audio/SynthClips.hpp"
+#include "platform/core/Scene.hpp"
+#include "scene/GameSceneBuilder.hpp"
+
+#include <filesystem>
+#include <memory>
+
+namespace platform {
+class Assets;
+class AudioDevice;
+class HeadlessDisplay;
+class KeyValueStore;
+} // namespace platform
+
+namespace app {
+
+/// The whole game in this process with no window and no sound card: the real scene, a save
+/// store in memory (or the one handed in), the real pictures and sounds. For tests and
+/// benchmarks that play the game frame by frame and look at its state.
+class HeadlessGame {
+public:
+    /// `store` may be null for a fresh store in memory; otherwise it must outlive the game.
+    explicit HeadlessGame(scene::GameSetup setup = {}, platform::KeyValueStore* store = nullptr,
+                          float frameDt = 1.0f / 60.0f);
+    ~HeadlessGame();
+    HeadlessGame(const HeadlessGame&) = delete;
+    HeadlessGame& operator=(const HeadlessGame&) = delete;
+
+    GameRunner& runner() { return *runner_; }
+    platform::Scene& scene() { return runner_->scene(); }
+    platform::HeadlessDisplay& display() { return *display_; }
+    platform::EngineContext& context() { return context_; }
+    platform::KeyValueStore& store() { return *context_.store; }
+
+    /// Runs frames for that many seconds of unscaled time.
+    void run(float seconds);
+
+private:
+    std::unique_ptr<platform::KeyValueStore> ownStore_;
+    std::unique_ptr<platform::Assets> assets_;
+    std::unique_ptr<platform::AudioDevice> audio_;
+    platform::SynthClips sounds_;
+    std::unique_ptr<platform::HeadlessDisplay> display_;
+    platform::EngineContext context_;
+    std::unique_ptr<GameRunner> runner_;
+};
+
+/// The folder of the game's pictures and data: $BANANA_ASSETS, else the source tree's assets/.
+std::filesystem::path assetDir();
+
+} // namespace app
