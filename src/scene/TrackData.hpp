@@ -1,0 +1,119 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace scene {
+
+/// A point in world units (x to the right, y up).
+struct TrackPoint {
+    float x = 0.0f;
+    float y = 0.0f;
+};
+
+/// An edge chain of wall segments; walking the points in order, the road lies on the right.
+struct TrackBarrier {
+    std::string tag;                 ///< "band" for the road edges
+    int layer = 0;                   ///< physics layer, 0..15
+    bool closed = false;             ///< the last point joins the first
+    std::vector<TrackPoint> points;  ///< at least 2 (3 when closed)
+};
+
+/// A route sensor laid across the road; left and right as seen in the direction of travel.
+struct TrackSensor {
+    std::string name;  ///< unique within its track
+    int layer = 0;     ///< physics layer the rider takes on entering, 0..15
+    TrackPoint left;   ///< end marker at the left wall
+    TrackPoint right;  ///< end marker at the right wall
+};
+
+/// A place on the starting grid.
+struct TrackStartingPlace {
+    TrackPoint position;
+    float rotation = 0.0f;  ///< degrees counter-clockwise, 0 = facing up
+};
+
+/// Where a race-screen panel, a finish effect or the finish camera goes on this track.
+struct TrackMarker {
+    TrackPoint position;
+    float rotation = 0.0f;    ///< degrees counter-clockwise
+    float scale = 1.0f;
+    TrackPoint room;          ///< width and height of the clear area around it (0 when none)
+};
+
+/// One row of the audience's placement table, as its fan-placing step takes it.
+struct TrackFanPlace {
+    int hwSize = 1;  ///< 1 small fan, 0 big fan
+    float posX = 0.0f;
+    float spreadPosX = 0.0f;
+    float posY = 0.0f;
+    float spreadPosY = 0.0f;
+    float rotateZ = 0.0f;
+    float spreadRotateZ = 0.0f;
+    int orderInLayer = 0;
+};
+
+/// A picture drawn over riders on the under-bridge layer and under all other riders.
+struct TrackCover {
+    std::string name;
+    std::string picture;  ///< path relative to the assets folder
+    TrackPoint position;  ///< centre of the picture
+    TrackPoint size;      ///< width and height in world units
+    float rotation = 0.0f;
+};
+
+/// Everything a track needs besides its pictures, as read from `assets/tracks/track<N>.json`.
+struct TrackData {
+    int index = 0;
+    std::string name;
+    std::string roadPicture;  ///< file name, next to the data file
+    float roadWidth = 0.0f;
+    float sensorDepth = 0.0f;  ///< depth of every sensor's trigger box along the road
+    std::vector<TrackBarrier> barriers;
+    std::vector<TrackSensor> sensors;  ///< lap order; the first is the start and finish line
+    std::vector<TrackStartingPlace> startingPlaces;  ///< starting-number order, front first
+    TrackMarker posLapNrInfo;
+    TrackMarker posPositionNrInfo;
+    TrackMarker posRaceTimeInfo;
+    TrackMarker posLapTimeInfo;
+    TrackMarker posCountingDown;
+    TrackMarker posMetaParticleEffectLeft;
+    TrackMarker posMetaParticleEffectRight;
+    TrackMarker posMetaCamera;
+    std::vector<TrackFanPlace> fans;
+    std::optional<TrackMarker> grandpa;
+    std::vector<TrackCover> covers;
+};
+
+/// The data of one track, or why it could not be read.
+struct TrackDataResult {
+    std::optional<TrackData> data;
+    std::string error;  ///< "<file>: <field>: <what is wrong>" when `data` is empty
+
+    bool ok() const { return data.has_value(); }
+};
+
+/// The physics layer of riders under a bridge; they ignore the two layers on top of it.
+inline constexpr int kLayerUnderBridge = 8;
+/// The physics layer of riders driving up onto a bridge.
+inline constexpr int kLayerBridgeUp = 9;
+/// The physics layer of riders driving down off a bridge.
+inline constexpr int kLayerBridgeDown = 10;
+
+/// The fewest route sensors and starting places a track may have.
+inline constexpr std::size_t kMinSensors = 20;
+inline constexpr std::size_t kMinStartingPlaces = 11;
+
+/// Whether bodies (and trigger areas) on these two physics layers meet.
+bool layersCollide(int a, int b);
+
+/// Reads and checks a track data file; never throws.
+TrackDataResult loadTrackData(const std::string& path);
+
+/// Parses and checks track data text; `source` names it in error messages.
+TrackDataResult parseTrackData(std::string_view text, const std::string& source);
+
+} // namespace scene
