@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace platform {
+
+class Input;
+class Scene;
+
+/// What the window told the game since the last poll.
+struct DisplayEvents {
+    /// The player closed the window.
+    bool quit = false;
+    /// The window lost the input focus (the game opens its pause screen).
+    bool focusLost = false;
+};
+
+/// Where frames are drawn: the SDL window, or the off-screen software surface of a headless run.
+/// Both draw with the same renderer, so a headless screenshot shows what the window shows.
+class Display {
+  public:
+    virtual ~Display() = default;
+
+    /// Reads the device's pending events into the frame's input (touch, pointer, keys); call
+    /// after `Input::beginFrame()` and before the frame runs.
+    virtual DisplayEvents pollEvents(Input& input) = 0;
+    /// Draws the scene's current state: cameras by depth, then the interface canvases.
+    virtual void draw(const Scene& scene) = 0;
+    /// Draws the scene's current state off-screen at 720 x 1280 pixels (one per interface unit,
+    /// whatever the window's size) and writes it to a PNG file; the reason when it fails.
+    virtual std::optional<std::string> screenshot(const Scene& scene, const std::string& path) = 0;
+};
+
+} // namespace platform

@@ -1,0 +1,27 @@
+#include "platform/render/Sprite.hpp"
+
+#include <cassert>
+
+namespace platform {
+
+Sprite::Sprite(std::string name, std::shared_ptr<Texture> texture, PixelRect rect,
+               float pixelsPerUnit)
+    : name_(std::move(name)), texture_(std::move(texture)), rect_(rect),
+      pixelsPerUnit_(pixelsPerUnit)
+{
+    assert(texture_ != nullptr);
+    assert(pixelsPerUnit_ > 0.0f);
+}
+
+Vec2 Sprite::size() const
+{
+    return {static_cast<float>(rect_.w) / pixelsPerUnit_,
+            static_cast<float>(rect_.h) / pixelsPerUnit_};
+}
+
+Vec2 Sprite::interfaceSize() const
+{
+    return size() * 100.0f;
+}
+
+} // namespace platform

@@ -1,0 +1,100 @@
+#include "platform/render/Texture.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <cassert>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+std::uint64_t nextTextureId()
+{
+    static std::atomic<std::uint64_t> counter{1};
+    return counter.fetch_add(1);
+}
+
+std::uint8_t toByte(float channel)
+{
+    return static_cast<std::uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
+}
+
+constexpr float kByteToUnit = 1.0f / 255.0f;
+
+} // namespace
+
+Texture::Texture(int width, int height)
+    : Texture(width, height,
+              std::vector<std::uint8_t>(static_cast<std::size_t>(width) *
+                                        static_cast<std::size_t>(height) * 4u))
+{
+}
+
+Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba)
+    : width_(width), height_(height), pixels_(std::move(rgba)), id_(nextTextureId())
+{
+    assert(width >= 0 && height >= 0);
+    assert(pixels_.size() ==
+           static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u);
+}
+
+Color Texture::getPixel(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) {
+        return {0.0f, 0.0f, 0.0f, 0.0f};
+    }
+    const std::uint8_t* p =
+        &pixels_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                  static_cast<std::size_t>(x)) *
+                 4u];
+    return {p[0] * kByteToUnit, p[1] * kByteToUnit, p[2] * kByteToUnit, p[3] * kByteToUnit};
+}
+
+void Texture::keepUploadedPicture()
+{
+    if (!painted_) {
+        // The drawing side reads the uploaded picture until the next upload; keep it apart
+        // from the paint that follows. The buffer's capacity is reused from upload to upload.
+        uploaded_.assign(pixels_.begin(), pixels_.end());
+        painted_ = true;
+    }
+}
+
+void Texture::setPixel(int x, int y, Color color)
+{
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) {
+        return;
+    }
+    keepUploadedPicture();
+    std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                                static_cast<std::size_t>(x)) *
+                               4u];
+    p[0] = toByte(color.r);
+    p[1] = toByte(color.g);
+    p[2] = toByte(color.b);
+    p[3] = toByte(color.a);
+}
+
+void Texture::fill(Color color)
+{
+    keepUploadedPicture();
+    const std::uint8_t px[4] = {toByte(color.r), toByte(color.g), toByte(color.b), toByte(color.a)};
+    for (std::size_t i = 0; i < pixels_.size(); i += 4) {
+        std::copy(px, px + 4, &pixels_[i]);
+    }
+}
+
+void Texture::upload()
+{
+    painted_ = false;
+    uploaded_.clear();
+    ++version_;
+}
+
+const std::uint8_t* Texture::uploadedPixels() const
+{
+    return painted_ ? uploaded_.data() : pixels_.data();
+}
+
+} // namespace platform

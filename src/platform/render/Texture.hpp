@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/core/Math.hpp"
+
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+
+/// A picture whose pixels live in a CPU master copy (8-bit RGBA), readable and writable by the
+/// game, e.g. the road of a track that the riders' tires darken.
+///
+/// Pixel (0, 0) is the BOTTOM-left pixel and y grows upwards, the same orientation as the world:
+/// on a road texture pixel x = world x * 100 + 360 and pixel y = world y * 100 + 640.
+///
+/// What is drawn is the picture as of the last `upload()`: painting changes only the master
+/// copy, and the drawing side re-reads the picture when `version()` changes. Pixels painted but
+/// not uploaded never show, even on a device that first meets the texture after the painting.
+class Texture {
+  public:
+    /// A texture of `width` x `height` pixels, every pixel transparent black.
+    Texture(int width, int height);
+    /// A texture from 8-bit RGBA bytes, rows from the bottom up; `rgba` holds width*height*4 bytes.
+    Texture(int width, int height, std::vector<std::uint8_t> rgba);
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    /// The master copy's pixel, channels 0..1; transparent black outside the texture.
+    Color getPixel(int x, int y) const;
+    /// Writes the master copy's pixel (channels clamped to 0..1, stored in 8 bits); a position
+    /// outside the texture is ignored. Not visible until the next `upload()`.
+    void setPixel(int x, int y, Color color);
+    /// Sets every pixel of the master copy; not visible until the next `upload()`.
+    void fill(Color color);
+    /// Makes the master copy the picture that is drawn from the next frame on.
+    void upload();
+
+    /// Identity for device-side caches; never reused within a run.
+    std::uint64_t id() const { return id_; }
+    /// Grows by one on every `upload()`.
+    std::uint32_t version() const { return version_; }
+    /// The bytes of the picture as last uploaded (RGBA, rows from the bottom up, width*4 bytes a
+    /// row); valid until the next `setPixel`, `fill` or `upload`. For the drawing side.
+    const std::uint8_t* uploadedPixels() const;
+    /// The master copy's bytes (RGBA, rows from the bottom up), for loaders and tests.
+    const std::uint8_t* pixels() const { return pixels_.data(); }
+
+  private:
+    /// Keeps the uploaded picture before the first paint after an upload.
+    void keepUploadedPicture();
+
+    int width_;
+    int height_;
+    std::vector<std::uint8_t> pixels_;
+    /// The picture as last uploaded while the master copy has unuploaded paint; empty otherwise.
+    std::vector<std::uint8_t> uploaded_;
+    bool painted_ = false;
+    std::uint64_t id_;
+    std::uint32_t version_ = 0;
+};
+
+} // namespace platform

@@ -1,0 +1,439 @@
+#include "platform/sdl/AssetLoader.hpp"
+
+#include "platform/core/Log.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+/// Art is drawn 100 px to a world unit and rasterised at twice its size for crisp pictures on
+/// high-density screens.
+constexpr int kArtScale = 2;
+constexpr float kArtPixelsPerUnit = 100.0f;
+/// Pictures with a side longer than this (full-screen backgrounds) are rasterised at their own
+/// size: they are drawn one to one on the 720 x 1280 screen, and at twice the size they would
+/// cost four times the memory and loading time for no gain at the usual window sizes.
+constexpr float kLargestDoubledSide = 1024.0f;
+/// Size of the placeholder for a picture whose own size is unknown, in texture pixels.
+constexpr int kPlaceholderSide = 128;
+/// Road pictures are painted pixel by pixel at 100 pixels a unit: exactly the screen's size.
+constexpr int kRoadWidth = 720;
+constexpr int kRoadHeight = 1280;
+/// Packed pages stay within what every renderer accepts.
+constexpr int kPageSize = 2048;
+/// Transparent pixels around each packed picture, so smooth scaling does not bleed neighbours.
+constexpr int kPadding = 2;
+
+enum class Kind { Art, Road };
+
+struct Job {
+    std::string sheet;
+    std::string name;
+    fs::path path;
+    Kind kind = Kind::Art;
+    // Filled in before rasterising:
+    std::string data;
+    bool svg = false;
+    /// Size to rasterise at, texture pixels (SVG only).
+    int width = 0;
+    int height = 0;
+    float pixelsPerUnit = kArtPixelsPerUnit * kArtScale;
+    std::string error;
+};
+
+/// A rasterised picture: RGBA bytes, rows from the top, as files store them.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+    /// Texture pixels per world unit.
+    float pixelsPerUnit = kArtPixelsPerUnit * kArtScale;
+    std::string error;
+};
+
+std::optional<float> parseLength(const std::string& tag, const char* attribute)
+{
+    const std::regex re(std::string("\\s") + attribute +
+                        "\\s*=\\s*[\"']\\s*([0-9]*\\.?[0-9]+)\\s*(px)?\\s*[\"']");
+    std::smatch m;
+    if (!std::regex_search(tag, m, re)) {
+        return std::nullopt;
+    }
+    return std::stof(m[1].str());
+}
+
+/// The svg's own size in px from the width/height attributes of its root element, else from
+/// its viewBox.
+std::optional<std::pair<float, float>> svgSize(const std::string& text)
+{
+    const auto open = text.find("<svg");
+    if (open == std::string::npos) {
+        return std::nullopt;
+    }
+    const auto close = text.find('>', open);
+    const std::string tag = text.substr(open, close == std::string::npos ? 2000 : close - open);
+    const auto w = parseLength(tag, "width");
+    const auto h = parseLength(tag, "height");
+    if (w && h) {
+        return std::pair{*w, *h};
+    }
+    const std::regex box(
+        "viewBox\\s*=\\s*[\"']\\s*[-0-9.]+[\\s,]+[-0-9.]+[\\s,]+([0-9.]+)[\\s,]+([0-9.]+)");
+    std::smatch m;
+    if (std::regex_search(tag, m, box)) {
+        return std::pair{std::stof(m[1].str()), std::stof(m[2].str())};
+    }
+    return std::nullopt;
+}
+
+/// Copies any surface into tightly packed RGBA bytes.
+bool surfaceToRgba(SDL_Surface* surface, Picture& out)
+{
+    SDL_Surface* rgba = surface;
+    if (surface->format->format != SDL_PIXELFORMAT_RGBA32) {
+        rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+        if (rgba == nullptr) {
+            out.error = SDL_GetError();
+            return false;
+        }
+    }
+    out.width = rgba->w;
+    out.height = rgba->h;
+    const auto row = static_cast<std::size_t>(out.width) * 4u;
+    out.rgba.resize(row * static_cast<std::size_t>(out.height));
+    const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
+    for (int y = 0; y < out.height; ++y) {
+        std::memcpy(&out.rgba[static_cast<std::size_t>(y) * row],
+                    src + static_cast<std::ptrdiff_t>(y) * rgba->pitch, row);
+    }
+    if (rgba != surface) {
+        SDL_FreeSurface(rgba);
+    }
+    return true;
+}
+
+/// A magenta and black checker that no one can mistake for finished art.
+void makePlaceholder(Picture& out, int width, int height)
+{
+    out.width = std::max(8, width);
+    out.height = std::max(8, height);
+    out.rgba.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) *
+                    4u);
+    const int cell = std::max(4, std::min(out.width, out.height) / 4);
+    for (int y = 0; y < out.height; ++y) {
+        for (int x = 0; x < out.width; ++x) {
+            const bool magenta = ((x / cell) + (y / cell)) % 2 == 0;
+            std::uint8_t* p =
+                &out.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width) +
+                           static_cast<std::size_t>(x)) *
+                          4u];
+            p[0] = magenta ? 255 : 0;
+            p[1] = 0;
+            p[2] = magenta ? 255 : 0;
+            p[3] = 255;
+        }
+    }
+}
+
+/// Reads the file and works out the size to rasterise it at.
+void prepare(Job& job)
+{
+    std::ifstream in(job.path, std::ios::binary);
+    job.data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    job.svg = job.path.extension() == ".svg";
+    if (!in && job.data.empty()) {
+        job.error = "cannot read the file";
+        return;
+    }
+    if (!job.svg) {
+        job.pixelsPerUnit = kArtPixelsPerUnit;
+        return;
+    }
+    const auto size = svgSize(job.data);
+    if (!size) {
+        job.error = "no width/height on the <svg> element";
+        return;
+    }
+    if (job.kind == Kind::Road) {
+        job.width = kRoadWidth;
+        job.height = kRoadHeight;
+        job.pixelsPerUnit = kArtPixelsPerUnit;
+        return;
+    }
+    const float scale =
+        std::max(size->first, size->second) > kLargestDoubledSide ? 1.0f : kArtScale;
+    job.width = std::max(1, static_cast<int>(std::lround(size->first * scale)));
+    job.height = std::max(1, static_cast<int>(std::lround(size->second * scale)));
+    job.pixelsPerUnit = kArtPixelsPerUnit * scale;
+}
+
+Picture rasterise(const Job& job)
+{
+    Picture out;
+    out.pixelsPerUnit = job.pixelsPerUnit;
+    out.error = job.error;
+    if (out.error.empty()) {
+        SDL_RWops* rw = SDL_RWFromConstMem(job.data.data(), static_cast<int>(job.data.size()));
+        SDL_Surface* surface =
+            job.svg ? IMG_LoadSizedSVG_RW(rw, job.width, job.height) : IMG_Load_RW(rw, 0);
+        SDL_RWclose(rw);
+        if (surface == nullptr) {
+            out.error = IMG_GetError();
+        } else {
+            surfaceToRgba(surface, out);
+            SDL_FreeSurface(surface);
+            if (out.error.empty() && job.kind == Kind::Road &&
+                (out.width != kRoadWidth || out.height != kRoadHeight)) {
+                out.error = "the road picture is not 720 x 1280";
+            }
+        }
+    }
+    if (!out.error.empty()) {
+        const bool known = job.width > 0 && job.height > 0;
+        makePlaceholder(out, known ? job.width : kPlaceholderSide,
+                        known ? job.height : kPlaceholderSide);
+    }
+    return out;
+}
+
+/// Copies a picture (rows from the top) into a texture buffer (rows from the bottom) so that it
+/// covers buffer rows y .. y + height - 1 from column x.
+void blitFlipped(const Picture& pic, std::vector<std::uint8_t>& page, int pageWidth, int x, int y)
+{
+    const auto row = static_cast<std::size_t>(pic.width) * 4u;
+    for (int r = 0; r < pic.height; ++r) {
+        const int destRow = y + (pic.height - 1 - r);
+        std::memcpy(&page[(static_cast<std::size_t>(destRow) * static_cast<std::size_t>(pageWidth) +
+                           static_cast<std::size_t>(x)) *
+                          4u],
+                    &pic.rgba[static_cast<std::size_t>(r) * row], row);
+    }
+}
+
+struct Placed {
+    std::size_t job;
+    int page;
+    int x;
+    int y;
+};
+
+/// Shelf-packs one sheet's pictures into pages, tallest first; pictures too big for a page
+/// get a texture of their own.
+void packSheet(SpriteSheet& sheet, const std::vector<std::size_t>& members,
+               const std::vector<Job>& jobs, const std::vector<Picture>& pictures)
+{
+    std::vector<std::size_t> order = members;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return pictures[a].height > pictures[b].height;
+    });
+
+    struct Page {
+        int width = 0;
+        int height = 0;
+    };
+    std::vector<Page> pages;
+    std::vector<Placed> placed;
+    int shelfX = 0;
+    int shelfY = 0;
+    int shelfH = 0;
+    for (std::size_t j : order) {
+        const Picture& pic = pictures[j];
+        const int w = pic.width + kPadding * 2;
+        const int h = pic.height + kPadding * 2;
+        if (w > kPageSize || h > kPageSize) {
+            placed.push_back({j, -1, 0, 0});
+            continue;
+        }
+        if (pages.empty() || shelfX + w > kPageSize) {
+            shelfY += shelfH;
+            shelfX = 0;
+            shelfH = 0;
+        }
+        if (pages.empty() || shelfY + h > kPageSize) {
+            pages.push_back({});
+            shelfX = 0;
+            shelfY = 0;
+            shelfH = 0;
+        }
+        placed.push_back(
+            {j, static_cast<int>(pages.size()) - 1, shelfX + kPadding, shelfY + kPadding});
+        shelfX += w;
+        shelfH = std::max(shelfH, h);
+        Page& page = pages.back();
+        page.width = std::max(page.width, shelfX);
+        page.height = std::max(page.height, shelfY + shelfH);
+    }
+
+    std::vector<std::vector<std::uint8_t>> buffers(pages.size());
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        buffers[i].assign(static_cast<std::size_t>(pages[i].width) *
+                              static_cast<std::size_t>(pages[i].height) * 4u,
+                          0);
+    }
+    for (const Placed& p : placed) {
+        if (p.page >= 0) {
+            const auto page = static_cast<std::size_t>(p.page);
+            blitFlipped(pictures[p.job], buffers[page], pages[page].width, p.x, p.y);
+        }
+    }
+    std::vector<std::shared_ptr<Texture>> textures;
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        textures.push_back(
+            std::make_shared<Texture>(pages[i].width, pages[i].height, std::move(buffers[i])));
+    }
+
+    // Sprites go into the sheet in file order, whatever the packing order.
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const Placed& a, const Placed& b) { return a.job < b.job; });
+    for (const Placed& p : placed) {
+        const Picture& pic = pictures[p.job];
+        std::shared_ptr<Texture> texture;
+        PixelRect rect{p.x, p.y, pic.width, pic.height};
+        if (p.page < 0) {
+            std::vector<std::uint8_t> bytes(pic.rgba.size());
+            blitFlipped(pic, bytes, pic.width, 0, 0);
+            texture = std::make_shared<Texture>(pic.width, pic.height, std::move(bytes));
+            rect = {0, 0, pic.width, pic.height};
+        } else {
+            texture = textures[static_cast<std::size_t>(p.page)];
+        }
+        sheet.add(std::make_unique<Sprite>(jobs[p.job].name, std::move(texture), rect,
+                                           pic.pixelsPerUnit));
+    }
+}
+
+std::vector<fs::path> sortedEntries(const fs::path& dir)
+{
+    std::vector<fs::path> out;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dir, ec)) {
+        out.push_back(e.path());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+bool isPicture(const fs::path& p)
+{
+    return fs::is_regular_file(p) && (p.extension() == ".svg" || p.extension() == ".png");
+}
+
+} // namespace
+
+std::unique_ptr<Assets> loadAssets(const fs::path& assetDir)
+{
+    std::vector<Job> jobs;
+    for (const fs::path& dir : sortedEntries(assetDir / "sprites")) {
+        if (!fs::is_directory(dir)) {
+            continue;
+        }
+        for (const fs::path& file : sortedEntries(dir)) {
+            if (isPicture(file)) {
+                Job job;
+                job.sheet = dir.filename().string();
+                job.name = file.stem().string();
+                job.path = file;
+                jobs.push_back(std::move(job));
+            }
+        }
+    }
+    const std::regex roadName("track[0-9]+_road");
+    for (const fs::path& file : sortedEntries(assetDir / "tracks")) {
+        if (isPicture(file)) {
+            const std::string stem = file.stem().string();
+            const bool road = std::regex_match(stem, roadName) && file.extension() == ".svg";
+            Job job;
+            job.sheet = road ? "roads" : "tracks";
+            job.name = stem;
+            job.path = file;
+            job.kind = road ? Kind::Road : Kind::Art;
+            jobs.push_back(std::move(job));
+        }
+    }
+    if (jobs.empty()) {
+        Log::line("assets: no pictures found under " + assetDir.string());
+    }
+
+    for (Job& job : jobs) {
+        prepare(job);
+    }
+    // Rasterising is the slow part: spread it over the machine's cores, biggest pictures first
+    // so that no large one is left alone at the end.
+    std::vector<std::size_t> byCost(jobs.size());
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        byCost[i] = i;
+    }
+    std::stable_sort(byCost.begin(), byCost.end(), [&jobs](std::size_t a, std::size_t b) {
+        return static_cast<long>(jobs[a].width) * jobs[a].height >
+               static_cast<long>(jobs[b].width) * jobs[b].height;
+    });
+    std::vector<Picture> pictures(jobs.size());
+    std::atomic<std::size_t> next{0};
+    const auto worker = [&] {
+        for (std::size_t k = next++; k < byCost.size(); k = next++) {
+            pictures[byCost[k]] = rasterise(jobs[byCost[k]]);
+        }
+    };
+    const unsigned cores = std::clamp(std::thread::hardware_concurrency(), 1u, 16u);
+    std::vector<std::thread> threads;
+    for (unsigned t = 1; t < cores && t < jobs.size(); ++t) {
+        threads.emplace_back(worker);
+    }
+    worker();
+    for (auto& t : threads) {
+        t.join();
+    }
+
+    auto assets = std::make_unique<Assets>();
+    std::vector<std::string> sheetOrder;
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        if (!pictures[i].error.empty()) {
+            Log::line("assets: cannot load " + jobs[i].path.string() + ": " + pictures[i].error +
+                      " (drawn as a placeholder)");
+        }
+        if (std::find(sheetOrder.begin(), sheetOrder.end(), jobs[i].sheet) == sheetOrder.end()) {
+            sheetOrder.push_back(jobs[i].sheet);
+        }
+    }
+    for (const std::string& name : sheetOrder) {
+        SpriteSheet& sheet = assets->sheetForWriting(name);
+        std::vector<std::size_t> members;
+        for (std::size_t i = 0; i < jobs.size(); ++i) {
+            if (jobs[i].sheet == name && jobs[i].kind == Kind::Art) {
+                members.push_back(i);
+            }
+        }
+        packSheet(sheet, members, jobs, pictures);
+        for (std::size_t i = 0; i < jobs.size(); ++i) {
+            if (jobs[i].sheet == name && jobs[i].kind == Kind::Road) {
+                // Each road is its own texture: the riders paint it and it is uploaded alone.
+                const Picture& pic = pictures[i];
+                std::vector<std::uint8_t> bytes(pic.rgba.size());
+                blitFlipped(pic, bytes, pic.width, 0, 0);
+                auto texture = std::make_shared<Texture>(pic.width, pic.height, std::move(bytes));
+                sheet.add(std::make_unique<Sprite>(jobs[i].name, std::move(texture),
+                                                   PixelRect{0, 0, pic.width, pic.height},
+                                                   pic.pixelsPerUnit));
+            }
+        }
+    }
+    return assets;
+}
+
+} // namespace platform

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/render/Assets.hpp"
+
+#include <filesystem>
+#include <memory>
+
+namespace platform {
+
+/// Loads every picture of the game from the asset folder (no window needed):
+/// - each SVG or PNG under `assetDir`/sprites/<sheet>/ becomes sprite <file stem> of sheet
+///   <sheet>; SVGs are rasterised at twice their own width/height (100 art px = 1 world unit,
+///   200 texture pixels a unit) and each sheet's pictures are packed into shared textures;
+/// - each `assetDir`/tracks/track<N>_road.svg becomes sprite "track<N>_road" of sheet "roads":
+///   a 720 x 1280 texture at 100 pixels a unit whose pixels the riders paint.
+/// A file that fails to load is logged with its path and replaced by a visible placeholder of
+/// the same size (a magenta and black checker), so the game goes on.
+std::unique_ptr<Assets> loadAssets(const std::filesystem::path& assetDir);
+
+} // namespace platform

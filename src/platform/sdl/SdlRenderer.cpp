@@ -1,0 +1,679 @@
+#include "platform/sdl/SdlRenderer.hpp"
+
+#include "platform/core/Object.hpp"
+#include "platform/core/Scene.hpp"
+#include "platform/particles/ParticleSystem.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/render/Sprite.hpp"
+#include "platform/render/SpriteMask.hpp"
+#include "platform/render/SpriteRenderer.hpp"
+#include "platform/sdl/SdlTextCache.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/Selectable.hpp"
+#include "platform/ui/Text.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+constexpr int kScreenWidth = 720;
+constexpr int kScreenHeight = 1280;
+
+std::uint8_t channel(float v)
+{
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+Color multiply(Color a, Color b)
+{
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+/// Stable insertion sort for the handful of cameras and canvases: no allocation, unlike
+/// std::stable_sort.
+template <class T, class Less> void insertionSort(std::vector<T>& v, Less less)
+{
+    for (std::size_t i = 1; i < v.size(); ++i) {
+        T x = v[i];
+        std::size_t j = i;
+        while (j > 0 && less(x, v[j - 1])) {
+            v[j] = v[j - 1];
+            --j;
+        }
+        v[j] = x;
+    }
+}
+
+} // namespace
+
+struct SdlRenderer::Item {
+    const SpriteRenderer* sprite = nullptr;
+    const ParticleSystem* particles = nullptr;
+    const SpriteMask* mask = nullptr;
+    int order = 0;
+    bool masked = false;
+    std::uint32_t sequence = 0;
+};
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
+    : renderer_(renderer), text_(std::make_unique<SdlTextCache>(renderer))
+{
+    items_.reserve(512);
+    vertices_.reserve(4096);
+    indices_.reserve(6144);
+    covers_.reserve(8);
+    cameras_.reserve(4);
+    canvases_.reserve(32);
+    pressed_.reserve(8);
+}
+
+SdlRenderer::~SdlRenderer()
+{
+    for (auto& [id, t] : textures_) {
+        SDL_DestroyTexture(t.texture);
+    }
+}
+
+const SdlRenderer::DeviceTexture*
+SdlRenderer::deviceTexture(const std::shared_ptr<Texture>& texture)
+{
+    auto [it, made] = textures_.try_emplace(texture->id());
+    DeviceTexture& dev = it->second;
+    if (!made && dev.version == texture->version()) {
+        return &dev;
+    }
+    const int w = texture->width();
+    const int h = texture->height();
+    const auto row = static_cast<std::size_t>(w) * 4u;
+    const std::uint8_t* src = texture->uploadedPixels();
+    if (!made && !dev.streaming) {
+        // A picture uploaded again is one the game paints: from now on it streams.
+        SDL_DestroyTexture(dev.texture);
+        dev.texture = nullptr;
+        dev.streaming = true;
+    }
+    if (dev.texture == nullptr) {
+        dev.source = texture;
+        dev.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                        dev.streaming ? SDL_TEXTUREACCESS_STREAMING
+                                                      : SDL_TEXTUREACCESS_STATIC,
+                                        std::max(1, w), std::max(1, h));
+        if (dev.texture == nullptr) {
+            textures_.erase(it);
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(dev.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(dev.texture, SDL_ScaleModeLinear);
+    }
+    dev.version = texture->version();
+    // Device textures use the screen's own pixel layout, so the software renderer copies rows
+    // instead of converting every pixel; the CPU copy counts rows from the bottom (as the world
+    // does), the device from the top. Opaque pictures are noted on the way.
+    const auto copyRows = [&](void* pixels, int pitch) {
+        auto* dst = static_cast<std::uint8_t*>(pixels);
+        bool opaque = true;
+        for (int y = 0; y < h; ++y) {
+            const std::uint8_t* in = src + static_cast<std::size_t>(h - 1 - y) * row;
+            auto* out =
+                reinterpret_cast<std::uint32_t*>(dst + static_cast<std::ptrdiff_t>(y) * pitch);
+            for (int x = 0; x < w; ++x, in += 4) {
+                out[x] = static_cast<std::uint32_t>(in[3]) << 24 |
+                         static_cast<std::uint32_t>(in[0]) << 16 |
+                         static_cast<std::uint32_t>(in[1]) << 8 | in[2];
+                opaque = opaque && in[3] == 255;
+            }
+        }
+        dev.opaque = opaque;
+    };
+    if (dev.streaming) {
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(dev.texture, nullptr, &pixels, &pitch) == 0) {
+            copyRows(pixels, pitch);
+            SDL_UnlockTexture(dev.texture);
+        }
+    } else {
+        flipBuffer_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+        copyRows(flipBuffer_.data(), static_cast<int>(row));
+        SDL_UpdateTexture(dev.texture, nullptr, flipBuffer_.data(), static_cast<int>(row));
+    }
+    return &dev;
+}
+
+void SdlRenderer::collect(const Object& object)
+{
+    if (!object.activeSelf() || object.destroyed()) {
+        return;
+    }
+    for (const auto& c : object.components()) {
+        if (!c->enabled()) {
+            continue;
+        }
+        const Component* comp = c.get();
+        if (const auto* sr = dynamic_cast<const SpriteRenderer*>(comp)) {
+            if (sr->sprite() != nullptr && sr->color().a > 0.0f) {
+                const bool masked = sr->maskInteraction() == MaskInteraction::VisibleOutsideMask;
+                items_.push_back({sr, nullptr, nullptr, sr->drawOrder(), masked,
+                                  static_cast<std::uint32_t>(items_.size())});
+            }
+        } else if (const auto* ps = dynamic_cast<const ParticleSystem*>(comp)) {
+            if (ps->particleCount() > 0 && ps->renderer().material != nullptr) {
+                const bool masked =
+                    ps->renderer().maskInteraction == MaskInteraction::VisibleOutsideMask;
+                items_.push_back({nullptr, ps, nullptr, ps->renderer().drawOrder, masked,
+                                  static_cast<std::uint32_t>(items_.size())});
+            }
+        } else if (const auto* mask = dynamic_cast<const SpriteMask*>(comp)) {
+            if (mask->sprite() != nullptr) {
+                covers_.push_back({nullptr, nullptr, mask, 0, false, 0});
+            }
+        } else if (const auto* cam = dynamic_cast<const Camera*>(comp)) {
+            cameras_.push_back(cam);
+        } else if (const auto* canvas = dynamic_cast<const Canvas*>(comp)) {
+            // Everything below belongs to the interface layer, nested canvases included.
+            canvases_.push_back(canvas);
+            return;
+        }
+    }
+    for (const auto& child : object.children()) {
+        collect(*child);
+    }
+}
+
+void SdlRenderer::draw(const Scene& scene)
+{
+    ++frame_;
+    items_.clear();
+    covers_.clear();
+    cameras_.clear();
+    canvases_.clear();
+    // Drawing reads the scene without changing it; the root is only reachable through the
+    // non-const accessor.
+    for (const auto& child : const_cast<Scene&>(scene).root().children()) {
+        collect(*child);
+    }
+    // One sort a frame: drawing order, then hidden-under-mask pictures before the others of the
+    // same order (a rider on the bridge lies over one under it), then scene order.
+    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+        if (a.order != b.order) {
+            return a.order < b.order;
+        }
+        if (a.masked != b.masked) {
+            return a.masked;
+        }
+        return a.sequence < b.sequence;
+    });
+    insertionSort(cameras_,
+                  [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+    insertionSort(canvases_, [](const Canvas* a, const Canvas* b) {
+        return a->sortingOrder() < b->sortingOrder();
+    });
+
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    // The main camera fills the whole screen with its colour: clear straight to it.
+    const bool firstFillsScreen = !cameras_.empty() &&
+                                  cameras_.front()->clear() == Camera::Clear::SolidColor &&
+                                  cameras_.front()->viewport() == ViewportRect{};
+    const Color background = firstFillsScreen ? cameras_.front()->clearColor() : Color{0, 0, 0, 1};
+    SDL_SetRenderDrawColor(renderer_, channel(background.r), channel(background.g),
+                           channel(background.b), 255);
+    SDL_RenderClear(renderer_);
+    for (std::size_t i = 0; i < cameras_.size(); ++i) {
+        drawCamera(*cameras_[i], i == 0 && firstFillsScreen);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    viewportX_ = 0;
+    viewportY_ = 0;
+    viewportW_ = kScreenWidth;
+    viewportH_ = kScreenHeight;
+    float sx = 1.0f;
+    float sy = 1.0f;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    textScale_ = std::clamp(std::min(sx, sy), 0.25f, 4.0f);
+    for (const Canvas* canvas : canvases_) {
+        drawCanvas(*canvas);
+    }
+    text_->endFrame();
+    dropUnusedTextures();
+}
+
+void SdlRenderer::drawCamera(const Camera& camera, bool cleared)
+{
+    const ViewportRect vp = camera.viewport();
+    viewportX_ = static_cast<int>(std::lround(vp.x * kScreenWidth));
+    viewportY_ = static_cast<int>(std::lround((1.0f - vp.y - vp.h) * kScreenHeight));
+    viewportW_ = static_cast<int>(std::lround(vp.w * kScreenWidth));
+    viewportH_ = static_cast<int>(std::lround(vp.h * kScreenHeight));
+    if (viewportW_ <= 0 || viewportH_ <= 0 || camera.halfHeight() <= 0.0f) {
+        return;
+    }
+    viewCentre_ = camera.object().position().xy();
+    pixelsPerUnit_ = static_cast<float>(viewportH_) / (2.0f * camera.halfHeight());
+
+    const SDL_Rect clip{viewportX_, viewportY_, viewportW_, viewportH_};
+    SDL_RenderSetClipRect(renderer_, &clip);
+    if (camera.clear() == Camera::Clear::SolidColor && !cleared) {
+        const Color c = camera.clearColor();
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, channel(c.r), channel(c.g), channel(c.b), 255);
+        SDL_RenderFillRect(renderer_, &clip);
+    }
+    for (const Item& item : items_) {
+        drawItem(item);
+    }
+}
+
+Vec2 SdlRenderer::toScreen(Vec2 world) const
+{
+    return {static_cast<float>(viewportX_) + static_cast<float>(viewportW_) * 0.5f +
+                (world.x - viewCentre_.x) * pixelsPerUnit_,
+            static_cast<float>(viewportY_) + static_cast<float>(viewportH_) * 0.5f -
+                (world.y - viewCentre_.y) * pixelsPerUnit_};
+}
+
+bool SdlRenderer::drawSprite(const Sprite& sprite, Color color, Vec2 centre, Vec2 size,
+                             float degrees, bool mirrorX, bool mirrorY, SDL_Rect* bounds)
+{
+    const float w = size.x;
+    const float h = size.y;
+    if (w <= 0.0f || h <= 0.0f || color.a <= 0.0f) {
+        return false;
+    }
+    // Skip what lies wholly outside the view (the finish camera sees a small part of the track).
+    const float reach = 0.5f * std::sqrt(w * w + h * h);
+    if (centre.x + reach < static_cast<float>(viewportX_) ||
+        centre.x - reach > static_cast<float>(viewportX_ + viewportW_) ||
+        centre.y + reach < static_cast<float>(viewportY_) ||
+        centre.y - reach > static_cast<float>(viewportY_ + viewportH_)) {
+        return false;
+    }
+    const DeviceTexture* dev = deviceTexture(sprite.sharedTexture());
+    if (dev == nullptr) {
+        return false;
+    }
+    SDL_Texture* texture = dev->texture;
+    const PixelRect r = sprite.rect();
+    const SDL_Rect src{r.x, sprite.texture().height() - r.y - r.h, r.w, r.h};
+    const SDL_FRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
+    SDL_SetTextureColorMod(texture, channel(color.r), channel(color.g), channel(color.b));
+    SDL_SetTextureAlphaMod(texture, channel(color.a));
+
+    const float angle = wrapDegrees(degrees);
+    // Blending costs the software renderer several times a plain copy; an opaque picture
+    // drawn upright at full alpha looks the same without it. A turned one keeps blending: the
+    // software renderer's turned copy has transparent corners.
+    SDL_SetTextureBlendMode(texture, dev->opaque && color.a >= 1.0f && angle == 0.0f
+                                         ? SDL_BLENDMODE_NONE
+                                         : SDL_BLENDMODE_BLEND);
+    if (angle == 0.0f && !mirrorX && !mirrorY) {
+        SDL_RenderCopyF(renderer_, texture, &src, &dst);
+    } else {
+        const int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
+        // SDL turns clockwise; the world turns counter-clockwise.
+        SDL_RenderCopyExF(renderer_, texture, &src, &dst, -static_cast<double>(angle), nullptr,
+                          static_cast<SDL_RendererFlip>(flip));
+    }
+    if (bounds != nullptr) {
+        const int side = static_cast<int>(std::ceil(reach * 2.0f)) + 2;
+        *bounds = {static_cast<int>(std::floor(centre.x - reach)) - 1,
+                   static_cast<int>(std::floor(centre.y - reach)) - 1, side, side};
+    }
+    return true;
+}
+
+bool SdlRenderer::drawWorldSprite(const Sprite& sprite, Color color, Vec2 worldPos, float degrees,
+                                  Vec2 scale, bool flipX, bool flipY, SDL_Rect* bounds)
+{
+    const Vec2 size = sprite.size();
+    return drawSprite(sprite, color, toScreen(worldPos),
+                      {size.x * std::fabs(scale.x) * pixelsPerUnit_,
+                       size.y * std::fabs(scale.y) * pixelsPerUnit_},
+                      degrees, flipX != (scale.x < 0.0f), flipY != (scale.y < 0.0f), bounds);
+}
+
+void SdlRenderer::drawItem(const Item& item)
+{
+    SDL_Rect bounds{0, 0, 0, 0};
+    SDL_Rect* wantBounds = item.masked && !covers_.empty() ? &bounds : nullptr;
+    if (item.sprite != nullptr) {
+        const SpriteRenderer& sr = *item.sprite;
+        const Object& obj = sr.object();
+        const Vec3 scale = obj.lossyScale();
+        if (drawWorldSprite(*sr.sprite(), sr.color(), obj.position().xy(), obj.rotation(),
+                            {scale.x, scale.y}, sr.flipX(), sr.flipY(), wantBounds) &&
+            wantBounds != nullptr) {
+            drawCovers(bounds);
+        }
+        return;
+    }
+    drawParticles(*item.particles, wantBounds);
+    if (wantBounds != nullptr && bounds.w > 0) {
+        drawCovers(bounds);
+    }
+}
+
+void SdlRenderer::drawParticles(const ParticleSystem& ps, SDL_Rect* bounds)
+{
+    const Sprite& material = *ps.renderer().material;
+    const Vec2 materialSize = material.size();
+    if (materialSize.x <= 0.0f) {
+        return;
+    }
+    const DeviceTexture* dev = deviceTexture(material.sharedTexture());
+    if (dev == nullptr) {
+        return;
+    }
+    SDL_Texture* texture = dev->texture;
+    // Turning specks go as one batch of quads for the whole system: a dust trail is hundreds
+    // of them, and a turned copy each would cost far more than the specks themselves.
+    const float aspect = materialSize.y / materialSize.x;
+    const PixelRect r = material.rect();
+    const float texW = static_cast<float>(material.texture().width());
+    const float texH = static_cast<float>(material.texture().height());
+    const float u0 = static_cast<float>(r.x) / texW;
+    const float u1 = static_cast<float>(r.x + r.w) / texW;
+    const float v0 = (texH - static_cast<float>(r.y + r.h)) / texH;
+    const float v1 = (texH - static_cast<float>(r.y)) / texH;
+    const Vec2 corners[4] = {{-0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, -0.5f}, {-0.5f, -0.5f}};
+    const SDL_FPoint uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+    const float left = static_cast<float>(viewportX_);
+    const float top = static_cast<float>(viewportY_);
+    const float right = left + static_cast<float>(viewportW_);
+    const float bottom = top + static_cast<float>(viewportH_);
+    float minX = right;
+    float minY = bottom;
+    float maxX = left;
+    float maxY = top;
+    vertices_.clear();
+    indices_.clear();
+    const ParticleSystem::Main& settings = ps.main();
+    const bool upright = settings.startRotation == FloatRange::constant(0.0f) &&
+                         settings.rotationSpeed == FloatRange::constant(0.0f);
+    for (const ParticleSystem::Particle& p : ps.particles()) {
+        const float w = ps.currentSize(p) * pixelsPerUnit_;
+        const Color c = ps.currentColor(p);
+        if (w <= 0.0f || c.a <= 0.0f) {
+            continue;
+        }
+        const float h = w * aspect;
+        const Vec2 centre = toScreen(ps.worldPosition(p));
+        const float reach = 0.5f * std::sqrt(w * w + h * h);
+        if (centre.x + reach < left || centre.x - reach > right || centre.y + reach < top ||
+            centre.y - reach > bottom) {
+            continue;
+        }
+        minX = std::min(minX, centre.x - reach);
+        minY = std::min(minY, centre.y - reach);
+        maxX = std::max(maxX, centre.x + reach);
+        maxY = std::max(maxY, centre.y + reach);
+        if (upright) {
+            // Specks that never turn are plain scaled copies, which the software renderer
+            // draws faster (and smoother) than triangles.
+            drawSprite(material, c, centre, {w, h}, 0.0f, false, false, nullptr);
+            continue;
+        }
+        const SDL_Color colour{channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+        const int base = static_cast<int>(vertices_.size());
+        for (int i = 0; i < 4; ++i) {
+            const Vec2 turned = rotated({corners[i].x * w, corners[i].y * h}, p.rotation);
+            vertices_.push_back({{centre.x + turned.x, centre.y - turned.y}, colour, uv[i]});
+        }
+        for (int i : {0, 1, 2, 0, 2, 3}) {
+            indices_.push_back(base + i);
+        }
+    }
+    if (!vertices_.empty()) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
+                           indices_.data(), static_cast<int>(indices_.size()));
+    }
+    if (bounds != nullptr && maxX > minX) {
+        *bounds = {static_cast<int>(std::floor(minX)) - 1, static_cast<int>(std::floor(minY)) - 1,
+                   static_cast<int>(std::ceil(maxX - minX)) + 2,
+                   static_cast<int>(std::ceil(maxY - minY)) + 2};
+    }
+}
+
+void SdlRenderer::drawCovers(const SDL_Rect& area)
+{
+    const SDL_Rect view{viewportX_, viewportY_, viewportW_, viewportH_};
+    SDL_Rect clip{};
+    if (!SDL_IntersectRect(&area, &view, &clip)) {
+        return;
+    }
+    bool clipped = false;
+    for (const Item& cover : covers_) {
+        const SpriteMask& mask = *cover.mask;
+        const Object& obj = mask.object();
+        const Vec3 scale = obj.lossyScale();
+        const Vec2 size = mask.sprite()->size();
+        const float w = size.x * std::fabs(scale.x) * pixelsPerUnit_;
+        const float h = size.y * std::fabs(scale.y) * pixelsPerUnit_;
+        const float reach = 0.5f * std::sqrt(w * w + h * h);
+        const Vec2 c = toScreen(obj.position().xy());
+        const int side = static_cast<int>(reach * 2.0f) + 4;
+        const SDL_Rect coverBox{static_cast<int>(c.x - reach) - 2,
+                                static_cast<int>(c.y - reach) - 2, side, side};
+        SDL_Rect overlap{};
+        if (!SDL_IntersectRect(&clip, &coverBox, &overlap)) {
+            continue;
+        }
+        // Only the hidden picture's own box is covered again, so what lies over the deck
+        // elsewhere (a rider on the bridge) stays untouched.
+        SDL_RenderSetClipRect(renderer_, &overlap);
+        clipped = true;
+        drawWorldSprite(*mask.sprite(), mask.color(), obj.position().xy(), obj.rotation(),
+                        {scale.x, scale.y}, false, false, nullptr);
+    }
+    if (clipped) {
+        SDL_RenderSetClipRect(renderer_, &view);
+    }
+}
+
+void SdlRenderer::drawCanvas(const Canvas& canvas)
+{
+    pressed_.clear();
+    const Object& root = canvas.object();
+    drawInterface(root, root.position().xy());
+}
+
+void SdlRenderer::drawInterface(const Object& object, Vec2 canvasOrigin)
+{
+    if (!object.activeSelf() || object.destroyed()) {
+        return;
+    }
+    const std::size_t pressedBefore = pressed_.size();
+    // A held control changes the look of its image, which may sit on the same object.
+    for (const auto& c : object.components()) {
+        const auto* sel = dynamic_cast<const Selectable*>(c.get());
+        if (sel != nullptr && sel->enabled() && sel->held() && sel->interactable()) {
+            pressed_.push_back({sel->targetImage(), sel->lookScale(), sel->lookTint()});
+        }
+    }
+    for (const auto& c : object.components()) {
+        if (!c->enabled()) {
+            continue;
+        }
+        const Component* comp = c.get();
+        if (const auto* image = dynamic_cast<const Image*>(comp)) {
+            drawImage(*image, canvasOrigin);
+        } else if (const auto* text = dynamic_cast<const Text*>(comp)) {
+            drawText(*text, canvasOrigin);
+        }
+    }
+    for (const auto& child : object.children()) {
+        drawInterface(*child, canvasOrigin);
+    }
+    pressed_.resize(pressedBefore);
+}
+
+void SdlRenderer::drawImage(const Image& image, Vec2 canvasOrigin)
+{
+    Color color = image.color();
+    float look = 1.0f;
+    for (const PressedLook& p : pressed_) {
+        if (p.image == &image) {
+            color = multiply(color, p.tint);
+            look *= p.scale;
+        }
+    }
+    if (color.a <= 0.0f) {
+        return;
+    }
+    const Object& obj = image.object();
+    const Vec2 at = obj.position().xy() - canvasOrigin;
+    const Vec3 scale = obj.lossyScale();
+    const Vec2 centre{kScreenWidth * 0.5f + at.x, kScreenHeight * 0.5f - at.y};
+    const Vec2 size{image.size().x * std::fabs(scale.x) * look,
+                    image.size().y * std::fabs(scale.y) * look};
+    if (image.sprite() != nullptr) {
+        drawSprite(*image.sprite(), color, centre, size, obj.rotation(), scale.x < 0.0f,
+                   scale.y < 0.0f, nullptr);
+    } else {
+        drawRect(color, centre, size, obj.rotation());
+    }
+}
+
+void SdlRenderer::drawRect(Color color, Vec2 centre, Vec2 size, float degrees)
+{
+    if (size.x <= 0.0f || size.y <= 0.0f) {
+        return;
+    }
+    const SDL_Color c{channel(color.r), channel(color.g), channel(color.b), channel(color.a)};
+    const float angle = wrapDegrees(degrees);
+    if (angle == 0.0f) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        const SDL_FRect r{centre.x - size.x * 0.5f, centre.y - size.y * 0.5f, size.x, size.y};
+        SDL_RenderFillRectF(renderer_, &r);
+        return;
+    }
+    SDL_Vertex v[4];
+    const Vec2 corners[4] = {{-0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, -0.5f}, {-0.5f, -0.5f}};
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 local{corners[i].x * size.x, corners[i].y * size.y};
+        const Vec2 turned = rotated(local, angle);
+        v[i] = {{centre.x + turned.x, centre.y - turned.y}, c, {0.0f, 0.0f}};
+    }
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, nullptr, v, 4, indices, 6);
+}
+
+void SdlRenderer::drawText(const Text& text, Vec2 canvasOrigin)
+{
+    const std::string& str = text.text();
+    const Color color = text.color();
+    if (str.empty() || color.a <= 0.0f || text.fontSize() <= 0) {
+        return;
+    }
+    const Object& obj = text.object();
+    const Vec3 scale = obj.lossyScale();
+    if (scale.x == 0.0f || scale.y == 0.0f) {
+        return;
+    }
+    const float fontSize = static_cast<float>(text.fontSize());
+    const int pixelHeight = std::max(1, static_cast<int>(std::lround(fontSize * textScale_)));
+    const int outlinePx =
+        text.outline() ? std::max(1, static_cast<int>(std::lround(fontSize / 20.0f * textScale_)))
+                       : 0;
+    const Vec2 at = obj.position().xy() - canvasOrigin;
+    const Vec2 pivot{kScreenWidth * 0.5f + at.x, kScreenHeight * 0.5f - at.y};
+    const float degrees = obj.rotation();
+    const Vec2 box = text.size();
+
+    const auto lineCount = static_cast<float>(std::count(str.begin(), str.end(), '\n') + 1);
+    const float blockTop = lineCount * fontSize * 0.5f;
+
+    // One pass per layer, back to front: shadow, outline, letters.
+    struct Layer {
+        Color color;
+        Vec2 offset;
+        int outline;
+    };
+    Layer layers[3];
+    int layerCount = 0;
+    if (text.shadow()) {
+        Color c = *text.shadow();
+        c.a *= color.a;
+        layers[layerCount++] = {c, text.shadowOffset(), outlinePx};
+    }
+    if (text.outline()) {
+        Color c = *text.outline();
+        c.a *= color.a;
+        layers[layerCount++] = {c, {}, outlinePx};
+    }
+    layers[layerCount++] = {color, {}, 0};
+
+    for (int l = 0; l < layerCount; ++l) {
+        const Layer& layer = layers[l];
+        std::size_t begin = 0;
+        int index = 0;
+        while (begin <= str.size()) {
+            std::size_t end = str.find('\n', begin);
+            if (end == std::string::npos) {
+                end = str.size();
+            }
+            const std::string_view line(str.data() + begin, end - begin);
+            const SdlTextCache::Line rendered =
+                text_->line(line, pixelHeight, text.bold(), layer.outline);
+            if (rendered.texture != nullptr) {
+                const float w = static_cast<float>(rendered.width) / textScale_;
+                const float h = static_cast<float>(rendered.height) / textScale_;
+                // The outlined letters are grown by the outline on every side; measure the
+                // placement by the plain letters so all layers line up.
+                const float plainW = w - 2.0f * static_cast<float>(layer.outline) / textScale_;
+                float x = 0.0f;
+                if (text.alignment() == TextAlign::Left) {
+                    x = -box.x * 0.5f + plainW * 0.5f;
+                } else if (text.alignment() == TextAlign::Right) {
+                    x = box.x * 0.5f - plainW * 0.5f;
+                }
+                const float y = blockTop - (static_cast<float>(index) + 0.5f) * fontSize;
+                const Vec2 local{(x + layer.offset.x) * scale.x, (y + layer.offset.y) * scale.y};
+                const Vec2 turned = rotated(local, degrees);
+                const SDL_FRect dst{pivot.x + turned.x - w * std::fabs(scale.x) * 0.5f,
+                                    pivot.y - turned.y - h * std::fabs(scale.y) * 0.5f,
+                                    w * std::fabs(scale.x), h * std::fabs(scale.y)};
+                SDL_SetTextureColorMod(rendered.texture, channel(layer.color.r),
+                                       channel(layer.color.g), channel(layer.color.b));
+                SDL_SetTextureAlphaMod(rendered.texture, channel(layer.color.a));
+                const float angle = wrapDegrees(degrees);
+                if (angle == 0.0f) {
+                    SDL_RenderCopyF(renderer_, rendered.texture, nullptr, &dst);
+                } else {
+                    SDL_RenderCopyExF(renderer_, rendered.texture, nullptr, &dst,
+                                      -static_cast<double>(angle), nullptr, SDL_FLIP_NONE);
+                }
+            }
+            ++index;
+            begin = end + 1;
+        }
+    }
+}
+
+void SdlRenderer::dropUnusedTextures()
+{
+    if (frame_ % 120 != 0) {
+        return;
+    }
+    // Pictures made at run time and thrown away leave their device copies behind; loaded art
+    // lives for the whole run and keeps its copy.
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.source.expired()) {
+            SDL_DestroyTexture(it->second.texture);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+} // namespace platform

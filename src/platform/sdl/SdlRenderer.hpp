@@ -1,0 +1,113 @@
+#pragma once
+
+#include "platform/core/Math.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Rect;
+struct SDL_Vertex;
+
+namespace platform {
+
+class Scene;
+class Object;
+class Sprite;
+class Texture;
+class Camera;
+class Canvas;
+class Image;
+class Text;
+class SdlTextCache;
+class ParticleSystem;
+
+/// Draws a scene with an SDL renderer whose logical size is the 720 x 1280 screen: every
+/// enabled camera by depth (world sprites and particles sorted by drawing order, sprite masks
+/// covering the pictures hidden under them), then the interface canvases on top (images and
+/// texts in tree order, canvases by sorting order). Pictures below a canvas belong to the
+/// interface: world sprites and particles there are not drawn.
+///
+/// Device copies of textures are made on first use and refreshed when a texture's version
+/// changes (streaming textures for pictures that are painted, such as the roads); buffers are
+/// kept between frames, so a steady frame allocates nothing. Does not own the SDL renderer.
+class SdlRenderer {
+  public:
+    /// `renderer` must outlive this object and have logical size 720 x 1280.
+    explicit SdlRenderer(SDL_Renderer* renderer);
+    ~SdlRenderer();
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    /// Clears and draws the scene; the caller presents.
+    void draw(const Scene& scene);
+
+  private:
+    struct Item;
+    struct DeviceTexture {
+        SDL_Texture* texture = nullptr;
+        std::weak_ptr<Texture> source;
+        std::uint32_t version = 0;
+        bool streaming = false;
+        /// Every pixel fully opaque (a road): drawn without blending, a plain copy.
+        bool opaque = false;
+    };
+    struct PressedLook {
+        const Image* image;
+        float scale;
+        Color tint;
+    };
+
+    /// The device copy of the texture's last upload; made or refreshed as needed. Nullptr when
+    /// the device cannot make it.
+    const DeviceTexture* deviceTexture(const std::shared_ptr<Texture>& texture);
+    void collect(const Object& object);
+    /// Draws the camera's view; `cleared` when the whole screen already has its clear colour.
+    void drawCamera(const Camera& camera, bool cleared);
+    void drawItem(const Item& item);
+    /// Draws a particle system as one batch; `bounds` (when not null) receives the screen box
+    /// of the drawn particles (width 0 when none).
+    void drawParticles(const ParticleSystem& ps, SDL_Rect* bounds);
+    void drawCovers(const SDL_Rect& area);
+    /// Screen position (logical pixels, y down) of a world point in the current camera.
+    Vec2 toScreen(Vec2 world) const;
+    /// Draws a sprite centred on a screen point with a size in screen pixels; `bounds` (when not
+    /// null) receives the screen box it may have touched. False when nothing was drawn.
+    bool drawSprite(const Sprite& sprite, Color color, Vec2 screenCentre, Vec2 screenSize,
+                    float degrees, bool mirrorX, bool mirrorY, SDL_Rect* bounds);
+    bool drawWorldSprite(const Sprite& sprite, Color color, Vec2 worldPos, float degrees,
+                         Vec2 scale, bool flipX, bool flipY, SDL_Rect* bounds);
+    void drawCanvas(const Canvas& canvas);
+    void drawInterface(const Object& object, Vec2 canvasOrigin);
+    void drawImage(const Image& image, Vec2 canvasOrigin);
+    void drawText(const Text& text, Vec2 canvasOrigin);
+    void drawRect(Color color, Vec2 screenCentre, Vec2 screenSize, float degrees);
+    void dropUnusedTextures();
+
+    SDL_Renderer* renderer_;
+    std::unique_ptr<SdlTextCache> text_;
+    std::unordered_map<std::uint64_t, DeviceTexture> textures_;
+    std::vector<std::uint32_t> flipBuffer_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    std::vector<Item> items_;
+    std::vector<Item> covers_;
+    std::vector<const Camera*> cameras_;
+    std::vector<const Canvas*> canvases_;
+    std::vector<PressedLook> pressed_;
+    std::uint64_t frame_ = 0;
+    /// Text is rendered at the output's own resolution: output pixels per interface unit.
+    float textScale_ = 1.0f;
+    // The view of the camera being drawn.
+    Vec2 viewCentre_;
+    float pixelsPerUnit_ = 100.0f;
+    int viewportX_ = 0;
+    int viewportY_ = 0;
+    int viewportW_ = 720;
+    int viewportH_ = 1280;
+};
+
+} // namespace platform

@@ -1,0 +1,188 @@
+#include "platform/sdl/AssetLoader.hpp"
+
+#include "platform/core/Log.hpp"
+#include "platform/core/Scene.hpp"
+#include "platform/headless/HeadlessDisplay.hpp"
+#include "platform/render/Camera.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+void write(const fs::path& path, const std::string& text)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path) << text;
+}
+
+/// A picture of one colour, `w` x `h` px; `unit` is written after the numbers ("px" or "").
+std::string rectSvg(int w, int h, const std::string& fill, const std::string& unit = "px")
+{
+    const std::string ws = std::to_string(w);
+    const std::string hs = std::to_string(h);
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + ws + unit + "\" height='" + hs +
+           unit + "' viewBox=\"0 0 " + ws + " " + hs + "\"><rect width=\"" + ws + "\" height=\"" +
+           hs + "\" fill=\"" + fill + "\"/></svg>";
+}
+
+/// A fresh asset folder for each test, removed afterwards.
+class AssetLoaderTest : public ::testing::Test {
+  protected:
+    AssetLoaderTest()
+        : root_(fs::temp_directory_path() /
+                ("banana-assets-" + std::to_string(std::random_device{}())))
+    {
+        fs::create_directories(root_);
+    }
+    ~AssetLoaderTest() override { fs::remove_all(root_); }
+
+    fs::path root_;
+};
+
+TEST_F(AssetLoaderTest, SvgArtIsRasterisedAtTwiceItsSizeIntoNamedSheets)
+{
+    write(root_ / "sprites/riders/YellowLeftBanan.svg", rectSvg(30, 48, "#ff0000"));
+    write(root_ / "sprites/ui/playBtn.svg", rectSvg(240, 120, "#00ff00", ""));
+    const auto assets = loadAssets(root_);
+
+    const Sprite* rider = assets->sprite("riders", "YellowLeftBanan");
+    ASSERT_NE(rider, nullptr);
+    EXPECT_EQ(rider->rect().w, 60);
+    EXPECT_EQ(rider->rect().h, 96);
+    EXPECT_FLOAT_EQ(rider->size().x, 0.3f);
+    EXPECT_FLOAT_EQ(rider->size().y, 0.48f);
+    const PixelRect r = rider->rect();
+    const Color centre = rider->texture().getPixel(r.x + r.w / 2, r.y + r.h / 2);
+    EXPECT_EQ(centre, (Color{1.0f, 0.0f, 0.0f, 1.0f}));
+
+    const Sprite* play = assets->sprite("ui", "playBtn");
+    ASSERT_NE(play, nullptr);
+    EXPECT_FLOAT_EQ(play->interfaceSize().x, 240.0f);
+    EXPECT_FLOAT_EQ(play->interfaceSize().y, 120.0f);
+}
+
+TEST_F(AssetLoaderTest, PicturesOfASheetShareOnePackedTextureWithoutOverlapping)
+{
+    for (int i = 0; i < 6; ++i) {
+        write(root_ / ("sprites/fans/fan" + std::to_string(i) + ".svg"),
+              rectSvg(20 + 10 * i, 40, i % 2 == 0 ? "#0000ff" : "#ffff00"));
+    }
+    const auto assets = loadAssets(root_);
+    const SpriteSheet* fans = assets->sheet("fans");
+    ASSERT_NE(fans, nullptr);
+    ASSERT_EQ(fans->sprites().size(), 6u);
+    const Texture* shared = &fans->sprites()[0]->texture();
+    for (const auto& a : fans->sprites()) {
+        EXPECT_EQ(&a->texture(), shared);
+        for (const auto& b : fans->sprites()) {
+            if (a == b) {
+                continue;
+            }
+            const PixelRect p = a->rect();
+            const PixelRect q = b->rect();
+            const bool apart =
+                p.x + p.w <= q.x || q.x + q.w <= p.x || p.y + p.h <= q.y || q.y + q.h <= p.y;
+            EXPECT_TRUE(apart) << a->name() << " overlaps " << b->name();
+        }
+    }
+    // Each picture's own pixels are where its rectangle says.
+    const Sprite* yellow = fans->find("fan1");
+    const PixelRect r = yellow->rect();
+    EXPECT_EQ(yellow->texture().getPixel(r.x + 1, r.y + 1), (Color{1.0f, 1.0f, 0.0f, 1.0f}));
+    EXPECT_EQ(yellow->texture().getPixel(r.x + r.w - 2, r.y + r.h - 2),
+              (Color{1.0f, 1.0f, 0.0f, 1.0f}));
+}
+
+TEST_F(AssetLoaderTest, ARoadIsA720By1280PaintableTextureWithRowZeroAtTheBottom)
+{
+    // Red along the top of the picture, blue along its bottom.
+    write(root_ / "tracks/track0_road.svg",
+          "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"720\" height=\"1280\">"
+          "<rect width=\"720\" height=\"1280\" fill=\"#ffffff\"/>"
+          "<rect width=\"720\" height=\"10\" fill=\"#ff0000\"/>"
+          "<rect y=\"1270\" width=\"720\" height=\"10\" fill=\"#0000ff\"/></svg>");
+    const auto assets = loadAssets(root_);
+    const Sprite* road = assets->sprite("roads", "track0_road");
+    ASSERT_NE(road, nullptr);
+    EXPECT_EQ(road->texture().width(), 720);
+    EXPECT_EQ(road->texture().height(), 1280);
+    EXPECT_FLOAT_EQ(road->pixelsPerUnit(), 100.0f);
+    EXPECT_FLOAT_EQ(road->size().x, 7.2f);
+    EXPECT_EQ(road->texture().getPixel(5, 2), (Color{0.0f, 0.0f, 1.0f, 1.0f}));
+    EXPECT_EQ(road->texture().getPixel(5, 1277), (Color{1.0f, 0.0f, 0.0f, 1.0f}));
+    EXPECT_EQ(road->texture().getPixel(360, 640), (Color{1.0f, 1.0f, 1.0f, 1.0f}));
+}
+
+TEST_F(AssetLoaderTest, ABrokenFileIsNamedInTheLogAndDrawnAsAPlaceholder)
+{
+    write(root_ / "sprites/ui/broken.svg", "<svg this is not a picture");
+    write(root_ / "sprites/ui/sizeless.svg",
+          "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect width=\"5\" height=\"5\"/></svg>");
+    write(root_ / "sprites/ui/fine.svg", rectSvg(10, 10, "#00ff00"));
+    LogCapture log;
+    const auto assets = loadAssets(root_);
+    EXPECT_TRUE(log.contains("broken.svg"));
+    EXPECT_TRUE(log.contains("sizeless.svg"));
+    EXPECT_FALSE(log.contains("fine.svg"));
+    const Sprite* broken = assets->sprite("ui", "broken");
+    ASSERT_NE(broken, nullptr) << "a placeholder keeps the game going";
+    EXPECT_GT(broken->rect().w, 0);
+    const PixelRect r = broken->rect();
+    EXPECT_EQ(broken->texture().getPixel(r.x, r.y).a, 1.0f);
+    ASSERT_NE(assets->sprite("ui", "fine"), nullptr);
+}
+
+TEST_F(AssetLoaderTest, PngPicturesCountTheirPixelsAsArtPixels)
+{
+    // A headless screenshot is a handy 720 x 1280 PNG of one colour.
+    EngineContext context;
+    Scene scene(context);
+    auto& camera = scene.root().addChild("camera").add<Camera>();
+    camera.setClearColor({0.0f, 1.0f, 0.0f, 1.0f});
+    std::string error;
+    auto display = HeadlessDisplay::open(error);
+    ASSERT_NE(display, nullptr) << error;
+    fs::create_directories(root_ / "sprites/backgrounds");
+    ASSERT_FALSE(display->screenshot(scene, (root_ / "sprites/backgrounds/green.png").string()));
+
+    const auto assets = loadAssets(root_);
+    const Sprite* green = assets->sprite("backgrounds", "green");
+    ASSERT_NE(green, nullptr);
+    EXPECT_FLOAT_EQ(green->interfaceSize().x, 720.0f);
+    EXPECT_FLOAT_EQ(green->interfaceSize().y, 1280.0f);
+    const PixelRect r = green->rect();
+    EXPECT_EQ(green->texture().getPixel(r.x + 10, r.y + 10), (Color{0.0f, 1.0f, 0.0f, 1.0f}));
+}
+
+TEST_F(AssetLoaderTest, AMissingFolderLoadsNothing)
+{
+    LogCapture log;
+    const auto assets = loadAssets(root_ / "nowhere");
+    EXPECT_TRUE(assets->sheets().empty());
+    EXPECT_TRUE(log.contains("no pictures"));
+}
+
+TEST(GameArtTest, EveryPictureOfTheGameLoadsWithoutPlaceholders)
+{
+    LogCapture log;
+    const auto assets = loadAssets(fs::path(BANANA_SOURCE_DIR) / "assets");
+    for (const std::string& line : log.lines()) {
+        ADD_FAILURE() << line;
+    }
+    ASSERT_NE(assets->sprite("riders", "YellowNeutralBanan"), nullptr);
+    for (const auto& sheet : assets->sheets()) {
+        for (const auto& sprite : sheet->sprites()) {
+            EXPECT_GT(sprite->rect().w, 0) << sheet->name() << "/" << sprite->name();
+            EXPECT_GT(sprite->rect().h, 0) << sheet->name() << "/" << sprite->name();
+        }
+    }
+}
+
+} // namespace
+} // namespace platform

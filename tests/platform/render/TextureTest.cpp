@@ -1,0 +1,69 @@
+#include "platform/render/Texture.hpp"
+
+#include <gtest/gtest.h>
+
+namespace platform {
+namespace {
+
+TEST(TextureTest, PixelsKeepTheirChannelsInEightBitsAndIgnoreOutsidePositions)
+{
+    Texture t(4, 3);
+    EXPECT_EQ(t.getPixel(0, 0), (Color{0.0f, 0.0f, 0.0f, 0.0f}));
+
+    t.setPixel(3, 2, {0.9f, 0.5f, 2.0f, -1.0f});
+    const Color c = t.getPixel(3, 2);
+    EXPECT_NEAR(c.r, 0.9f, 0.6f / 255.0f);
+    EXPECT_NEAR(c.g, 0.5f, 0.6f / 255.0f);
+    EXPECT_EQ(c.b, 1.0f);
+    EXPECT_EQ(c.a, 0.0f);
+
+    for (auto [x, y] : {std::pair{-1, 0}, {0, -1}, {4, 0}, {0, 3}}) {
+        t.setPixel(x, y, {1.0f, 1.0f, 1.0f, 1.0f});
+        EXPECT_EQ(t.getPixel(x, y), (Color{0.0f, 0.0f, 0.0f, 0.0f})) << x << "," << y;
+    }
+}
+
+TEST(TextureTest, RepeatedDarkeningOfAWhitePixelFollowsTheStoredValues)
+{
+    // A tire pass multiplies by 0.9 each frame: stored in 8 bits, the steps stay close to the
+    // exact 0.9, 0.81.
+    Texture t(1, 1);
+    t.setPixel(0, 0, {1.0f, 1.0f, 1.0f, 1.0f});
+    Color c = t.getPixel(0, 0);
+    t.setPixel(0, 0, {c.r * 0.9f, c.g * 0.9f, c.b * 0.9f, 1.0f});
+    EXPECT_NEAR(t.getPixel(0, 0).r, 0.9f, 0.004f);
+    c = t.getPixel(0, 0);
+    t.setPixel(0, 0, {c.r * 0.9f, c.g * 0.9f, c.b * 0.9f, 1.0f});
+    EXPECT_NEAR(t.getPixel(0, 0).r, 0.81f, 0.006f);
+}
+
+TEST(TextureTest, TheDrawnPictureChangesOnlyOnUpload)
+{
+    Texture t(2, 1);
+    t.fill({1.0f, 1.0f, 1.0f, 1.0f});
+    t.upload();
+    const std::uint32_t v = t.version();
+
+    t.setPixel(0, 0, {0.0f, 0.0f, 0.0f, 1.0f});
+    EXPECT_EQ(t.version(), v);
+    EXPECT_EQ(t.uploadedPixels()[0], 255) << "paint leaked into the drawn picture";
+    EXPECT_EQ(t.pixels()[0], 0);
+
+    t.upload();
+    EXPECT_EQ(t.version(), v + 1);
+    EXPECT_EQ(t.uploadedPixels()[0], 0);
+
+    t.setPixel(1, 0, {0.0f, 0.0f, 0.0f, 1.0f});
+    EXPECT_EQ(t.uploadedPixels()[4], 255);
+    EXPECT_EQ(t.uploadedPixels()[0], 0) << "the earlier upload must stay";
+}
+
+TEST(TextureTest, EveryTextureHasItsOwnIdentity)
+{
+    Texture a(1, 1);
+    Texture b(1, 1);
+    EXPECT_NE(a.id(), b.id());
+}
+
+} // namespace
+} // namespace platform
