@@ -13,6 +13,18 @@ namespace platform {
 
 namespace {
 
+/// A name in single quotes for the reasons a press gives. Appending in place keeps GCC 12's
+/// -Wrestrict false alarm about `"'" + string` out of optimised builds.
+std::string quoted(const std::string& name)
+{
+    std::string out;
+    out.reserve(name.size() + 2);
+    out.push_back('\'');
+    out.append(name);
+    out.push_back('\'');
+    return out;
+}
+
 /// The top-most raycast target under the point among the object and its descendants: children
 /// are drawn after their parent and later siblings after earlier ones, so search in reverse.
 Widget* hitInSubtree(const Object& object, const Canvas& canvas, Vec2 point)
@@ -151,7 +163,7 @@ std::optional<std::string> UiSystem::press(Object& object)
     }
     if (const Object* off = outermostInactive(object)) {
         return off == &object ? std::string("it is switched off")
-                              : "'" + off->path() + "' above it is switched off";
+                              : quoted(off->path()) + " above it is switched off";
     }
     if (object.destroyed()) {
         return "it is being destroyed";
@@ -172,7 +184,7 @@ std::optional<std::string> UiSystem::press(Object& object)
         return "it has no area to tap";
     }
     if (controlOf(*hit) != control) {
-        return "it is covered by '" + hit->object().path() + "'";
+        return "it is covered by " + quoted(hit->object().path());
     }
     if (auto* button = dynamic_cast<Button*>(control)) {
         button->click();
