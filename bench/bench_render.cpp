@@ -1,5 +1,6 @@
 // Drawing cost of a race frame against the floor of drawing anything at all: one full-screen
-// copy of a 720 x 1280 texture through the same software renderer.
+// copy of a 720 x 1280 picture through the same software renderer. The game's pictures carry
+// alpha, so the floor is a blended copy; the opaque copy (what the road costs) is measured too.
 #include "app/HeadlessGame.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/headless/HeadlessDisplay.hpp"
@@ -30,12 +31,14 @@ BENCHMARK(RaceFrameDraw)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 void FullScreenCopy(benchmark::State& state)
 {
+    const bool blended = state.range(0) != 0;
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
     SDL_Texture* picture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
                                              SDL_TEXTUREACCESS_STATIC, 720, 1280);
-    std::vector<Uint32> pixels(720 * 1280, 0xFFE0C080u);
+    std::vector<Uint32> pixels(720 * 1280, 0xC0E0C080u);
     SDL_UpdateTexture(picture, nullptr, pixels.data(), 720 * 4);
+    SDL_SetTextureBlendMode(picture, blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     for (auto _ : state) {
         SDL_RenderCopy(renderer, picture, nullptr, nullptr);
         benchmark::ClobberMemory();
@@ -44,7 +47,7 @@ void FullScreenCopy(benchmark::State& state)
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(target);
 }
-BENCHMARK(FullScreenCopy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FullScreenCopy)->ArgName("blended")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 /// Start-up as a player waits for it: save store, pictures, sounds, scene, first drawn frame.
 void StartToFirstMenuFrame(benchmark::State& state)

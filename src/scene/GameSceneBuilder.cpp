@@ -1,22 +1,68 @@
 #include "scene/GameSceneBuilder.hpp"
 
+#include "platform/audio/AudioListener.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/ui/UiSystem.hpp"
 #include "playerdata/PlayerData.hpp"
+#include "race/GameMngr.hpp"
+#include "race/HelperSceneObjectsManager.hpp"
+#include "race/MiddleBellManager.hpp"
+#include "race/RaceInterfaceManager.hpp"
+#include "scene/RaceSceneBuilder.hpp"
+#include "scene/RaceShortcut.hpp"
+#include "scene/SceneryBuilder.hpp"
+#include "scene/ScreenBuilder.hpp"
 
 namespace scene {
 
 void buildGameScene(platform::Scene& scene, const GameSetup& setup)
 {
-    (void)setup;
     platform::Object& root = scene.root();
     // The interface system comes first, so control handlers run before every other frame step.
     root.addChild("eventSystem").add<platform::UiSystem>();
-    root.addChild("playerData").add<playerdata::PlayerData>();
+    platform::Object& playerDataObj = root.addChild("playerData");
+    playerDataObj.add<playerdata::PlayerData>();
 
+    // The main camera sees the whole track; it hears the menus until a rider takes over.
     platform::Object& mainCamera = root.addChild("MainCamera");
     mainCamera.add<platform::Camera>();
+    mainCamera.add<platform::AudioListener>();
+
+    const std::string trackDataDir = std::string(BANANA_ASSET_DIR) + "/tracks";
+
+    RaceSceneRefs race;
+    race.playerDataObj = &playerDataObj;
+    race.mainCameraObj = &mainCamera;
+    race.sounds = scene.context().sounds;
+    race.trackDataDir = trackDataDir;
+    buildRace(scene, race);
+
+    SceneryRefs scenery;
+    scenery.tracks = race.tracks;
+    scenery.complimentObj = race.screen.complimentObj;
+    scenery.raceInterfaceObj = race.screen.raceInterfaceObj;
+    scenery.sounds = scene.context().sounds;
+    scenery.trackDataDir = trackDataDir;
+    buildScenery(scene, scenery);
+
+    ScreenRefs screens;
+    screens.playerDataObj = &playerDataObj;
+    screens.gameMngrObj = race.gameMngrObj;
+    screens.raceInterfaceObj = race.screen.raceInterfaceObj;
+    buildScreens(scene, screens);
+
+    // The race side calls into the screens and effects built after it.
+    race.gameMngr->tutorialInterfaceobj = screens.tutorialInterfaceObj;
+    race.screen.raceInterfaceMgr->pauseInterfaceObj = screens.pauseInterfaceObj;
+    race.screen.middleBellMgr->endRaceInterfaceObj = screens.endRaceInterfaceObj;
+    race.helperSceneObjectsMgr->RaceVisualEffectsObj = scenery.raceVisualEffectsObj;
+
+    if (setup.raceTrack) {
+        root.addChild("raceShortcut")
+            .add<RaceShortcut>(*race.gameMngr, *screens.mainMenuInterfaceObj, *setup.raceTrack,
+                               setup.raceLevel);
+    }
 }
 
 } // namespace scene
