@@ -1,0 +1,59 @@
+#include "race/CountingDownManager.hpp"
+
+#include "platform/anim/Animator.hpp"
+#include "platform/audio/AudioSource.hpp"
+#include "platform/core/Object.hpp"
+#include "race/GameMngr.hpp"
+
+namespace race {
+
+CountingDownManager::CountingDownManager()
+{
+    expose("playCodo3", [this] { playCodo3(); });
+    expose("playCodo2", [this] { playCodo2(); });
+    expose("playCodo1", [this] { playCodo1(); });
+    expose("playCodoGo", [this] { playCodoGo(); });
+    expose("setOnAllCars", [this] { setOnAllCars(); });
+    expose("animatorEndCounting", [this] { animatorEndCounting(); });
+}
+
+void CountingDownManager::animatorStartCounting()
+{
+    object().setActive(true);
+    if (animator != nullptr) {
+        animator->setBool("countingFL", true);
+    }
+}
+
+void CountingDownManager::play(platform::AudioSource* source)
+{
+    if (source != nullptr) {
+        source->play();
+    }
+}
+
+void CountingDownManager::playCodo3() { play(codo3); }
+void CountingDownManager::playCodo2() { play(codo2); }
+void CountingDownManager::playCodo1() { play(codo1); }
+void CountingDownManager::playCodoGo() { play(codoGo); }
+
+void CountingDownManager::setOnAllCars()
+{
+    if (gameMngrObj == nullptr) {
+        return;
+    }
+    if (auto* gameMngr = gameMngrObj->get<GameMngr>()) {
+        gameMngr->setOnAllCars();
+        gameMngr->statsAddStartRaceCount();
+    }
+}
+
+void CountingDownManager::animatorEndCounting()
+{
+    if (animator != nullptr) {
+        animator->setBool("countingFL", false);
+    }
+    object().setActive(false);
+}
+
+} // namespace race

@@ -1,0 +1,527 @@
+#include "race/EnemyManager4.hpp"
+
+#include "platform/audio/AudioListener.hpp"
+#include "platform/core/Contact.hpp"
+#include "platform/core/Math.hpp"
+#include "platform/core/Object.hpp"
+#include "platform/core/Scene.hpp"
+#include "platform/physics/Rigidbody2D.hpp"
+#include "platform/render/SpriteRenderer.hpp"
+#include "platform/render/SpriteSheet.hpp"
+#include "platform/render/Texture.hpp"
+#include "race/HelperSceneObjectsManager.hpp"
+#include "race/MiddleBellManager.hpp"
+#include "race/RouteSensorManager.hpp"
+#include "scenery/AudioCollisionManager.hpp"
+#include "scenery/AudioMotorManager.hpp"
+#include "scenery/BananasTypes.hpp"
+#include "scenery/ComplimentManager.hpp"
+#include "scenery/ParticleBananaCollisionManager.hpp"
+#include "scenery/ParticleBananaDustManager.hpp"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+namespace race {
+
+namespace {
+
+constexpr const char* routeSensorTag = "planeRouteSensor";
+constexpr const char* riderTag = "opponent";
+
+/// Pixel of the road texture under a world point: 100 pixels a unit, pixel (0, 0) at the
+/// bottom-left corner of the track (-3.6, -6.4), truncated towards zero.
+struct Pixel {
+    int x;
+    int y;
+};
+
+Pixel roadPixel(platform::Vec3 world)
+{
+    return {static_cast<int>(world.x * 100.0f + 360.0f), static_cast<int>(world.y * 100.0f + 640.0f)};
+}
+
+bool inside(const platform::Texture& texture, Pixel p)
+{
+    return p.x >= 0 && p.y >= 0 && p.x < texture.width() && p.y < texture.height();
+}
+
+} // namespace
+
+float EnemyManager4::now() const { return scene().time().time; }
+
+// ---------------------------------------------------------------- set-up
+
+void EnemyManager4::start()
+{
+    rb = object().get<platform::Rigidbody2D>();
+    tmpObj = &scene().root().addChild(object().name() + "Aim");
+    spriteRenderer = object().get<platform::SpriteRenderer>();
+    setBananaType(bananTypeNr);
+    raceData = std::make_unique<BananaRaceData>();
+    motorMngr = std::make_unique<BananaMotorManager>(beginMotorEnginePower, beginMotorAngularSpeed,
+                                                     beginMotorSkillMin, beginMotorSkillMax);
+    if (rb != nullptr) {
+        rb->setMass(beginRB2DMass);
+    }
+    raceData->hwMnLap = hwMnLap;
+    particleDustMgr = dustManager();
+    if (particleCollisionObj != nullptr) {
+        particleCollMnr = particleCollisionObj->get<scenery::ParticleBananaCollisionManager>();
+    }
+    if (audioMotorObj != nullptr) {
+        audioMotorMgr = audioMotorObj->get<scenery::AudioMotorManager>();
+    }
+    if (audioCollisionObj != nullptr) {
+        audioCollision = audioCollisionObj->get<scenery::AudioCollisionManager>();
+    }
+    if (newLookImageFL && lookRaceAtlas != nullptr) {
+        spriteTurnLeft = lookRaceAtlas->find(newLookImageName + "Left");
+        spriteTurnRight = lookRaceAtlas->find(newLookImageName + "Right");
+        spriteNeutral = lookRaceAtlas->find(newLookImageName + "Neutral");
+        if (spriteRenderer != nullptr) {
+            spriteRenderer->setSprite(spriteNeutral);
+        }
+    }
+}
+
+scenery::ParticleBananaDustManager* EnemyManager4::dustManager()
+{
+    if (particleDustMgr == nullptr && particleDustObj != nullptr) {
+        particleDustMgr = particleDustObj->get<scenery::ParticleBananaDustManager>();
+    }
+    return particleDustMgr;
+}
+
+void EnemyManager4::setBananaType(std::int32_t _typeNr)
+{
+    spriteNameLeft = scenery::BananasTypes::getBananSpriteName(_typeNr, "turnLeft");
+    spriteNameRight = scenery::BananasTypes::getBananSpriteName(_typeNr, "turnRight");
+    spriteNameNeutral = scenery::BananasTypes::getBananSpriteName(_typeNr, "neutral");
+    if (bananasAtlas != nullptr) {
+        spriteTurnLeft = bananasAtlas->find(spriteNameLeft);
+        spriteTurnRight = bananasAtlas->find(spriteNameRight);
+        spriteNeutral = bananasAtlas->find(spriteNameNeutral);
+    }
+    if (spriteRenderer != nullptr) {
+        spriteRenderer->setSprite(spriteNeutral);
+    }
+    if (particleCollisionObj != nullptr) {
+        if (auto* sparks = particleCollisionObj->get<scenery::ParticleBananaCollisionManager>()) {
+            sparks->setParticleColor(_typeNr);
+        }
+    }
+}
+
+void EnemyManager4::setOnFL(bool _FL, float _time)
+{
+    onFL = _FL;
+    if (raceData != nullptr) {
+        raceData->timeStart = _time;
+        raceData->timeLapStart = _time;
+    }
+}
+
+void EnemyManager4::setStartDustColor()
+{
+    if (auto* dust = dustManager()) {
+        dust->startColorDust(bananTypeNr);
+    }
+}
+
+void EnemyManager4::setAudioListener(bool _FL)
+{
+    if (audioListener != nullptr) {
+        audioListener->setEnabled(_FL);
+    }
+}
+
+void EnemyManager4::setDustParticleMaterial(const std::string& _name)
+{
+    if (auto* dust = dustManager()) {
+        dust->setDustMaterialName(_name);
+    }
+}
+
+void EnemyManager4::destroyTmpObj()
+{
+    if (tmpObj != nullptr) {
+        scene().destroy(*tmpObj);
+        tmpObj = nullptr;
+    }
+}
+
+void EnemyManager4::setCurves(const std::vector<platform::Object*>& _trackSensors)
+{
+    assert(!_trackSensors.empty() && "a track has at least two route sensors");
+    curves = _trackSensors;
+    curveTargetObj = _trackSensors[0];
+    loadTrackSensorsOK = true;
+}
+
+void EnemyManager4::setMotorParameters(float _engPwr, float _angSpd, float _skillMin, float _skillMax, float _mass)
+{
+    beginMotorEnginePower = _engPwr;
+    beginMotorAngularSpeed = _angSpd;
+    beginMotorSkillMin = _skillMin;
+    beginMotorSkillMax = _skillMax;
+    beginRB2DMass = _mass;
+}
+
+void EnemyManager4::setGraphicsOptionsSetings(bool _dustFL, bool _traceFL, bool _traceLightFL)
+{
+    optionsDustOnRoadFL = _dustFL;
+    optionsTraceOfTiresFL = _traceFL;
+    optionsTraceOfTiresColorLightFL = _traceLightFL;
+}
+
+void EnemyManager4::checkNewLookImageFromShop(bool _FL, const std::string& _name)
+{
+    newLookImageFL = _FL;
+    newLookImageName = _name;
+}
+
+void EnemyManager4::setDeltaTraceOfTiresColorDark(float _hwMn)
+{
+    deltaTraceOfTiresColorDark = _hwMn;
+    maxTraceOfTiresColorDark = beginTraceOfTiresColorDark - _hwMn;
+}
+
+const platform::Sprite* EnemyManager4::getShownSprite() const
+{
+    return spriteRenderer != nullptr ? spriteRenderer->sprite() : nullptr;
+}
+
+// ---------------------------------------------------------------- frame
+
+void EnemyManager4::frame()
+{
+    if (driverPlayerFL) {
+        driverPLAYER();
+        if (optionsTraceOfTiresFL && optionsTraceOfTiresColorLightFL && roadFactureUpdateFL) {
+            roadFactureUpdate();
+        }
+    } else {
+        driverCPU();
+    }
+
+    if (optionsDustOnRoadFL && onFL) {
+        checkParticleDust(turnFL);
+    } else if (!optionsDustOnRoadFL) {
+        if (auto* dust = dustManager(); dust != nullptr && !dust->checkParticleIsStopped()) {
+            dust->stopParticle();
+        }
+    }
+
+    if (timeTurnDeltaFL == turnFL) {
+        timeTurnDelta += scene().time().deltaTime;
+    } else {
+        timeTurnDelta = 0.0f;
+        timeTurnDeltaFL = turnFL;
+    }
+
+    if (audioMotorFL && audioMotorMgr != nullptr) {
+        if (onFL) {
+            audioMotorMgr->checkAudioMotor(timeTurnDelta, beginMotorEnginePower);
+        } else {
+            audioMotorMgr->audioMotorBeforeStartRace(beginMotorEnginePower);
+        }
+    }
+}
+
+void EnemyManager4::driverPLAYER()
+{
+    if (!onFL) {
+        return;
+    }
+    if (scene().context().autopilot && loadTrackSensorsOK) {
+        enemyBrain();
+    } else {
+        turnFL = scene().input().touchHeld();
+    }
+    showTurnPicture();
+    nitroCheck();
+    nitroOn();
+    motorMngr->checkMotorChanges(scene().time().deltaTime);
+}
+
+void EnemyManager4::driverCPU()
+{
+    if (loadTrackSensorsOK) {
+        enemyBrain();
+    }
+    if (onFL) {
+        showTurnPicture();
+        motorMngr->checkMotorChanges(scene().time().deltaTime);
+    }
+}
+
+void EnemyManager4::showTurnPicture()
+{
+    if (spriteRenderer == nullptr) {
+        return;
+    }
+    if (turnFL) {
+        if (spriteChangeTurnFL) {
+            spriteRenderer->setSprite(spriteTurnLeft);
+            spriteChangeTurnFL = false;
+        }
+    } else if (!spriteChangeTurnFL) {
+        spriteRenderer->setSprite(spriteTurnRight);
+        spriteChangeTurnFL = true;
+    }
+}
+
+void EnemyManager4::enemyBrain()
+{
+    auto* sensor = curveTargetObj->get<RouteSensorManager>();
+    assert(sensor != nullptr && "every route sensor carries its RouteSensorManager");
+    if (!sensor->started()) {
+        sensor->readEnds();
+    }
+    const platform::Vec3 aim =
+        platform::lerp(sensor->getLeftV3(), sensor->getRightV3(), std::clamp(motorMngr->skill, 0.0f, 1.0f));
+    const platform::Vec3 position = object().position();
+    const platform::Vec3 d = aim - position;
+    const float phi = std::atan2(d.y, d.x) * 57.29578f;
+    tmpObj->setPosition(position);
+    tmpObj->setRotation(phi);
+
+    turnFL = false;
+    const float a = std::fabs(platform::wrapDegrees(tmpObj->rotation() - object().rotation()));
+    const float iota = motorMngr->inertia;
+    if (iota < a && a < 90.0f - iota && turnBlockInertiaFl) {
+        turnBlockInertiaFl = false;
+    }
+    if (90.0f + iota < a && a < 180.0f - iota) {
+        turnBlockInertiaFl = true;
+        turnFL = true;
+    } else if (turnBlockInertiaFl) {
+        turnFL = true;
+    }
+}
+
+// ---------------------------------------------------------------- nitro
+
+void EnemyManager4::nitroCheck()
+{
+    if (turnFL && nitroClickFL) {
+        nitroStepUp();
+        nitroClickFL = false;
+    } else if (!turnFL && !nitroClickFL) {
+        nitroStepUp();
+        nitroClickFL = true;
+    } else {
+        nitroStepDown();
+    }
+}
+
+void EnemyManager4::nitroStepUp()
+{
+    const float t = now();
+    const float gap = t - nitroLastTime;
+    nitroLastTime = t;
+    if (gap < nitroTimeMax && nitroStep < nitroMaxStep) {
+        ++nitroStep;
+    }
+}
+
+void EnemyManager4::nitroStepDown()
+{
+    const float t = now();
+    if (t - nitroLastTime > nitroTimeMax && nitroStep > 0) {
+        --nitroStep;
+        nitroLastTime = t;
+    }
+}
+
+void EnemyManager4::nitroOn()
+{
+    motorMngr->enginePowerChange =
+        nitroStep < 6 ? beginMotorEnginePower
+                      : beginMotorEnginePower + static_cast<float>(nitroStep - 5) * 0.015f;
+}
+
+// ---------------------------------------------------------------- dust and tire traces
+
+void EnemyManager4::checkParticleDust(bool _FL)
+{
+    const float t0 = now();
+    scenery::ParticleBananaDustManager* dust = dustManager();
+    if (particleDustFL != _FL) {
+        particleDustTmpTime = t0;
+        if (dust != nullptr) {
+            dust->setDustRate(0.0f);
+            dust->setDustSize(0.0f);
+        }
+    }
+    particleDustFL = _FL;
+    const float t = t0 - particleDustTmpTime;
+    if (dust != nullptr) {
+        dust->setDustRate(std::min(std::max(t * 10.0f, 10.0f), 15.0f));
+        dust->setDustSize(std::min(std::max(t, 0.3f), 1.0f));
+    }
+    if (optionsTraceOfTiresFL && t > 0.2f) {
+        drawToRoadFacture(t * 0.1f);
+    }
+}
+
+void EnemyManager4::drawToRoadFacture(float _hwMn)
+{
+    if (roadFacture == nullptr || rearWheelsLeftObj == nullptr || rearWheelsRightObj == nullptr) {
+        return;
+    }
+    const Pixel left = roadPixel(rearWheelsLeftObj->position());
+    const Pixel right = roadPixel(rearWheelsRightObj->position());
+    const platform::Color leftColour = roadFacture->getPixel(left.x, left.y);
+    const platform::Color rightColour = roadFacture->getPixel(right.x, right.y);
+    const auto darken = [this, _hwMn](platform::Color c) {
+        const auto channel = [this, _hwMn](float v) { return std::max(v - v * _hwMn, maxTraceOfTiresColorDark); };
+        return platform::Color{channel(c.r), channel(c.g), channel(c.b), c.a};
+    };
+    const auto cross = [this](Pixel p, platform::Color c) {
+        // A tire off the picture paints nothing, not even the neighbours that are on it.
+        if (!inside(*roadFacture, p)) {
+            return;
+        }
+        roadFacture->setPixel(p.x, p.y, c);
+        roadFacture->setPixel(p.x - 1, p.y, c);
+        roadFacture->setPixel(p.x + 1, p.y, c);
+        roadFacture->setPixel(p.x, p.y + 1, c);
+        roadFacture->setPixel(p.x, p.y - 1, c);
+    };
+    cross(left, darken(leftColour));
+    cross(right, darken(rightColour));
+}
+
+void EnemyManager4::roadFactureUpdate()
+{
+    if (roadFacture == nullptr) {
+        return;
+    }
+    roadFactureUpdateFL = false;
+    scene().startSequence(*this, {{0.1f, [this] {
+                                        roadFacture->upload();
+                                        roadFactureUpdateFL = true;
+                                    }}});
+}
+
+// ---------------------------------------------------------------- physics
+
+void EnemyManager4::fixedStep()
+{
+    if (!onFL || rb == nullptr) {
+        return;
+    }
+    if (rb->velocity().length() < motorMngr->maxSpeed) {
+        rb->addForce(object().up() * motorMngr->enginePower);
+    }
+    rb->setAngularVelocity(turnFL ? motorMngr->maxAngularSpeed
+                                  : -motorMngr->maxAngularSpeed * motorMngr->angularTurnRightFactor);
+}
+
+void EnemyManager4::contactStart(const platform::Contact& contact)
+{
+    const platform::Vec2 rv = contact.relativeVelocity;
+    if (audioCollision != nullptr) {
+        audioCollision->playSoundCollision(rv.length(), EndRaceFL);
+    }
+    if (driverPlayerFL && contact.other != nullptr) {
+        scenery::ComplimentManager::addHwMnCollision(contact.other->tag());
+        if (contact.other->tag() == riderTag) {
+            if (auto* otherBody = contact.other->get<platform::Rigidbody2D>()) {
+                otherBody->addForce(rv * (-200.0f * (beginRB2DMass - 1.0f)));
+            }
+        }
+    }
+    if (particleCollMnr != nullptr) {
+        particleCollMnr->bananaCollision(contact);
+    }
+}
+
+// ---------------------------------------------------------------- route sensors
+
+void EnemyManager4::triggerEnter(platform::Object& other)
+{
+    if (other.tag() != routeSensorTag || !loadTrackSensorsOK) {
+        return;
+    }
+    const auto n = static_cast<std::int32_t>(curves.size());
+    const bool endedBefore = raceData->endRaceFL;
+
+    for (std::int32_t i = 0; i < n; ++i) {
+        if (curves[static_cast<std::size_t>(i)]->name() != other.name()) {
+            continue;
+        }
+        if (other.name() == curveTargetObj->name()) {
+            const std::int32_t j = i > n - 2 ? 0 : i + 1;
+            curveTargetNr = j;
+            curveTargetObj = curves[static_cast<std::size_t>(j)];
+            if (!endedBefore && other.name() == curves[0]->name()) {
+                raceData->startLap(now());
+                if (driverPlayerFL && middleBell != nullptr) {
+                    middleBell->setTextWhichLap(raceData->actualNrLap);
+                    if (!raceData->endRaceFL && raceData->actualNrLap >= 1) {
+                        middleBell->resetTimerLap();
+                        middleBell->statsAddLapRaceCount();
+                    }
+                }
+            }
+            if (middleBell != nullptr) {
+                raceData->actualPlace =
+                    1 + middleBell->checkPlace(i + n * raceData->actualNrLap, bananaStartingNr, driverPlayerFL);
+            }
+        }
+        break;
+    }
+
+    if (raceData->endRaceFL) {
+        EndRaceFL = true;
+        if (!raceData->endRaceVisualEffectFL) {
+            if (helperSceneObjectsMgr != nullptr) {
+                helperSceneObjectsMgr->endRace(raceData->timeRace, driverPlayerFL);
+            }
+            raceData->endRaceVisualEffectFL = true;
+        }
+        if (driverPlayerFL) {
+            if (middleBell != nullptr) {
+                middleBell->statsAddLapRaceCount();
+            }
+            driverPlayerFL = false;
+            if (middleBell != nullptr) {
+                middleBell->setRunTimersFL(false);
+                middleBell->showEndRaceInterface(raceData->actualPlace);
+            }
+        }
+        motorMngr->randomEndRaceMotorValues();
+        if (audioMotorMgr != nullptr) {
+            audioMotorMgr->endRaceFL = true;
+        }
+    }
+
+    motorMngr->randomInertia();
+    motorMngr->randomSkill();
+
+    object().setLayer(other.layer());
+    const int layer = object().layer();
+    if (layer == layerOnBridgeUp || layer == layerOnBridgeDown || layer == layerUnderBridge) {
+        const bool under = layer == layerUnderBridge;
+        if (spriteRenderer != nullptr) {
+            spriteRenderer->setMaskInteraction(under ? platform::MaskInteraction::VisibleOutsideMask
+                                                     : platform::MaskInteraction::None);
+        }
+        if (auto* dust = dustManager()) {
+            dust->setMask(under);
+        }
+        if (particleCollMnr != nullptr) {
+            particleCollMnr->setMask(under);
+        }
+    }
+
+    if (driverPlayerFL) {
+        scenery::ComplimentManager::checkSensor(n, curveTargetNr);
+    }
+}
+
+} // namespace race

@@ -1,0 +1,205 @@
+#pragma once
+
+#include "platform/core/Component.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "race/BananaMotorManager.hpp"
+#include "race/BananaRaceData.hpp"
+
+namespace platform {
+class AudioListener;
+class Object;
+class Rigidbody2D;
+class Sprite;
+class SpriteRenderer;
+class SpriteSheet;
+class Texture;
+} // namespace platform
+
+namespace scenery {
+class AudioCollisionManager;
+class AudioMotorManager;
+class ParticleBananaCollisionManager;
+class ParticleBananaDustManager;
+} // namespace scenery
+
+namespace race {
+
+class HelperSceneObjectsManager;
+class MiddleBellManager;
+
+/// A banana rider, the player's included (`driverPlayerFL`). It never drives straight: every
+/// physics step it pushes its body along its heading and turns at its motor's turning speed, left
+/// while `turnFL` is set, right otherwise. The player sets the flag by touching, the computer by
+/// aiming at a point across the next route sensor. At each sensor it advances its target, counts
+/// laps, reports its progress to the standings and re-rolls its aim; while it holds a turn its rear
+/// tires darken the road texture.
+///
+/// The race manager makes every rider from one template and configures it before its start-up
+/// runs; the rider owns its motor, its race data and its aiming object.
+class EnemyManager4 : public platform::Component {
+public:
+    /// Physics layers of the route sensors that move a rider under or onto a bridge.
+    static constexpr int layerUnderBridge = 8;
+    static constexpr int layerOnBridgeUp = 9;
+    static constexpr int layerOnBridgeDown = 10;
+
+    void start() override;
+    void frame() override;
+    void fixedStep() override;
+    void contactStart(const platform::Contact& contact) override;
+    void triggerEnter(platform::Object& other) override;
+
+    /// Racing on or off; the race data's race and lap clocks start at `_time` (game seconds).
+    void setOnFL(bool _FL, float _time);
+    bool getOnFL() const { return onFL; }
+    /// Dust in the rider's colour; once per rider at the start.
+    void setStartDustColor();
+    /// Hear the race from this rider (the player's) or not.
+    void setAudioListener(bool _FL);
+    /// The dust style ("smoke01" .. "smoke04"); works before start-up.
+    void setDustParticleMaterial(const std::string& _name);
+    /// Pictures and spark colour of colour type `_typeNr` (0 = the player's yellow).
+    void setBananaType(std::int32_t _typeNr);
+    void destroyTmpObj();
+    /// The track's route sensors in lap order; the rider heads for the first.
+    void setCurves(const std::vector<platform::Object*>& _trackSensors);
+
+    /// One pass of tire traces under both rear wheels with strength `_hwMn` (0..1 per frame).
+    void drawToRoadFacture(float _hwMn);
+    /// Uploads the painted road 0.1 s of game time from now; no second upload is queued meanwhile.
+    void roadFactureUpdate();
+    /// The track's road texture, shared by all riders; not owned.
+    void setRoadFacture(platform::Texture* _roadFacture) { roadFacture = _roadFacture; }
+    /// This rider's darkening; its darkest channel value becomes 0.85 - `_hwMn`.
+    void setDeltaTraceOfTiresColorDark(float _hwMn);
+
+    // Configuration by the race manager, before start-up.
+    void setDriverPlayerFL(bool _FL) { driverPlayerFL = _FL; }
+    bool getDriverPlayerFL() const { return driverPlayerFL; }
+    /// Base engine power, target turning speed (degrees/s), skill bounds and body mass.
+    void setMotorParameters(float _engPwr, float _angSpd, float _skillMin, float _skillMax, float _mass);
+    float getBeginMotorEnginePower() const { return beginMotorEnginePower; }
+    float getBeginMotorAngularSpeed() const { return beginMotorAngularSpeed; }
+    float getBeginMotorSkillMin() const { return beginMotorSkillMin; }
+    float getBeginMotorSkillMax() const { return beginMotorSkillMax; }
+    float getBeginRB2DMass() const { return beginRB2DMass; }
+    void setBananTypeNr(std::int32_t _typeNr) { bananTypeNr = _typeNr; }
+    std::int32_t getBananTypeNr() const { return bananTypeNr; }
+    void setHwMnLap(std::int32_t _hwMn) { hwMnLap = _hwMn; }
+    std::int32_t getHwMnLap() const { return hwMnLap; }
+    /// The race screen's standings panel; not owned.
+    void setMiddleBell(MiddleBellManager* _middleBell) { middleBell = _middleBell; }
+    void setBananaStartingNr(std::int32_t _nr) { bananaStartingNr = _nr; }
+    std::int32_t getBananaStartingNr() const { return bananaStartingNr; }
+    void setGraphicsOptionsSetings(bool _dustFL, bool _traceFL, bool _traceLightFL);
+    void setAudioMotorFL(bool _FL) { audioMotorFL = _FL; }
+    /// The relay to the finish effects; not owned.
+    void setHelperSceneObjectsMgr(HelperSceneObjectsManager* _mgr) { helperSceneObjectsMgr = _mgr; }
+    /// Draw the rider with the shop look `_name` ("look02" ..) instead of its colour pictures.
+    void checkNewLookImageFromShop(bool _FL, const std::string& _name);
+    float getMaxTraceOfTiresColorDark() const { return maxTraceOfTiresColorDark; }
+
+    // State, for the race manager, the screens and tests.
+    bool getTurnFL() const { return turnFL; }
+    std::int32_t getNitroStep() const { return nitroStep; }
+    std::int32_t getCurveTargetNr() const { return curveTargetNr; }
+    platform::Object* getCurveTargetObj() const { return curveTargetObj; }
+    bool getEndRaceFL() const { return EndRaceFL; }
+    /// Made at start-up; null before.
+    BananaMotorManager* getMotorMngr() const { return motorMngr.get(); }
+    BananaRaceData* getRaceData() const { return raceData.get(); }
+    const platform::Sprite* getShownSprite() const;
+
+    // Scene references: parts of the rider template.
+    const platform::SpriteSheet* bananasAtlas = nullptr;
+    const platform::SpriteSheet* lookRaceAtlas = nullptr;
+    platform::Object* particleDustObj = nullptr;
+    platform::Object* rearWheelsLeftObj = nullptr;
+    platform::Object* rearWheelsRightObj = nullptr;
+    platform::Object* audioMotorObj = nullptr;
+    platform::AudioListener* audioListener = nullptr;
+    platform::Object* audioCollisionObj = nullptr;
+    platform::Object* particleCollisionObj = nullptr;
+
+private:
+    /// Player's frame: touch (or the autopilot's aim) into `turnFL`, nitro, motor.
+    void driverPLAYER();
+    /// Computer's frame: aim, and while racing the picture and the motor.
+    void driverCPU();
+    /// The aim step: sets `turnFL` so the rider weaves along the line to its aim point.
+    void enemyBrain();
+    /// Shows the left or right picture when the turn direction has changed.
+    void showTurnPicture();
+    void nitroCheck();
+    void nitroStepUp();
+    void nitroStepDown();
+    void nitroOn();
+    void checkParticleDust(bool _FL);
+    scenery::ParticleBananaDustManager* dustManager();
+    float now() const;
+
+    platform::Object* curveTargetObj = nullptr;
+    platform::Object* tmpObj = nullptr;
+    std::vector<platform::Object*> curves;
+    platform::SpriteRenderer* spriteRenderer = nullptr;
+    platform::Rigidbody2D* rb = nullptr;
+    platform::Texture* roadFacture = nullptr;
+    scenery::ParticleBananaDustManager* particleDustMgr = nullptr;
+    scenery::ParticleBananaCollisionManager* particleCollMnr = nullptr;
+    scenery::AudioMotorManager* audioMotorMgr = nullptr;
+    scenery::AudioCollisionManager* audioCollision = nullptr;
+    MiddleBellManager* middleBell = nullptr;
+    HelperSceneObjectsManager* helperSceneObjectsMgr = nullptr;
+    std::unique_ptr<BananaMotorManager> motorMngr;
+    std::unique_ptr<BananaRaceData> raceData;
+    const platform::Sprite* spriteTurnLeft = nullptr;
+    const platform::Sprite* spriteTurnRight = nullptr;
+    const platform::Sprite* spriteNeutral = nullptr;
+    std::string spriteNameLeft;
+    std::string spriteNameRight;
+    std::string spriteNameNeutral;
+    std::string newLookImageName;
+    bool particleDustFL = false;
+    float particleDustTmpTime = 0.0f;
+    std::int32_t bananTypeNr = 1;
+    std::int32_t hwMnLap = 0;
+    std::int32_t bananaStartingNr = 0;
+    std::int32_t curveTargetNr = 0;
+    bool onFL = false;
+    bool turnFL = false;
+    bool turnBlockInertiaFl = false;
+    bool spriteChangeTurnFL = false;
+    bool loadTrackSensorsOK = false;
+    /// The input seen by the previous nitro check: true = not touching.
+    bool nitroClickFL = true;
+    bool driverPlayerFL = false;
+    float beginMotorEnginePower = 0.0f;
+    /// Degrees per second.
+    float beginMotorAngularSpeed = 0.0f;
+    float beginMotorSkillMin = 0.0f;
+    float beginMotorSkillMax = 0.0f;
+    float beginRB2DMass = 1.0f;
+    float nitroLastTime = 0.0f;
+    float nitroTimeMax = 0.125f;
+    std::int32_t nitroStep = 0;
+    std::int32_t nitroMaxStep = 10;
+    bool roadFactureUpdateFL = true;
+    float maxTraceOfTiresColorDark = 0.75f;
+    float deltaTraceOfTiresColorDark = 0.0f;
+    float beginTraceOfTiresColorDark = 0.85f;
+    bool optionsDustOnRoadFL = false;
+    bool optionsTraceOfTiresFL = false;
+    bool optionsTraceOfTiresColorLightFL = false;
+    bool audioMotorFL = false;
+    float timeTurnDelta = 0.0f;
+    bool timeTurnDeltaFL = true;
+    bool EndRaceFL = false;
+    bool newLookImageFL = false;
+};
+
+} // namespace race

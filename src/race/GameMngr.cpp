@@ -1,0 +1,295 @@
+#include "race/GameMngr.hpp"
+
+#include "platform/audio/AudioListener.hpp"
+#include "platform/core/Input.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/core/Object.hpp"
+#include "platform/core/Random.hpp"
+#include "platform/render/Sprite.hpp"
+#include "platform/render/SpriteRenderer.hpp"
+#include "platform/render/Texture.hpp"
+#include "playerdata/PlayerData.hpp"
+#include "race/EnemyManager4.hpp"
+#include "race/HelperSceneObjectsManager.hpp"
+#include "race/MiddleBellManager.hpp"
+#include "race/RaceInterfaceManager.hpp"
+#include "race/TrackManager.hpp"
+#include "scenery/AudienceManager.hpp"
+#include "screens/TutorialInterfaceManager.hpp"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <string>
+
+namespace race {
+
+namespace {
+
+EnemyManager4& riderOf(platform::Object& banan)
+{
+    auto* rider = banan.get<EnemyManager4>();
+    assert(rider != nullptr && "the rider template carries an EnemyManager4");
+    return *rider;
+}
+
+} // namespace
+
+void GameMngr::start()
+{
+    if (raceInterfaceObj != nullptr) {
+        raceIntMngr = raceInterfaceObj->get<RaceInterfaceManager>();
+    }
+    if (playerDataObj != nullptr) {
+        playerData = playerDataObj->get<playerdata::PlayerData>();
+    }
+    track.clear();
+    if (tracksAllObj != nullptr) {
+        for (const auto& child : tracksAllObj->children()) {
+            track.push_back(child.get());
+            if (auto* trackMgr = child->get<TrackManager>()) {
+                trackMgr->setSensors();
+                trackMgr->setStartingPlaces();
+            }
+        }
+    }
+    if (HelperSceneObjectsObj != nullptr) {
+        helperSceneObjectsMgr = HelperSceneObjectsObj->get<HelperSceneObjectsManager>();
+    }
+}
+
+void GameMngr::frame()
+{
+    if (scene().input().keyPressed(platform::Key::R)) {
+        scene().requestReload();
+    }
+}
+
+bool GameMngr::loadLvl(std::int32_t _nrTrack, std::int32_t _nrLvl)
+{
+    assert(playerData != nullptr && "the race manager is wired to the player data store");
+    actualLvl = _nrLvl;
+    optionsDustOnRoadFL = playerData->getOptGraDustOnRoad();
+    optionsTraceOfTiresFL = playerData->getOptGraTraceOfTires();
+    optionsTraceOfTiresColorLightFL = playerData->getOptGraTraceOfTiresColorLight();
+    optionsSoundsFL = playerData->getOptSoundSounds();
+
+    loadTrack(_nrTrack);
+    auto* trackMgr = track[static_cast<std::size_t>(actualTrack)]->get<TrackManager>();
+    assert(trackMgr != nullptr && "every track carries its TrackManager");
+    startingPlaces = trackMgr->getStartingPlaces();
+    startingPlacesRotation = trackMgr->getStartingPlacesRotation();
+    setMainCameraAudioListener(false);
+    loadBananas2(_nrLvl);
+    if (helperSceneObjectsMgr != nullptr) {
+        helperSceneObjectsMgr->setFirstFL(true);
+    }
+    if (auto* audience = track[static_cast<std::size_t>(actualTrack)]->getInChildren<scenery::AudienceManager>()) {
+        audience->makeFans(_nrLvl, _nrTrack, opponent);
+    }
+    if (raceIntMngr != nullptr) {
+        raceIntMngr->setBeginTextHwMnLap(hwMnLap);
+        raceIntMngr->setBeginTextPosition(hwMnBananas, hwMnBananas);
+        if (MiddleBellManager* middleBell = raceIntMngr->getMiddleBell()) {
+            middleBell->setPlaceList(opponent);
+        }
+        raceIntMngr->setRaceInterfacePosition(*trackMgr);
+    }
+    if (helperSceneObjectsMgr != nullptr) {
+        helperSceneObjectsMgr->setRaceInterfacePosition(*trackMgr);
+    }
+    if (_nrLvl == 1 && tutorialInterfaceobj != nullptr) {
+        if (auto* tutorial = tutorialInterfaceobj->get<screens::TutorialInterfaceManager>()) {
+            tutorial->tutorialSetOn(_nrTrack);
+        }
+    }
+    return true;
+}
+
+bool GameMngr::loadLvlRestart() { return loadLvl(actualTrack, actualLvl); }
+
+bool GameMngr::raceInterfaceStart()
+{
+    if (raceInterfaceObj != nullptr) {
+        raceInterfaceObj->setActive(true);
+    }
+    if (raceIntMngr != nullptr) {
+        raceIntMngr->animatorStartFadeOut(actualTrack);
+        raceIntMngr->setTextNrLevel(actualLvl);
+    }
+    return true;
+}
+
+bool GameMngr::loadTrack(std::int32_t _nrTrack)
+{
+    actualTrack = _nrTrack;
+    platform::Object& current = *track[static_cast<std::size_t>(_nrTrack)];
+    current.setActive(true);
+    actualTrackRoadFacture = nullptr;
+    if (platform::Object* road = current.find("images/roadFacture")) {
+        if (auto* renderer = road->get<platform::SpriteRenderer>(); renderer != nullptr && renderer->sprite()) {
+            actualTrackRoadFacture = &renderer->sprite()->texture();
+        }
+    }
+    return true;
+}
+
+bool GameMngr::loadBananas2(std::int32_t _nrLvl)
+{
+    std::int32_t k = _nrLvl % 10;
+    if (k == 0) {
+        k = 10;
+    }
+    hwMnBananas = k + 1;
+    opponent.clear();
+    const auto* trackMgr = track[static_cast<std::size_t>(actualTrack)]->get<TrackManager>();
+    MiddleBellManager* middleBell = raceIntMngr != nullptr ? raceIntMngr->getMiddleBell() : nullptr;
+    for (std::int32_t i = 0; i <= k; ++i) {
+        const auto place = static_cast<std::size_t>(i);
+        platform::Object& banan = scene().instantiate(opponentPre, "rider" + std::to_string(i));
+        opponent.push_back(&banan);
+        setBananaParameters(banan, true);
+        EnemyManager4& rider = riderOf(banan);
+        rider.setCurves(trackMgr->getSensors());
+        banan.setPosition(startingPlaces[place]);
+        banan.setRotation(startingPlacesRotation[place]);
+        rider.setMiddleBell(middleBell);
+        rider.setBananaStartingNr(i);
+        if (i == k) {
+            rider.setDriverPlayerFL(true);
+            setBananaParameters(banan, false);
+            rider.setAudioListener(true);
+        }
+        rider.setRoadFacture(actualTrackRoadFacture);
+        rider.setGraphicsOptionsSetings(optionsDustOnRoadFL, optionsTraceOfTiresFL, optionsTraceOfTiresColorLightFL);
+        rider.setAudioMotorFL(optionsSoundsFL);
+        rider.setHelperSceneObjectsMgr(helperSceneObjectsMgr);
+        rider.setDeltaTraceOfTiresColorDark(playerData->getDeltaTraceOfTiresColorDarkRandom());
+    }
+    firstOpponentFL = true;
+    return true;
+}
+
+void GameMngr::setBananaParameters(platform::Object& banan, bool isOpponentFL)
+{
+    EnemyManager4& rider = riderOf(banan);
+    const auto s = static_cast<float>((actualLvl - 1) / 10 + 2 * actualTrack);
+    const float skillMin = std::max(0.4f, 0.75f - 0.035f * s);
+    const float skillMax = std::max(0.05f, 0.35f - 0.035f * s);
+
+    if (isOpponentFL) {
+        rider.setMotorParameters(std::min(3.9f, s / 6.0f + 1.9f), std::min(175.0f, s + 100.0f), skillMin, skillMax,
+                                 1.0f);
+        std::int32_t type = 0;
+        if (actualLvl <= 70) {
+            const std::int32_t c = ((actualLvl - 1) / 10) % 7;
+            if (firstOpponentFL) {
+                type = c + 1;
+                firstOpponentFL = false;
+            } else {
+                type = platform::Random::range(1, c + 2);
+            }
+        } else {
+            type = platform::Random::range(1, 8);
+        }
+        rider.setBananTypeNr(type);
+    } else {
+        const auto engine = static_cast<float>(playerData->getEnginePowerLvl());
+        const auto massLvl = static_cast<float>(playerData->getMassLvl());
+        const float power = std::min(4.25f, (engine - 1.0f) * 0.075f + 2.0f);
+        const float angular = std::min(200.0f, (power - 2.0f) * 50.0f + 100.0f);
+        const float mass = std::min(1.125f, (massLvl - 1.0f) * 0.005f + 1.0f);
+        rider.setMotorParameters(power, angular, skillMin, skillMax, mass);
+        const float scale = 1.0f + 2.0f * (mass - 1.0f);
+        banan.setLocalScale({scale, scale, scale});
+        rider.setBananTypeNr(0);
+        const std::string look = playerData->shopStuffGetActive("look");
+        if (look != "look01") {
+            rider.checkNewLookImageFromShop(true, look);
+        }
+    }
+
+    const std::int32_t r = actualLvl % 10;
+    hwMnLap = r == 0 ? 5 : (r + 1) / 2;
+    rider.setHwMnLap(hwMnLap);
+    rider.setDustParticleMaterial(playerData->shopStuffGetActive("smoke"));
+}
+
+bool GameMngr::setOnAllCars()
+{
+    const float t = scene().time().time;
+    for (platform::Object* banan : opponent) {
+        EnemyManager4& rider = riderOf(*banan);
+        rider.setOnFL(true, t);
+        rider.setStartDustColor();
+    }
+    if (raceIntMngr != nullptr) {
+        raceIntMngr->setRunTimersFL(true);
+    }
+    return true;
+}
+
+bool GameMngr::statsAddStartRaceCount() { return playerData->addStartRaceCount(); }
+
+bool GameMngr::statsEndRace(std::int32_t _playerPlace)
+{
+    playerData->addEndRaceCount();
+    playerData->addPlaceRaceCount(_playerPlace);
+    if (!playerData->getLvlRaceCountFL(actualLvl)) {
+        playerData->addLvlRaceCount(actualLvl);
+        if (_playerPlace <= 1) {
+            playerData->setLvlRaceCountFL(actualLvl, true);
+        }
+    }
+    return true;
+}
+
+bool GameMngr::setOffAllCars()
+{
+    const float t = scene().time().time;
+    for (platform::Object* banan : opponent) {
+        riderOf(*banan).setOnFL(false, t);
+    }
+    return true;
+}
+
+bool GameMngr::destroyAllCars()
+{
+    for (platform::Object* banan : opponent) {
+        riderOf(*banan).destroyTmpObj();
+        scene().destroy(*banan);
+    }
+    // The objects go at the end of the frame; the list forgets them now, so nothing reaches a
+    // rider of a torn-down race.
+    opponent.clear();
+    return true;
+}
+
+bool GameMngr::forceEndLvl()
+{
+    if (optionsTraceOfTiresFL && actualTrackRoadFacture != nullptr) {
+        actualTrackRoadFacture->upload();
+        platform::Log::line("road facture update...");
+    }
+    setOffAllCars();
+    destroyAllCars();
+    if (auto* audience = track[static_cast<std::size_t>(actualTrack)]->getInChildren<scenery::AudienceManager>()) {
+        audience->clearFansList();
+    }
+    track[static_cast<std::size_t>(actualTrack)]->setActive(false);
+    return true;
+}
+
+void GameMngr::setMainCameraAudioListener(bool _FL)
+{
+    if (MainCameraObj == nullptr) {
+        return;
+    }
+    if (auto* listener = MainCameraObj->get<platform::AudioListener>()) {
+        listener->setEnabled(_FL);
+    }
+}
+
+std::int32_t GameMngr::getAdvPriceSmall() { return playerData->getAdvPriceSmall(); }
+
+} // namespace race

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "platform/core/Component.hpp"
+#include "platform/core/Math.hpp"
+#include "platform/core/Scene.hpp"
+
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+class Object;
+class Texture;
+} // namespace platform
+
+namespace playerdata {
+class PlayerData;
+}
+
+namespace race {
+
+class HelperSceneObjectsManager;
+class RaceInterfaceManager;
+
+/// The race manager. It prepares a race for a track and a level (the track on, every rider made
+/// from one template, configured and put on the grid, the race screen's first texts), starts all
+/// riders at one shared instant, and tears the race down again. It owns the riders of the
+/// current race; the riders drive, count laps and report places on their own.
+class GameMngr : public platform::Component {
+public:
+    /// Fetches the screen and store components and gathers every track's sensors and grid.
+    void start() override;
+    /// The R key reloads the whole scene.
+    void frame() override;
+
+    /// Prepares the race of level `_nrLvl` (from 1) on track `_nrTrack` (from 0).
+    bool loadLvl(std::int32_t _nrTrack, std::int32_t _nrLvl);
+    bool loadLvlRestart();
+    /// Shows the race screen and starts its fade-out; always right after a level load.
+    bool raceInterfaceStart();
+    /// Starts every rider and the timers at the current game time.
+    bool setOnAllCars();
+    bool statsAddStartRaceCount();
+    /// Counts a finished race with the player's place (1 = first).
+    bool statsEndRace(std::int32_t _playerPlace);
+    /// Tears the race down: road uploaded, riders stopped and destroyed, audience cleared, track off.
+    bool forceEndLvl();
+    bool setOffAllCars();
+    bool destroyAllCars();
+    /// Switches the main camera's listener, when it has one.
+    void setMainCameraAudioListener(bool _FL);
+    std::int32_t getAdvPriceSmall();
+    std::int32_t getHwMnBananas() const { return hwMnBananas; }
+    void setActualtrack(std::int32_t _nrTrack) { actualTrack = _nrTrack; }
+    std::int32_t getActualtrack() const { return actualTrack; }
+    std::int32_t getActualLvl() const { return actualLvl; }
+    std::int32_t getHwMnLap() const { return hwMnLap; }
+    bool loadTrack(std::int32_t _nrTrack);
+    /// Makes, configures and places the field of level `_nrLvl`; the player's rider comes last.
+    bool loadBananas2(std::int32_t _nrLvl);
+    /// Driving parameters for a computer rider (`isOpponentFL`) or the player's rider.
+    void setBananaParameters(platform::Object& banan, bool isOpponentFL);
+
+    /// The riders of the current race by starting number; the player's is last. Valid until
+    /// the tear-down.
+    const std::vector<platform::Object*>& getOpponents() const { return opponent; }
+    const std::vector<platform::Object*>& getTracks() const { return track; }
+
+    // Scene references, wired by the scene builder.
+    platform::Template opponentPre;
+    platform::Object* tracksAllObj = nullptr;
+    platform::Object* raceInterfaceObj = nullptr;
+    platform::Object* playerDataObj = nullptr;
+    platform::Object* advertisementObj = nullptr;
+    platform::Object* tutorialInterfaceobj = nullptr;
+    platform::Object* HelperSceneObjectsObj = nullptr;
+    platform::Object* MainCameraObj = nullptr;
+
+private:
+    RaceInterfaceManager* raceIntMngr = nullptr;
+    playerdata::PlayerData* playerData = nullptr;
+    HelperSceneObjectsManager* helperSceneObjectsMgr = nullptr;
+    std::vector<platform::Object*> track;
+    std::vector<platform::Object*> opponent;
+    std::vector<platform::Vec3> startingPlaces;
+    std::vector<float> startingPlacesRotation;
+    std::int32_t actualTrack = 0;
+    std::int32_t actualLvl = 1;
+    std::int32_t hwMnLap = 1;
+    std::int32_t hwMnBananas = 0;
+    bool firstOpponentFL = true;
+    platform::Texture* actualTrackRoadFacture = nullptr;
+    bool optionsDustOnRoadFL = false;
+    bool optionsTraceOfTiresFL = false;
+    bool optionsTraceOfTiresColorLightFL = false;
+    bool optionsSoundsFL = false;
+};
+
+} // namespace race

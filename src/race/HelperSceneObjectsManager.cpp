@@ -1,0 +1,43 @@
+#include "race/HelperSceneObjectsManager.hpp"
+
+#include "platform/core/Object.hpp"
+#include "race/TrackManager.hpp"
+#include "scenery/RaceVisualEffectsManager.hpp"
+
+namespace race {
+
+void HelperSceneObjectsManager::start() { getRaveVisualEffectMgr(); }
+
+scenery::RaceVisualEffectsManager* HelperSceneObjectsManager::getRaveVisualEffectMgr()
+{
+    // The race manager arms the effects at the level load, which may come before this relay has
+    // started, so the effects are fetched on first use.
+    if (raceVisualEffectsMgr == nullptr && RaceVisualEffectsObj != nullptr) {
+        raceVisualEffectsMgr = RaceVisualEffectsObj->get<scenery::RaceVisualEffectsManager>();
+    }
+    return raceVisualEffectsMgr;
+}
+
+bool HelperSceneObjectsManager::endRace(float _timeRace, bool _playerFL)
+{
+    if (auto* effects = getRaveVisualEffectMgr()) {
+        effects->playMetaVisualParticleEffect(_timeRace, _playerFL);
+    }
+    return false;
+}
+
+void HelperSceneObjectsManager::setFirstFL(bool _FL)
+{
+    if (auto* effects = getRaveVisualEffectMgr()) {
+        effects->setFirstFL(_FL);
+    }
+}
+
+void HelperSceneObjectsManager::setRaceInterfacePosition(TrackManager& _trackMgr)
+{
+    if (auto* effects = getRaveVisualEffectMgr()) {
+        effects->setRaceInterfacePosition(_trackMgr);
+    }
+}
+
+} // namespace race

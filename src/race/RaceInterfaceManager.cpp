@@ -1,0 +1,185 @@
+#include "race/RaceInterfaceManager.hpp"
+
+#include "platform/anim/Animator.hpp"
+#include "platform/audio/AudioDevice.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/core/Object.hpp"
+#include "platform/core/Scene.hpp"
+#include "platform/render/SpriteSheet.hpp"
+#include "platform/ui/Image.hpp"
+#include "playerdata/PlayerData.hpp"
+#include "race/CountingDownManager.hpp"
+#include "race/MiddleBellManager.hpp"
+#include "race/TrackManager.hpp"
+#include "race/UpBellManager.hpp"
+#include "scenery/ComplimentManager.hpp"
+
+namespace race {
+
+namespace {
+
+UpBellManager* upBellOf(platform::Object* holder)
+{
+    return holder != nullptr ? holder->get<UpBellManager>() : nullptr;
+}
+
+} // namespace
+
+RaceInterfaceManager::RaceInterfaceManager()
+{
+    expose("animatorEndFadeOut", [this] { animatorEndFadeOut(); });
+    expose("animatorEndPulseTimeLap", [this] { animatorEndPulseTimeLap(); });
+    expose("soundsBtn", [this] { soundsBtn(); });
+    expose("pauseBtn", [this] { pauseBtn(); });
+}
+
+void RaceInterfaceManager::start()
+{
+    middleBellMngr = getMiddleBell();
+    if (middleBellMngr != nullptr) {
+        middleBellMngr->setAnimator(animator);
+    }
+}
+
+MiddleBellManager* RaceInterfaceManager::getMiddleBell() const
+{
+    return middleBellObj != nullptr ? middleBellObj->get<MiddleBellManager>() : nullptr;
+}
+
+void RaceInterfaceManager::animatorStartFadeOut(std::int32_t _actualTrack)
+{
+    if (topgroundObj != nullptr) {
+        topgroundObj->setActive(true);
+    }
+    if (animator != nullptr) {
+        animator->setBool("fadeOutFL", true);
+    }
+    refreshTextHwMnMoney();
+    checkSoundsBtnOption();
+    scenery::ComplimentManager::resetCollisionCounter(_actualTrack, this);
+}
+
+void RaceInterfaceManager::animatorEndFadeOut()
+{
+    if (animator != nullptr) {
+        animator->setBool("fadeOutFL", false);
+    }
+    if (topgroundObj != nullptr) {
+        topgroundObj->setActive(false);
+    }
+    if (countingDownObj != nullptr) {
+        if (auto* countingDown = countingDownObj->get<CountingDownManager>()) {
+            countingDown->animatorStartCounting();
+        }
+    }
+}
+
+void RaceInterfaceManager::refreshTextHwMnMoney()
+{
+    if (UpBellManager* upBell = upBellOf(upBellObj)) {
+        upBell->refreshTextHwMnMoney();
+    }
+}
+
+void RaceInterfaceManager::setTextNrLevel(std::int32_t _nrLvl)
+{
+    if (UpBellManager* upBell = upBellOf(upBellObj)) {
+        upBell->setTextNrLevel(_nrLvl);
+    }
+}
+
+void RaceInterfaceManager::checkSoundsBtnOption()
+{
+    auto* playerData = playerDataObj != nullptr ? playerDataObj->get<playerdata::PlayerData>() : nullptr;
+    if (playerData == nullptr) {
+        return;
+    }
+    const bool on = playerData->getOptSoundSoundsAll();
+    if (platform::AudioDevice* audio = scene().context().audio) {
+        audio->setGlobalVolume(on ? 1.0f : 0.0f);
+    }
+    if (soundBtnObj != nullptr && soundBtnAtlas != nullptr) {
+        if (auto* image = soundBtnObj->get<platform::Image>()) {
+            image->setSprite(soundBtnAtlas->find(on ? "soundButtonON" : "soundButtonOFF"));
+        }
+    }
+}
+
+void RaceInterfaceManager::soundsBtn()
+{
+    platform::Log::line("soundBtn...");
+    auto* playerData = playerDataObj != nullptr ? playerDataObj->get<playerdata::PlayerData>() : nullptr;
+    if (playerData != nullptr) {
+        playerData->setOptSoundSoundsAll(!playerData->getOptSoundSoundsAll());
+    }
+    checkSoundsBtnOption();
+}
+
+void RaceInterfaceManager::pauseBtn()
+{
+    scene().time().timeScale = 0.0f;
+    if (pauseInterfaceObj != nullptr) {
+        pauseInterfaceObj->setActive(true);
+    }
+}
+
+void RaceInterfaceManager::gameDevReset() { scene().requestReload(); }
+
+void RaceInterfaceManager::setBeginTextHwMnLap(std::int32_t _hwMn)
+{
+    if (MiddleBellManager* middleBell = getMiddleBell()) {
+        middleBell->setBeginTextHwMnLap(_hwMn);
+    }
+}
+
+void RaceInterfaceManager::setBeginTextPosition(std::int32_t _hwMn, std::int32_t _position)
+{
+    if (MiddleBellManager* middleBell = getMiddleBell()) {
+        middleBell->setBeginTextPosition(_hwMn, _position);
+    }
+}
+
+void RaceInterfaceManager::setRunTimersFL(bool _FL)
+{
+    if (MiddleBellManager* middleBell = getMiddleBell()) {
+        middleBell->setRunTimersFL(_FL);
+    }
+}
+
+void RaceInterfaceManager::animatorEndPulseTimeLap()
+{
+    if (MiddleBellManager* middleBell = getMiddleBell()) {
+        middleBell->endAnimationPulseTimerLap();
+    }
+    if (animator != nullptr) {
+        animator->setBool("pulseLapTimeFL", false);
+    }
+}
+
+void RaceInterfaceManager::resetRaceData()
+{
+    if (MiddleBellManager* middleBell = getMiddleBell()) {
+        middleBell->setRunTimersFL(false);
+        middleBell->resetTimers();
+    }
+}
+
+void RaceInterfaceManager::setRaceInterfacePosition(TrackManager& _trackMgr)
+{
+    if (MiddleBellManager* middleBell = getMiddleBell()) {
+        middleBell->setRaceInterfacePosition(_trackMgr);
+    }
+    TrackManager::setTransformSceneObject(countingDownObj, _trackMgr.posCountingDown);
+}
+
+void RaceInterfaceManager::setOff()
+{
+    if (complimentObj != nullptr) {
+        if (auto* compliment = complimentObj->get<scenery::ComplimentManager>()) {
+            compliment->setOffComplimentText();
+        }
+    }
+    object().setActive(false);
+}
+
+} // namespace race

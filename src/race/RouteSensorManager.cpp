@@ -1,0 +1,28 @@
+#include "race/RouteSensorManager.hpp"
+
+#include "platform/core/Object.hpp"
+#include "platform/physics/BoxCollider2D.hpp"
+
+namespace race {
+
+void RouteSensorManager::start()
+{
+    bc = object().get<platform::BoxCollider2D>();
+    readEnds();
+}
+
+void RouteSensorManager::readEnds()
+{
+    if (leftSideObj != nullptr) {
+        leftV3 = leftSideObj->position();
+        leftV3.z = 0.0f;
+    }
+    if (rightSideObj != nullptr) {
+        rightV3 = rightSideObj->position();
+        rightV3.z = 0.0f;
+    }
+    left = leftV3.xy();
+    right = rightV3.xy();
+}
+
+} // namespace race

@@ -1,0 +1,38 @@
+#include "race/UpBellManager.hpp"
+
+#include "platform/core/Object.hpp"
+#include "platform/ui/Text.hpp"
+#include "playerdata/PlayerData.hpp"
+
+#include <algorithm>
+#include <string>
+
+namespace race {
+
+namespace {
+
+void write(platform::Object* holder, std::int32_t value)
+{
+    if (holder == nullptr) {
+        return;
+    }
+    if (auto* text = holder->get<platform::Text>()) {
+        text->setText(std::to_string(value));
+    }
+}
+
+} // namespace
+
+void UpBellManager::setTextNrLevel(std::int32_t _nrLvl) { write(textNrLevelObj, _nrLvl); }
+
+void UpBellManager::setTextMoney(std::int32_t _hwMn) { write(textMoneyObj, std::min<std::int32_t>(_hwMn, 999999)); }
+
+void UpBellManager::refreshTextHwMnMoney()
+{
+    auto* playerData = playerDataObj != nullptr ? playerDataObj->get<playerdata::PlayerData>() : nullptr;
+    if (playerData != nullptr) {
+        setTextMoney(playerData->getMoney());
+    }
+}
+
+} // namespace race

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/core/Component.hpp"
+
+#include <cstdint>
+
+namespace platform {
+class Object;
+}
+
+namespace race {
+
+/// The race screen's top strip: the level number and the player's money.
+class UpBellManager : public platform::Component {
+public:
+    void setTextNrLevel(std::int32_t _nrLvl);
+    /// Money is shown capped at 999999.
+    void setTextMoney(std::int32_t _hwMn);
+    /// Shows the stored money.
+    void refreshTextHwMnMoney();
+
+    // Scene references, wired by the scene builder.
+    platform::Object* textNrLevelObj = nullptr;
+    platform::Object* textMoneyObj = nullptr;
+    platform::Object* playerDataObj = nullptr;
+};
+
+} // namespace race

@@ -1,0 +1,275 @@
+#include "scene/RaceInterfaceBuilder.hpp"
+
+#include "platform/anim/Animator.hpp"
+#include "platform/anim/ClipBuilder.hpp"
+#include "platform/audio/AudioSource.hpp"
+#include "platform/audio/SynthClips.hpp"
+#include "platform/core/Object.hpp"
+#include "platform/core/Scene.hpp"
+#include "platform/render/Assets.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/Text.hpp"
+#include "race/CountingDownManager.hpp"
+#include "race/MiddleBellManager.hpp"
+#include "race/RaceInterfaceManager.hpp"
+#include "race/UpBellManager.hpp"
+
+#include <string>
+#include <tuple>
+#include <utility>
+
+namespace scene {
+
+namespace {
+
+/// The race screen lies over the track and under every other screen.
+constexpr int raceInterfaceSortingOrder = 10;
+constexpr platform::Color ink{0.165f, 0.106f, 0.239f, 1.0f};
+constexpr platform::Color white{1.0f, 1.0f, 1.0f, 1.0f};
+
+/// Seconds of each clip.
+constexpr float fadeOutLength = 0.6f;
+constexpr float countStep = 0.8f;
+constexpr float pulseLength = 0.9f;
+
+platform::Object& image(platform::Object& parent, const std::string& name, const platform::Sprite* sprite,
+                        platform::Vec2 at, platform::Vec2 size)
+{
+    platform::Object& o = parent.addChild(name);
+    o.setLocalPosition({at.x, at.y, 0.0f});
+    auto& img = o.add<platform::Image>();
+    img.setSprite(sprite);
+    img.setSize(size);
+    img.setRaycastTarget(false);
+    return o;
+}
+
+platform::Object& text(platform::Object& parent, const std::string& name, const std::string& words,
+                       platform::Vec2 at, platform::Vec2 size, int fontSize,
+                       platform::TextAlign align = platform::TextAlign::Centre)
+{
+    platform::Object& o = parent.addChild(name);
+    o.setLocalPosition({at.x, at.y, 0.0f});
+    auto& t = o.add<platform::Text>();
+    t.setText(words);
+    t.setSize(size);
+    t.setFontSize(fontSize);
+    t.setColor(white);
+    t.setBold(true);
+    t.setOutline(ink);
+    t.setAlignment(align);
+    return o;
+}
+
+platform::Object& button(platform::Object& parent, const std::string& name, const platform::Sprite* sprite,
+                         platform::Vec2 at, platform::Vec2 size)
+{
+    platform::Object& o = parent.addChild(name);
+    o.setLocalPosition({at.x, at.y, 0.0f});
+    auto& img = o.add<platform::Image>();
+    img.setSprite(sprite);
+    img.setSize(size);
+    o.add<platform::Button>().setSize(size);
+    return o;
+}
+
+/// A panel part of the middle bell: a pill with an icon and its texts laid from the left.
+platform::Object& panelPart(platform::Object& parent, const std::string& name, const platform::Assets& assets,
+                            const char* icon, float width)
+{
+    platform::Object& part = parent.addChild(name);
+    image(part, "background", assets.sprite("ui", "hudPill"), {0.0f, 0.0f}, {width, 56.0f})
+        .get<platform::Image>()
+        ->setColor({1.0f, 1.0f, 1.0f, 0.85f});
+    image(part, "icon", assets.sprite("ui", icon), {-width * 0.5f + 24.0f, 0.0f}, {36.0f, 36.0f});
+    return part;
+}
+
+/// Minutes, seconds and milliseconds of a timer, 00:00:000, right of the icon.
+void timerTexts(platform::Object& part, const std::string& prefix)
+{
+    constexpr int size = 30;
+    text(part, prefix + "Minute", "00", {-28.0f, 0.0f}, {40.0f, 40.0f}, size);
+    text(part, "colon1", ":", {-8.0f, 2.0f}, {12.0f, 40.0f}, size);
+    text(part, prefix + "Second", "00", {12.0f, 0.0f}, {40.0f, 40.0f}, size);
+    text(part, "colon2", ":", {32.0f, 2.0f}, {12.0f, 40.0f}, size);
+    text(part, prefix + "Milli", "000", {60.0f, 0.0f}, {54.0f, 40.0f}, size);
+}
+
+platform::AudioSource& voice(platform::Object& parent, const std::string& name,
+                             const std::shared_ptr<const platform::AudioClip>& clip)
+{
+    auto& source = parent.addChild(name).add<platform::AudioSource>();
+    source.setClip(clip);
+    source.setVolume(0.8f);
+    return source;
+}
+
+void buildCountdown(RaceInterfaceParts& parts, platform::Object& screen, const platform::Assets& assets,
+                    const platform::SynthClips* sounds)
+{
+    platform::Object& counting = screen.addChild("countingDown");
+    counting.setActive(false);
+    auto& animator = counting.add<platform::Animator>();
+    auto& countdown = counting.add<race::CountingDownManager>();
+    countdown.animator = &animator;
+    const char* faces[] = {"count3", "count2", "count1", "countGo"};
+    const char* pictures[] = {"countdown3", "countdown2", "countdown1", "countdownGo"};
+    for (int i = 0; i < 4; ++i) {
+        image(counting, faces[i], assets.sprite("ui", pictures[i]), {0.0f, 0.0f}, {260.0f, 260.0f}).setActive(false);
+    }
+    std::shared_ptr<const platform::AudioClip> count = sounds != nullptr ? sounds->countdownCount : nullptr;
+    std::shared_ptr<const platform::AudioClip> go = sounds != nullptr ? sounds->countdownGo : nullptr;
+    countdown.codo3 = &voice(counting, "codo3", count);
+    countdown.codo2 = &voice(counting, "codo2", count);
+    countdown.codo1 = &voice(counting, "codo1", count);
+    countdown.codoGo = &voice(counting, "codoGo", go);
+
+    // Three counts a beat apart, then the go: the riders start with the go signal and the
+    // bubble fades while they pull away.
+    platform::ClipBuilder clip("counting", 4.0f * countStep + 0.6f);
+    const float go0 = 3.0f * countStep;
+    for (int i = 0; i < 4; ++i) {
+        const float t0 = static_cast<float>(i) * countStep;
+        const float t1 = i < 3 ? t0 + countStep : go0 + countStep + 0.6f;
+        clip.active(faces[i], {{0.0f, false}, {t0, true}, {t1, false}});
+        clip.uniformScale(faces[i], {{t0, 1.6f}, {t0 + 0.15f, 0.95f}, {t0 + 0.25f, 1.0f}});
+    }
+    clip.alpha("countGo", {{go0, 1.0f}, {go0 + countStep, 1.0f}, {go0 + countStep + 0.6f, 0.0f}});
+    clip.event(0.0f, "playCodo3");
+    clip.event(countStep, "playCodo2");
+    clip.event(2.0f * countStep, "playCodo1");
+    clip.event(go0, "playCodoGo");
+    clip.event(go0, "setOnAllCars");
+    clip.event(4.0f * countStep + 0.6f, "animatorEndCounting");
+    animator.addClip(clip.build());
+    animator.when("countingFL", "counting");
+
+    parts.countingDownObj = &counting;
+    parts.countingDownMgr = &countdown;
+}
+
+void buildMiddleBell(RaceInterfaceParts& parts, platform::Object& screen, const platform::Assets& assets,
+                     platform::Object* playerDataObj)
+{
+    platform::Object& panel = screen.addChild("middleBell");
+    auto& bell = panel.add<race::MiddleBellManager>();
+    bell.playerDataObj = playerDataObj;
+
+    // "1 / 5" and "10 / 11": the current value right-aligned against the slash, the total after it.
+    const auto counter = [&](platform::Object& part, const std::string& actual, const std::string& all) {
+        platform::Object* a = &text(part, actual, "1", {-2.0f, 0.0f}, {44.0f, 44.0f}, 32, platform::TextAlign::Right);
+        text(part, "slash", "/", {27.0f, 0.0f}, {14.0f, 44.0f}, 26);
+        platform::Object* b = &text(part, all, "1", {54.0f, 0.0f}, {40.0f, 44.0f}, 24, platform::TextAlign::Left);
+        return std::pair{a, b};
+    };
+    platform::Object& lap = panelPart(panel, "lapNrInfo", assets, "iconLap", 120.0f);
+    std::tie(bell.textLapNrInfoActualObj, bell.textLapNrInfoAllObj) =
+        counter(lap, "textLapNrInfoActual", "textLapNrInfoAll");
+    platform::Object& place = panelPart(panel, "positionNrInfo", assets, "iconPlace", 120.0f);
+    std::tie(bell.textPositionInfoActualObj, bell.textPositionInfoAllObj) =
+        counter(place, "textPositionInfoActual", "textPositionInfoAll");
+
+    platform::Object& raceTime = panelPart(panel, "raceTimeInfo", assets, "iconTimer", 190.0f);
+    timerTexts(raceTime, "timeRaceInfo");
+    bell.timeRaceInfoMinuteObj = raceTime.findChild("timeRaceInfoMinute");
+    bell.timeRaceInfoSecondObj = raceTime.findChild("timeRaceInfoSecond");
+    bell.timeRaceInfoMilliObj = raceTime.findChild("timeRaceInfoMilli");
+
+    platform::Object& lapTime = panelPart(panel, "lapTimeInfo", assets, "iconLap", 190.0f);
+    timerTexts(lapTime, "timeLapInfo");
+    bell.timeLapInfoMinuteObj = lapTime.findChild("timeLapInfoMinute");
+    bell.timeLapInfoSecondObj = lapTime.findChild("timeLapInfoSecond");
+    bell.timeLapInfoMilliObj = lapTime.findChild("timeLapInfoMilli");
+
+    bell.lapNrInfo = &lap;
+    bell.positionNrInfo = &place;
+    bell.raceTimeInfo = &raceTime;
+    bell.lapTimeInfo = &lapTime;
+    parts.middleBellMgr = &bell;
+}
+
+void buildUpBell(platform::Object& screen, race::RaceInterfaceManager& manager, const platform::Assets& assets,
+                 platform::Object* playerDataObj)
+{
+    platform::Object& strip = screen.addChild("upBell");
+    strip.setLocalPosition({0.0f, 580.0f, 0.0f});
+    auto& upBell = strip.add<race::UpBellManager>();
+    upBell.playerDataObj = playerDataObj;
+    image(strip, "background", assets.sprite("ui", "raceTopStrip"), {0.0f, 0.0f}, {720.0f, 120.0f});
+    platform::Object& level = image(strip, "levelPill", assets.sprite("ui", "hudPill"), {-120.0f, 0.0f}, {200.0f, 64.0f});
+    text(level, "labelLevel", "LEVEL", {-34.0f, 0.0f}, {100.0f, 40.0f}, 24);
+    upBell.textNrLevelObj = &text(level, "textNrLevel", "1", {52.0f, 0.0f}, {80.0f, 44.0f}, 34);
+    platform::Object& money = image(strip, "moneyPill", assets.sprite("ui", "hudPill"), {110.0f, 0.0f}, {200.0f, 64.0f});
+    image(money, "iconCoin", assets.sprite("ui", "iconCoin"), {-70.0f, 0.0f}, {44.0f, 44.0f});
+    upBell.textMoneyObj = &text(money, "textMoney", "0", {22.0f, 0.0f}, {140.0f, 44.0f}, 32);
+    manager.upBellObj = &strip;
+}
+
+} // namespace
+
+RaceInterfaceParts buildRaceInterface(platform::Scene& scene, const platform::Assets& assets,
+                                      const platform::SynthClips* sounds, platform::Object* playerDataObj)
+{
+    RaceInterfaceParts parts;
+    platform::Object& screen = scene.root().addChild("RaceInterface");
+    screen.setActive(false);
+    screen.add<platform::Canvas>().setSortingOrder(raceInterfaceSortingOrder);
+    auto& animator = screen.add<platform::Animator>();
+    auto& manager = screen.add<race::RaceInterfaceManager>();
+    manager.animator = &animator;
+    manager.playerDataObj = playerDataObj;
+    manager.soundBtnAtlas = assets.sheet("ui");
+
+    buildUpBell(screen, manager, assets, playerDataObj);
+    buildMiddleBell(parts, screen, assets, playerDataObj);
+    manager.middleBellObj = &parts.middleBellMgr->object();
+
+    platform::Object& pause = button(screen, "pauseBtn", assets.sprite("ui", "btnPause"), {-300.0f, 580.0f},
+                                     {96.0f, 96.0f});
+    pause.get<platform::Button>()->setOnClick([&manager] { manager.pauseBtn(); });
+    platform::Object& sound = button(screen, "soundBtn", assets.sprite("ui", "soundButtonON"), {300.0f, 580.0f},
+                                     {96.0f, 96.0f});
+    sound.get<platform::Button>()->setOnClick([&manager] { manager.soundsBtn(); });
+    manager.soundBtnObj = &sound;
+    parts.pauseBtnObj = &pause;
+    parts.soundBtnObj = &sound;
+
+    buildCountdown(parts, screen, assets, sounds);
+    manager.countingDownObj = parts.countingDownObj;
+
+    parts.complimentObj = &screen.addChild("compliment");
+    manager.complimentObj = parts.complimentObj;
+
+    // Over everything else on the race screen, so it also blocks the buttons while it fades.
+    platform::Object& topground = screen.addChild("topground");
+    auto& cover = topground.add<platform::Image>();
+    cover.setSize(platform::Canvas::size);
+    cover.setColor({0.07f, 0.05f, 0.12f, 1.0f});
+    topground.setActive(false);
+    manager.topgroundObj = &topground;
+
+    animator.addClip(platform::ClipBuilder("fadeOut", fadeOutLength)
+                         .alpha("topground", {{0.0f, 1.0f}, {fadeOutLength, 0.0f}})
+                         .event(fadeOutLength, "animatorEndFadeOut")
+                         .build());
+    animator.when("fadeOutFL", "fadeOut");
+    animator.addClip(platform::ClipBuilder("pulseLapTime", pulseLength)
+                         .uniformScale("middleBell/lapTimeInfo",
+                                       {{0.0f, 1.0f}, {0.15f, 1.3f}, {0.45f, 1.0f}, {0.6f, 1.18f}, {pulseLength, 1.0f}})
+                         .colour("middleBell/lapTimeInfo/background",
+                                 {{0.0f, {1.0f, 1.0f, 1.0f, 0.85f}},
+                                  {0.15f, {1.0f, 0.85f, 0.2f, 1.0f}},
+                                  {pulseLength, {1.0f, 1.0f, 1.0f, 0.85f}}})
+                         .event(pulseLength, "animatorEndPulseTimeLap")
+                         .build());
+    animator.when("pulseLapTimeFL", "pulseLapTime");
+
+    parts.raceInterfaceObj = &screen;
+    parts.raceInterfaceMgr = &manager;
+    return parts;
+}
+
+} // namespace scene

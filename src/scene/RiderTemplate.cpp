@@ -1,0 +1,146 @@
+#include "scene/RiderTemplate.hpp"
+
+#include "platform/audio/AudioListener.hpp"
+#include "platform/audio/AudioSource.hpp"
+#include "platform/audio/SynthClips.hpp"
+#include "platform/core/Object.hpp"
+#include "platform/particles/ParticleSystem.hpp"
+#include "platform/physics/CircleCollider2D.hpp"
+#include "platform/physics/Rigidbody2D.hpp"
+#include "platform/render/Assets.hpp"
+#include "platform/render/SpriteRenderer.hpp"
+#include "race/EnemyManager4.hpp"
+#include "scenery/AudioCollisionManager.hpp"
+#include "scenery/AudioMotorManager.hpp"
+#include "scenery/ParticleBananaCollisionManager.hpp"
+#include "scenery/ParticleBananaDustManager.hpp"
+
+#include <string>
+
+namespace scene {
+
+namespace {
+
+/// Riders and their dust are drawn over the road and over covers such as the cave's bridge deck
+/// (order 18); under the deck the masks hide them.
+constexpr int riderDrawOrder = 20;
+constexpr int dustDrawOrder = 19;
+constexpr int sparkDrawOrder = 25;
+/// The ring of engine sources.
+constexpr int engineValves = 4;
+
+void addDust(platform::Object& root, race::EnemyManager4& rider, const platform::Assets& assets)
+{
+    platform::Object& dust = root.addChild("particleDust");
+    // Thrown up between the rear wheels.
+    dust.setLocalPosition({0.0f, -0.17f, 0.0f});
+    auto& system = dust.add<platform::ParticleSystem>();
+    auto& main = system.main();
+    main.duration = 1.0f;
+    main.looping = true;
+    main.startLifetime = {0.45f, 0.8f};
+    main.startSpeed = {0.05f, 0.25f};
+    main.startRotation = {0.0f, 360.0f};
+    main.rotationSpeed = {-90.0f, 90.0f};
+    main.maxParticles = 120;
+    system.emission().rateOverTime = 0.0f;
+    system.emission().rateOverDistance = 10.0f;
+    system.shape().radius = 0.04f;
+    system.shape().spread = 360.0f;
+    // The rider sets start sizes of 0.17 to 1.75 as its turn grows; the dust puffs are drawn at
+    // a fifth of that at birth, spreading to twice as much as they fade.
+    system.overLifetime() = {0.2f, 0.4f, 0.7f, 0.0f};
+    system.renderer().drawOrder = dustDrawOrder;
+    const scenery::ParticleBananaDustManager::Materials looks{
+        assets.sprite("particles", "smoke01"), assets.sprite("particles", "smoke02"),
+        assets.sprite("particles", "smoke03"), assets.sprite("particles", "smoke04")};
+    dust.add<scenery::ParticleBananaDustManager>(looks);
+    rider.particleDustObj = &dust;
+}
+
+void addSparks(platform::Object& root, race::EnemyManager4& rider, const platform::Assets& assets)
+{
+    platform::Object& sparks = root.addChild("particleCollision");
+    auto& system = sparks.add<platform::ParticleSystem>();
+    auto& main = system.main();
+    main.looping = false;
+    main.playOnStart = false;
+    // Sparks fly fast (three times the impact speed), so they live only long enough to streak.
+    main.startLifetime = {0.05f, 0.12f};
+    main.startSize = {0.04f, 0.09f};
+    main.startColor = {1.0f, 0.95f, 0.6f, 1.0f};
+    main.maxParticles = 40;
+    system.emission().rateOverTime = 0.0f;
+    system.shape().spread = 360.0f;
+    system.overLifetime() = {1.0f, 0.4f, 1.0f, 0.0f};
+    system.renderer().material = assets.sprite("particles", "spark");
+    system.renderer().drawOrder = sparkDrawOrder;
+    sparks.add<scenery::ParticleBananaCollisionManager>();
+    rider.particleCollisionObj = &sparks;
+}
+
+void addSounds(platform::Object& root, race::EnemyManager4& rider, const platform::SynthClips* sounds)
+{
+    platform::Object& motor = root.addChild("audioMotor");
+    auto& engine = motor.add<scenery::AudioMotorManager>();
+    for (int i = 0; i < engineValves; ++i) {
+        engine.valvesMotor.push_back(&motor.addChild("valve" + std::to_string(i)).add<platform::AudioSource>());
+    }
+    rider.audioMotorObj = &motor;
+
+    platform::Object& crash = root.addChild("audioCollision");
+    auto& crashes = crash.add<scenery::AudioCollisionManager>();
+    rider.audioCollisionObj = &crash;
+    if (sounds != nullptr) {
+        engine.soundsMotor = sounds->engineStrokes;
+        crashes.filesSundCollision = sounds->crashes;
+        for (std::size_t i = 0; i < sounds->crashes.size(); ++i) {
+            crashes.audioCollision.push_back(
+                &crash.addChild("crash" + std::to_string(i)).add<platform::AudioSource>());
+        }
+    }
+
+    platform::Object& ears = root.addChild("audioListener");
+    auto& listener = ears.add<platform::AudioListener>();
+    listener.setEnabled(false);
+    rider.audioListener = &listener;
+}
+
+} // namespace
+
+platform::Template makeRiderTemplate(const platform::Assets& assets, const platform::SynthClips* sounds)
+{
+    return [&assets, sounds](platform::Object& root) {
+        root.setTag("opponent");
+        auto& picture = root.add<platform::SpriteRenderer>();
+        picture.setDrawOrder(riderDrawOrder);
+
+        auto& body = root.add<platform::Rigidbody2D>();
+        body.setBodyType(platform::BodyType::Dynamic);
+        body.setLinearDrag(RiderBodySettings::linearDrag);
+        body.setAngularDrag(RiderBodySettings::angularDrag);
+        body.setGravityScale(0.0f);
+        for (float offset : {RiderBodySettings::discOffset, -RiderBodySettings::discOffset}) {
+            auto& disc = root.add<platform::CircleCollider2D>();
+            disc.setRadius(RiderBodySettings::discRadius);
+            disc.setOffset({0.0f, offset});
+            disc.setFriction(RiderBodySettings::friction);
+            disc.setRestitution(RiderBodySettings::restitution);
+        }
+
+        auto& rider = root.add<race::EnemyManager4>();
+        rider.bananasAtlas = assets.sheet("riders");
+        rider.lookRaceAtlas = assets.sheet("looks");
+        // The rear tires' contact points, as drawn in the rider pictures.
+        rider.rearWheelsLeftObj = &root.addChild("rearWheelsLeft");
+        rider.rearWheelsLeftObj->setLocalPosition({-0.102f, -0.152f, 0.0f});
+        rider.rearWheelsRightObj = &root.addChild("rearWheelsRight");
+        rider.rearWheelsRightObj->setLocalPosition({0.102f, -0.152f, 0.0f});
+
+        addDust(root, rider, assets);
+        addSparks(root, rider, assets);
+        addSounds(root, rider, sounds);
+    };
+}
+
+} // namespace scene
