@@ -1,0 +1,115 @@
+#include "scene/ScreenBuilder.hpp"
+
+#include "platform/audio/AudioSource.hpp"
+#include "platform/audio/SynthClips.hpp"
+#include "platform/core/Scene.hpp"
+#include "platform/render/Assets.hpp"
+#include "playerdata/ProgressDataManager.hpp"
+#include "playerdata/UpgradesManager.hpp"
+#include "scene/ScreenParts.hpp"
+#include "scenery/AudioClipsManager.hpp"
+#include "screens/CreditsInterfaceManager.hpp"
+#include "screens/EndRaceInterfaceManager.hpp"
+#include "screens/LvlNrInterfaceManager.hpp"
+#include "screens/MainMenuManager.hpp"
+#include "screens/PauseInterfaceManager.hpp"
+#include "screens/StatisticsInterfaceManager.hpp"
+
+namespace scene {
+
+namespace {
+
+/// A flat interface sound under the sounds' holder; null without a clip.
+platform::AudioSource* addSound(platform::Object& holder, std::string name,
+                                std::shared_ptr<const platform::AudioClip> clip)
+{
+    if (clip == nullptr) {
+        return nullptr;
+    }
+    auto& source = holder.addChild(std::move(name)).add<platform::AudioSource>();
+    source.setClip(std::move(clip));
+    return &source;
+}
+
+/// The interface sounds' holder: the one given, or a new "AudioClips" with the click and the
+/// purchase jingle.
+platform::Object& interfaceSounds(platform::Scene& scene, ScreenRefs& refs)
+{
+    if (refs.audioClipsObj != nullptr) {
+        return *refs.audioClipsObj;
+    }
+    platform::Object& holder = scene.root().addChild("AudioClips");
+    auto& clips = holder.add<scenery::AudioClipsManager>();
+    if (const platform::SynthClips* sounds = scene.context().sounds) {
+        clips.click01 = addSound(holder, "click01", sounds->click);
+        clips.upgrade01 = addSound(holder, "upgrade01", sounds->upgrade);
+    }
+    refs.audioClipsObj = &holder;
+    return holder;
+}
+
+/// The references between the screens, once every screen exists.
+void wireScreens(ScreenRefs& refs)
+{
+    screens::MainMenuManager& menu = *refs.mainMenuMgr;
+    menu.raceInterfaceObj = refs.raceInterfaceObj;
+    menu.lvlNrInterfaceObj = refs.lvlNrInterfaceObj;
+    menu.playerDataObj = refs.playerDataObj;
+    menu.creditsInterfaceObj = refs.creditsInterfaceObj;
+
+    screens::CreditsInterfaceManager& credits = *refs.creditsInterfaceMgr;
+    credits.MainMenuObj = refs.mainMenuInterfaceObj;
+    credits.btnOnOtherOptionObj = refs.btnOnOtherOptionObj;
+
+    screens::LvlNrInterfaceManager& level = *refs.lvlNrInterfaceMgr;
+    level.mainMenuInterfaceObj = refs.mainMenuInterfaceObj;
+    level.playerDataObj = refs.playerDataObj;
+    level.gameMngrObj = refs.gameMngrObj;
+    if (auto* upgrades = level.upgradesObj->get<playerdata::UpgradesManager>()) {
+        upgrades->progressDataObj = refs.progressDataObj;
+        upgrades->lvlNrInterfaceObj = refs.lvlNrInterfaceObj;
+        upgrades->audioClipsObj = refs.audioClipsObj;
+    }
+    if (auto* statistics =
+            level.statisticsInterfaceObj->get<screens::StatisticsInterfaceManager>()) {
+        statistics->progressDataObj = refs.progressDataObj;
+        statistics->playerDataObj = refs.playerDataObj;
+    }
+
+    screens::EndRaceInterfaceManager& endRace = *refs.endRaceInterfaceMgr;
+    endRace.lvlNrInterfaceObj = refs.lvlNrInterfaceObj;
+    endRace.raceInterfaceObj = refs.raceInterfaceObj;
+    endRace.gameMngrObj = refs.gameMngrObj;
+    endRace.progressDataObj = refs.progressDataObj;
+
+    screens::PauseInterfaceManager& pause = *refs.pauseInterfaceMgr;
+    pause.lvlNrInterfaceObj = refs.lvlNrInterfaceObj;
+    pause.raceInterfaceObj = refs.raceInterfaceObj;
+    pause.gameMngrObj = refs.gameMngrObj;
+    pause.playerDataObj = refs.playerDataObj;
+    pause.tutorialInterfaceObj = refs.tutorialInterfaceObj;
+}
+
+} // namespace
+
+void buildScreens(platform::Scene& scene, ScreenRefs& refs)
+{
+    platform::Object& progress = scene.root().addChild("ProgressData");
+    refs.progressDataMgr = &progress.add<playerdata::ProgressDataManager>();
+    refs.progressDataMgr->playerDataObj = refs.playerDataObj;
+    refs.progressDataObj = &progress;
+
+    platform::Object& sounds = interfaceSounds(scene, refs);
+    const screenparts::ScreenContext context{scene, scene.assets().sheet("ui"),
+                                             sounds.get<scenery::AudioClipsManager>(), refs};
+    screenparts::buildMainMenu(context);
+    screenparts::buildCredits(context);
+    screenparts::buildLevelScreen(context);
+    screenparts::buildEndRace(context);
+    screenparts::buildPause(context);
+    screenparts::buildTutorial(context);
+    screenparts::buildDebugCanvas(context);
+    wireScreens(refs);
+}
+
+} // namespace scene

@@ -1,0 +1,88 @@
+#pragma once
+
+namespace platform {
+class Object;
+class Scene;
+} // namespace platform
+
+namespace playerdata {
+class ProgressDataManager;
+}
+
+namespace screens {
+class CreditsInterfaceManager;
+class DebugCanvasInterfaceManager;
+class EndRaceInterfaceManager;
+class LvlNrInterfaceManager;
+class MainMenuManager;
+class PauseInterfaceManager;
+class TutorialInterfaceManager;
+} // namespace screens
+
+namespace scene {
+
+/// Drawing order of the screens' canvases. The race screen (10) lies below the end-of-race,
+/// pause and tutorial screens, which lie over a race; the big-banana transition (100) lies over
+/// every screen and the debug text over everything.
+inline constexpr int menuScreensSortingOrder = 20;
+inline constexpr int endRaceSortingOrder = 50;
+inline constexpr int pauseSortingOrder = 60;
+inline constexpr int tutorialSortingOrder = 70;
+inline constexpr int debugSortingOrder = 200;
+
+/// What the screens need from the rest of the scene, and what they hand back for wiring.
+///
+/// The race side is wired to the screens by setting its references to the returned roots:
+/// `GameMngr::tutorialInterfaceobj` = `tutorialInterfaceObj`,
+/// `RaceInterfaceManager::pauseInterfaceObj` = `pauseInterfaceObj` and
+/// `MiddleBellManager::endRaceInterfaceObj` = `endRaceInterfaceObj`.
+struct ScreenRefs {
+    // Given by the caller before `buildScreens`.
+    /// Holder of the player data store.
+    platform::Object* playerDataObj = nullptr;
+    /// Holder of the race manager (`race::GameMngr`).
+    platform::Object* gameMngrObj = nullptr;
+    /// The race screen ("RaceInterface", with its `race::RaceInterfaceManager`).
+    platform::Object* raceInterfaceObj = nullptr;
+    /// Holder of the interface sounds (`scenery::AudioClipsManager`); when null, `buildScreens`
+    /// makes one ("AudioClips") from the scene's synthesised sounds.
+    platform::Object* audioClipsObj = nullptr;
+    /// What the credits' hidden tap counter switches on (a button of the options); may be null.
+    platform::Object* btnOnOtherOptionObj = nullptr;
+
+    // Made by `buildScreens`, all top-level objects.
+    /// "ProgressData": the economy rules.
+    platform::Object* progressDataObj = nullptr;
+    playerdata::ProgressDataManager* progressDataMgr = nullptr;
+    /// "MainMenuInterface": on at launch; it shows itself when it starts.
+    platform::Object* mainMenuInterfaceObj = nullptr;
+    screens::MainMenuManager* mainMenuMgr = nullptr;
+    /// "LvlNrInterface": the level screen, off until the menu opens it.
+    platform::Object* lvlNrInterfaceObj = nullptr;
+    screens::LvlNrInterfaceManager* lvlNrInterfaceMgr = nullptr;
+    /// "EndRaceInterface", off until the player finishes.
+    platform::Object* endRaceInterfaceObj = nullptr;
+    screens::EndRaceInterfaceManager* endRaceInterfaceMgr = nullptr;
+    /// "PauseInterface", off until the race screen's pause button.
+    platform::Object* pauseInterfaceObj = nullptr;
+    screens::PauseInterfaceManager* pauseInterfaceMgr = nullptr;
+    /// "TutorialInterface", off until the race manager arms it on level 1.
+    platform::Object* tutorialInterfaceObj = nullptr;
+    screens::TutorialInterfaceManager* tutorialInterfaceMgr = nullptr;
+    /// "CreditsInterface", off until the menu's credits button.
+    platform::Object* creditsInterfaceObj = nullptr;
+    screens::CreditsInterfaceManager* creditsInterfaceMgr = nullptr;
+    /// "DebugCanvasInterface": the debug text, on and empty.
+    platform::Object* debugCanvasInterfaceObj = nullptr;
+    screens::DebugCanvasInterfaceManager* debugCanvasInterfaceMgr = nullptr;
+};
+
+/// Builds the screens around the race under the scene's root, with their layouts, clips and
+/// sounds, wired to each other and to the objects given in `refs`: the main menu, the level
+/// screen with its upgrade and statistics panels, the end-of-race screen, the pause screen, the
+/// tutorial, the credits and the debug text, and the economy rules they share. The scene's
+/// assets must be loaded; they and the scene's sounds outlive the scene. Build it after the
+/// interface system, so the screens' button handlers run first in a frame.
+void buildScreens(platform::Scene& scene, ScreenRefs& refs);
+
+} // namespace scene

@@ -1,0 +1,197 @@
+#include "platform/anim/Animator.hpp"
+#include "platform/anim/ClipBuilder.hpp"
+#include "platform/core/Scene.hpp"
+#include "platform/render/SpriteSheet.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/Image.hpp"
+#include "scene/ScreenKit.hpp"
+#include "scene/ScreenParts.hpp"
+#include "screens/EndRaceInterfaceManager.hpp"
+
+#include <array>
+#include <string>
+
+namespace scene::screenparts {
+
+namespace {
+
+using namespace screenkit;
+using platform::Vec3;
+
+constexpr Vec3 panelHome{0.0f, 60.0f, 0.0f};
+constexpr Vec3 panelIn{0.0f, -300.0f, 0.0f};
+constexpr float dimAlpha = 0.55f;
+
+void addClips(platform::Animator& animator)
+{
+    animator.addClip(
+        platform::ClipBuilder("endRaceShow", 0.7f)
+            .alpha("dim", tween(0.0f, 0.25f, 0.0f, dimAlpha))
+            .scale("panel", tween(0.0f, 0.45f, uniform(0.2f), uniform(1.0f), Ease::OutBack))
+            .position("panel", tween(0.0f, 0.45f, panelIn, panelHome))
+            .scale("panel/textPlace",
+                   tween(0.35f, 0.65f, uniform(1.8f), uniform(1.0f), Ease::OutBack))
+            // The records fly in with their own clip, raised halfway through this one.
+            .scale("panel/recordTextRecord", {{0.0f, uniform(0.0f)}})
+            .scale("panel/recordLapSlot", {{0.0f, uniform(0.0f)}})
+            .scale("panel/recordRaceSlot", {{0.0f, uniform(0.0f)}})
+            .scale("nextBtn", tween(0.35f, 0.6f, uniform(0.0f), uniform(1.0f), Ease::OutBack))
+            .scale("restartBtn", tween(0.42f, 0.67f, uniform(0.0f), uniform(1.0f), Ease::OutBack))
+            .event(0.5f, "animatorRecordInfoStart")
+            .event(0.7f, "animatorEndShowEndRace")
+            .build());
+    animator.addClip(
+        platform::ClipBuilder("endRaceRecordInfo", 1.0f)
+            .scale("panel/recordTextRecord",
+                   then(tween(0.0f, 0.25f, uniform(0.0f), uniform(1.2f), Ease::OutBack),
+                        tween(0.25f, 0.45f, uniform(1.2f), uniform(1.0f))))
+            .rotation("panel/recordTextRecord", {{0.0f, -20.0f}, {0.3f, 6.0f}, {0.45f, 0.0f}})
+            .scale("panel/recordLapSlot",
+                   tween(0.15f, 0.45f, uniform(0.0f), uniform(1.0f), Ease::OutBack))
+            .scale("panel/recordRaceSlot",
+                   tween(0.3f, 0.6f, uniform(0.0f), uniform(1.0f), Ease::OutBack))
+            .event(1.0f, "animatorRecordInfoEnd")
+            .build());
+    animator.addClip(
+        platform::ClipBuilder("endRaceDisappear", 0.4f)
+            .scale("panel", tween(0.0f, 0.3f, uniform(1.0f), uniform(0.0f), Ease::InBack))
+            .scale("nextBtn", tween(0.0f, 0.2f, uniform(1.0f), uniform(0.0f), Ease::InBack))
+            .scale("restartBtn", tween(0.0f, 0.2f, uniform(1.0f), uniform(0.0f), Ease::InBack))
+            .alpha("dim", tween(0.2f, 0.4f, dimAlpha, 0.0f, Ease::Linear))
+            .event(0.4f, "animatorEndDisappear")
+            .build());
+    animator.addClip(
+        platform::ClipBuilder("endRaceNextIdle", 1.2f)
+            .scale("nextBtn/nextBtnText",
+                   then(tween(0.0f, 0.6f, uniform(1.0f), uniform(1.08f), Ease::InOutSine),
+                        tween(0.6f, 1.2f, uniform(1.08f), uniform(1.0f), Ease::InOutSine)))
+            .loop()
+            .build());
+    animator.when("showEndRaceFL", "endRaceShow");
+    animator.when("recordEndRaceFL", "endRaceRecordInfo");
+    animator.when("disappearFL", "endRaceDisappear");
+    animator.always("endRaceNextIdle");
+}
+
+/// A time row: icon, caption and the three parts minutes ":" seconds ":" milliseconds.
+std::array<platform::Object*, 3> addTimeRow(const ScreenContext& context, platform::Object& panel,
+                                            const char* prefix, const char* icon,
+                                            const char* caption, float y)
+{
+    addImage(panel, std::string(prefix) + "Icon", context.ui->find(icon), {-235.0f, y, 0.0f}, 0.8f);
+    TextStyle captionStyle = onPanel(32);
+    captionStyle.align = platform::TextAlign::Left;
+    captionStyle.box = {170.0f, 44.0f};
+    addText(panel, std::string(prefix) + "Caption", caption, {-110.0f, y, 0.0f}, captionStyle);
+    TextStyle digits = onPanel(44);
+    digits.box = {70.0f, 56.0f};
+    TextStyle millis = digits;
+    millis.box = {100.0f, 56.0f};
+    const std::string name(prefix);
+    platform::Object& minutes =
+        addText(panel, name + "Minute", "00", {45.0f, y, 0.0f}, digits).object();
+    addText(panel, name + "Colon1", ":", {82.0f, y + 3.0f, 0.0f}, digits);
+    platform::Object& seconds =
+        addText(panel, name + "Second", "00", {120.0f, y, 0.0f}, digits).object();
+    addText(panel, name + "Colon2", ":", {157.0f, y + 3.0f, 0.0f}, digits);
+    platform::Object& milli =
+        addText(panel, name + "Milli", "000", {208.0f, y, 0.0f}, millis).object();
+    return {&minutes, &seconds, &milli};
+}
+
+platform::Object& addRecordText(platform::Object& slot, const char* name, const char* text)
+{
+    TextStyle style = onPanel(32);
+    style.color = berry;
+    style.box = {560.0f, 90.0f};
+    platform::Object& record = addText(slot, name, text, {}, style).object();
+    record.setActive(false);
+    return record;
+}
+
+void buildPanel(const ScreenContext& context, platform::Object& root,
+                screens::EndRaceInterfaceManager& endRace)
+{
+    platform::Object& panel = addGroup(root, "panel", panelIn);
+    addImage(panel, "panelArt", context.ui->find("panelTall"), {}, 0.9f);
+    addText(panel, "placeCaption", "YOUR PLACE", {0.0f, 352.0f, 0.0f}, onPanel(40));
+    addImage(panel, "placeIcon", context.ui->find("iconPlace"), {-125.0f, 255.0f, 0.0f}, 1.7f);
+    TextStyle place = headline(150);
+    place.color = sun;
+    place.box = {220.0f, 180.0f};
+    endRace.textPlaceObj = &addText(panel, "textPlace", "1", {45.0f, 250.0f, 0.0f}, place).object();
+
+    const auto race = addTimeRow(context, panel, "timeRaceInfo", "iconTimer", "race", 135.0f);
+    endRace.timeRaceInfoMinuteObj = race[0];
+    endRace.timeRaceInfoSecondObj = race[1];
+    endRace.timeRaceInfoMilliObj = race[2];
+    const auto lap = addTimeRow(context, panel, "timeLapInfo", "iconLap", "best lap", 70.0f);
+    endRace.timeLapInfoMinuteObj = lap[0];
+    endRace.timeLapInfoSecondObj = lap[1];
+    endRace.timeLapInfoMilliObj = lap[2];
+
+    platform::Object& prize = addGroup(panel, "prizePanel", {0.0f, -40.0f, 0.0f});
+    addImage(prize, "prizePanelArt", context.ui->find("panelSmall"), {});
+    addImage(prize, "prizeIcon", context.ui->find("iconCoinBig"), {-95.0f, 0.0f, 0.0f}, 0.62f);
+    TextStyle money = headline(58);
+    money.color = sun;
+    money.box = {200.0f, 76.0f};
+    endRace.textMoneyHwMnObj =
+        &addText(prize, "textMoneyHwMn", "0$", {35.0f, 0.0f, 0.0f}, money).object();
+
+    platform::Object& header = addGroup(panel, "recordTextRecord", {0.0f, -148.0f, 0.0f});
+    addImage(header, "recordBadge", context.ui->find("recordBadge"), {-180.0f, 0.0f, 0.0f}, 0.8f);
+    TextStyle headerStyle = headline(46);
+    headerStyle.color = sun;
+    headerStyle.box = {360.0f, 60.0f};
+    addText(header, "recordHeaderText", "NEW RECORD!", {72.0f, 0.0f, 0.0f}, headerStyle);
+    header.setActive(false);
+    endRace.recordTextRecordObj = &header;
+    platform::Object& lapSlot = addGroup(panel, "recordLapSlot", {0.0f, -216.0f, 0.0f});
+    endRace.recordTextBestLapEverObj =
+        &addRecordText(lapSlot, "recordTextBestLapEver", "best lap ever!");
+    endRace.recordTextBestLapLvlObj =
+        &addRecordText(lapSlot, "recordTextBestLapLvl", "best lap of this level!");
+    platform::Object& raceSlot = addGroup(panel, "recordRaceSlot", {0.0f, -290.0f, 0.0f});
+    endRace.recordTextBestRaceLvlObj =
+        &addRecordText(raceSlot, "recordTextBestRaceLvl", "best race of this level!");
+    endRace.recordTextBestRaceFoeObj = &addRecordText(raceSlot, "recordTextBestRaceFoe", "");
+}
+
+} // namespace
+
+void buildEndRace(const ScreenContext& context)
+{
+    platform::Object& root = context.scene.root().addChild("EndRaceInterface");
+    root.add<platform::Canvas>().setSortingOrder(endRaceSortingOrder);
+    auto& animator = root.add<platform::Animator>();
+    auto& endRace = root.add<screens::EndRaceInterfaceManager>();
+    endRace.animator = &animator;
+
+    // The dim layer also keeps the touch off the race screen below.
+    addRect(root, "dim", {0.0f, 0.0f, 0.0f, 0.0f}, platform::Canvas::size);
+    buildPanel(context, root, endRace);
+
+    platform::Button& next =
+        addButton(root, "nextBtn", context.ui->find("buttonWideGreen"), {95.0f, -350.0f, 0.0f},
+                  context.sounds, [&endRace] { endRace.animatorStartDisappear(); });
+    endRace.nextBtnTextObj =
+        &addText(next.object(), "nextBtnText", "End", {0.0f, 4.0f, 0.0f}, headline(50)).object();
+    platform::Button& restart =
+        addButton(root, "restartBtn", context.ui->find("btnRestart"), {-185.0f, -350.0f, 0.0f},
+                  context.sounds, [&endRace] { endRace.restartBtn(); });
+    // Pressable only from the end of the show clip until the screen has left.
+    restart.setInteractable(false);
+    restart.object().setActive(false);
+    endRace.restartBtnObj = &restart.object();
+
+    endRace.topgroundObj = &addTopGround(root, "topground");
+    addClips(animator);
+    root.setActive(false);
+
+    context.refs.endRaceInterfaceObj = &root;
+    context.refs.endRaceInterfaceMgr = &endRace;
+}
+
+} // namespace scene::screenparts

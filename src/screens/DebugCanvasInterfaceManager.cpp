@@ -1,0 +1,22 @@
+#include "screens/DebugCanvasInterfaceManager.hpp"
+
+#include "platform/ui/Text.hpp"
+#include "screens/ObjectLinks.hpp"
+
+namespace screens {
+
+void DebugCanvasInterfaceManager::setTxtDebug(const std::string& _txt, bool _clearFL)
+{
+    if (_clearFL) {
+        txtDebugAll.clear();
+    }
+    txtDebugAll += "\n" + _txt;
+    if (txtDebug01 == nullptr) {
+        txtDebug01 = componentOf<platform::Text>(txtDebug01Obj);
+    }
+    if (txtDebug01 != nullptr) {
+        txtDebug01->setText(txtDebugAll);
+    }
+}
+
+} // namespace screens

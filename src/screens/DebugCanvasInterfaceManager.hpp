@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/core/Component.hpp"
+
+#include <string>
+
+namespace platform {
+class Object;
+class Text;
+} // namespace platform
+
+namespace screens {
+
+/// A debug text overlay to which lines are added (the leaderboard manager reports through it).
+/// Main thread only.
+class DebugCanvasInterfaceManager : public platform::Component {
+  public:
+    /// Adds `_txt` as a new line, after emptying the text first when `_clearFL`; the first line
+    /// follows an empty one.
+    void setTxtDebug(const std::string& _txt, bool _clearFL);
+
+    /// The debug text; wired by the scene builder.
+    platform::Object* txtDebug01Obj = nullptr;
+
+  private:
+    platform::Text* txtDebug01 = nullptr;
+    std::string txtDebugAll;
+};
+
+} // namespace screens

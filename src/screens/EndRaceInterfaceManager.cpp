@@ -1,0 +1,279 @@
+#include "screens/EndRaceInterfaceManager.hpp"
+
+#include "platform/anim/Animator.hpp"
+#include "platform/core/Object.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Text.hpp"
+#include "playerdata/PlayerData.hpp"
+#include "playerdata/ProgressDataManager.hpp"
+#include "race/GameMngr.hpp"
+#include "race/MiddleBellManager.hpp"
+#include "race/RaceInterfaceManager.hpp"
+#include "screens/LvlNrInterfaceManager.hpp"
+#include "screens/ObjectLinks.hpp"
+
+#include <string>
+
+namespace screens {
+
+namespace {
+
+void write(platform::Object* holder, const std::string& value)
+{
+    if (auto* text = componentOf<platform::Text>(holder)) {
+        text->setText(value);
+    }
+}
+
+/// Whether an unlock to `highestLvl` passed a tenth level (10, 20, ...): the award screen's turn.
+bool passedTenthLevel(std::int32_t highestLvl)
+{
+    return highestLvl >= 11 && (highestLvl - 1) % 10 == 0;
+}
+
+} // namespace
+
+EndRaceInterfaceManager::EndRaceInterfaceManager()
+{
+    expose("animatorEndShowEndRace", [this] { animatorEndShowEndRace(); });
+    expose("animatorEndDisappear", [this] { animatorEndDisappear(); });
+    expose("animatorRecordInfoStart", [this] { animatorRecordInfoStart(); });
+    expose("animatorRecordInfoEnd", [this] { animatorRecordInfoEnd(); });
+}
+
+void EndRaceInterfaceManager::start()
+{
+    progress();
+}
+
+playerdata::ProgressDataManager* EndRaceInterfaceManager::progress()
+{
+    if (progressDataMgr == nullptr) {
+        progressDataMgr = componentOf<playerdata::ProgressDataManager>(progressDataObj);
+    }
+    return progressDataMgr;
+}
+
+void EndRaceInterfaceManager::showEndRaceInterface(std::int32_t _playerPlace, float _timeRace,
+                                                   float _timeBestLap)
+{
+    object().setActive(true);
+    // The overlay keeps the buttons from being pressed while the screen is still flying in.
+    setActive(topgroundObj, true);
+    setInfosText(_playerPlace, _timeRace, _timeBestLap);
+    write(textPlaceObj, std::to_string(_playerPlace));
+    if (animator != nullptr) {
+        animator->setBool("showEndRaceFL", true);
+    }
+    endRaceDataCheck(_playerPlace, _timeRace, _timeBestLap);
+    checkRecordAnimation();
+    if (playerdata::ProgressDataManager* rules = progress()) {
+        if (playerdata::PlayerData* data = rules->getPlayerData()) {
+            // Each finished race wears the tire traces of later races a little darker.
+            data->deltaTraceOfTiresColorDarkOdd(0.01f, 0.8f);
+        }
+    }
+    setStatistics(_playerPlace);
+}
+
+void EndRaceInterfaceManager::updateTextTimer(float _time, platform::Object* _min,
+                                              platform::Object* _sec, platform::Object* _mill)
+{
+    const race::MiddleBellManager::TimeTexts parts = race::MiddleBellManager::formatTime(_time);
+    write(_min, parts[0]);
+    write(_sec, parts[1]);
+    write(_mill, parts[2]);
+}
+
+void EndRaceInterfaceManager::setInfosText(std::int32_t _playerPlace, float _timeRace,
+                                           float _timeBestLap)
+{
+    updateTextTimer(_timeRace, timeRaceInfoMinuteObj, timeRaceInfoSecondObj, timeRaceInfoMilliObj);
+    updateTextTimer(_timeBestLap, timeLapInfoMinuteObj, timeLapInfoSecondObj, timeLapInfoMilliObj);
+    auto* levelScreen = componentOf<LvlNrInterfaceManager>(lvlNrInterfaceObj);
+    const std::int32_t lvl = levelScreen != nullptr ? levelScreen->getActualLvl() : 1;
+    const std::int32_t prize = progress() != nullptr ? progressDataMgr->moneyForWinLvl(lvl) : 0;
+    platform::Object* prizePanel =
+        textMoneyHwMnObj != nullptr ? textMoneyHwMnObj->parent() : nullptr;
+    setActive(prizePanel, true);
+    if (_playerPlace <= 1) {
+        write(textMoneyHwMnObj, std::to_string(prize) + "$");
+    } else {
+        write(textMoneyHwMnObj, "0$");
+        setActive(prizePanel, false);
+    }
+}
+
+void EndRaceInterfaceManager::endRaceDataCheck(std::int32_t _place, float _timeRace,
+                                               float _timeBestLap)
+{
+    playerdata::ProgressDataManager* rules = progress();
+    if (rules == nullptr) {
+        return;
+    }
+    // Records first, so they are filed under the level just raced before an unlock moves the
+    // selected level on.
+    recordTextBestLapEverFL = rules->checkLapRecordEver(_timeBestLap);
+    recordTextBestLapLvlFL = rules->checkLapRecordThisLvlPlayerData(_timeBestLap);
+    recordTextBestRaceLvlFL = rules->checkRaceRecordThisLvlPlayerData(_timeRace);
+    recordTextBestRaceFoeFL = rules->checkRaceRecordNrOppPlayerData(_timeRace);
+
+    auto* caption = componentOf<platform::Text>(nextBtnTextObj);
+    if (rules->endRace(_place)) {
+        if (caption != nullptr) {
+            caption->setText("Unlock Next");
+            caption->setFontSize(44);
+        }
+        setActive(restartBtnObj, false);
+        playerdata::PlayerData* data = rules->getPlayerData();
+        if (data != nullptr && passedTenthLevel(data->getMaxLvl())) {
+            showAnimationInformationFL = true;
+        }
+        return;
+    }
+    if (caption != nullptr) {
+        caption->setText("End");
+        caption->setFontSize(50);
+    }
+    setActive(restartBtnObj, true);
+}
+
+void EndRaceInterfaceManager::checkRecordAnimation()
+{
+    bool anyShown = false;
+    if (recordTextBestLapEverFL) {
+        setActive(recordTextBestLapEverObj, true);
+        anyShown = true;
+    } else if (recordTextBestLapLvlFL) {
+        setActive(recordTextBestLapLvlObj, true);
+        anyShown = true;
+    }
+    if (recordTextBestRaceFoeFL) {
+        auto* races = componentOf<race::GameMngr>(gameMngrObj);
+        const std::int32_t opponents = races != nullptr ? races->getHwMnBananas() - 1 : 1;
+        write(recordTextBestRaceFoeObj, "new best race\nwhen " + std::to_string(opponents) +
+                                            (opponents < 2 ? " opponent" : " opponents"));
+        setActive(recordTextBestRaceFoeObj, true);
+        anyShown = true;
+    } else if (recordTextBestRaceLvlFL) {
+        setActive(recordTextBestRaceLvlObj, true);
+        anyShown = true;
+    }
+    if (anyShown) {
+        setActive(recordTextRecordObj, true);
+    }
+}
+
+void EndRaceInterfaceManager::setStatistics(std::int32_t _playerPlace)
+{
+    if (auto* races = componentOf<race::GameMngr>(gameMngrObj)) {
+        races->statsEndRace(_playerPlace);
+    }
+}
+
+void EndRaceInterfaceManager::resetRecordFL()
+{
+    recordTextBestLapEverFL = false;
+    recordTextBestLapLvlFL = false;
+    recordTextBestRaceLvlFL = false;
+    recordTextBestRaceFoeFL = false;
+    setActive(recordTextRecordObj, false);
+    setActive(recordTextBestLapLvlObj, false);
+    setActive(recordTextBestLapEverObj, false);
+    setActive(recordTextBestRaceLvlObj, false);
+    setActive(recordTextBestRaceFoeObj, false);
+}
+
+void EndRaceInterfaceManager::setRestartInteractable(bool on)
+{
+    if (auto* button = componentOf<platform::Button>(restartBtnObj)) {
+        button->setInteractable(on);
+    }
+}
+
+void EndRaceInterfaceManager::animatorEndShowEndRace()
+{
+    if (animator != nullptr) {
+        animator->setBool("showEndRaceFL", false);
+    }
+    setActive(topgroundObj, false);
+    setRestartInteractable(true);
+}
+
+void EndRaceInterfaceManager::animatorStartDisappear()
+{
+    setActive(topgroundObj, true);
+    if (animator != nullptr) {
+        animator->setBool("disappearFL", true);
+    }
+}
+
+void EndRaceInterfaceManager::restartBtn()
+{
+    restartFL = true;
+    animatorStartDisappear();
+    if (checkAdv) {
+        checkAdv();
+    }
+}
+
+void EndRaceInterfaceManager::animatorEndDisappear()
+{
+    if (animator != nullptr) {
+        animator->setBool("disappearFL", false);
+    }
+    resetRecordFL();
+    setRestartInteractable(false);
+    setActive(topgroundObj, false);
+    object().setActive(false);
+    if (auto* raceScreen = componentOf<race::RaceInterfaceManager>(raceInterfaceObj)) {
+        raceScreen->resetRaceData();
+    }
+    setActive(raceInterfaceObj, false);
+    auto* races = componentOf<race::GameMngr>(gameMngrObj);
+    if (races != nullptr) {
+        races->forceEndLvl();
+    }
+    if (restartFL) {
+        restartFL = false;
+        if (races != nullptr) {
+            races->loadLvl(races->getActualtrack(), races->getActualLvl());
+            races->raceInterfaceStart();
+        }
+        return;
+    }
+    if (showAnimationInformationFL) {
+        showAnimationInformationFL = false;
+        playerdata::PlayerData* data =
+            progress() != nullptr ? progressDataMgr->getPlayerData() : nullptr;
+        if (showAnmiationInformation && data != nullptr) {
+            showAnmiationInformation(data->getMaxLvl());
+            return;
+        }
+    }
+    openLevelScreen();
+}
+
+void EndRaceInterfaceManager::openLevelScreen()
+{
+    setActive(lvlNrInterfaceObj, true);
+    if (auto* levelScreen = componentOf<LvlNrInterfaceManager>(lvlNrInterfaceObj)) {
+        levelScreen->animatorStartShow();
+    }
+}
+
+void EndRaceInterfaceManager::animatorRecordInfoStart()
+{
+    if (animator != nullptr) {
+        animator->setBool("recordEndRaceFL", true);
+    }
+}
+
+void EndRaceInterfaceManager::animatorRecordInfoEnd()
+{
+    if (animator != nullptr) {
+        animator->setBool("recordEndRaceFL", false);
+    }
+}
+
+} // namespace screens

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "platform/core/Component.hpp"
+
+#include <cstdint>
+#include <functional>
+
+namespace platform {
+class Animator;
+class Object;
+} // namespace platform
+
+namespace playerdata {
+class ProgressDataManager;
+}
+
+namespace screens {
+
+/// The end-of-race screen over the finished race. It shows the player's place, race time, best
+/// lap, the prize won and the records broken, and it settles the race: the four record checks,
+/// the prize and the unlock of the next level, the race counters. Its next button ("Unlock
+/// Next" after an unlock, else "End") tears the race down and returns to the level screen (or
+/// hands over to the award screen when a tenth level was passed); after "End" its restart
+/// button builds the same race again.
+///
+/// Animator parameters: "showEndRaceFL" (ends in `animatorEndShowEndRace`), "disappearFL"
+/// (ends in `animatorEndDisappear`) and "recordEndRaceFL" (started and ended by the clips
+/// through `animatorRecordInfoStart` / `animatorRecordInfoEnd`). Main thread only.
+class EndRaceInterfaceManager : public platform::Component {
+  public:
+    EndRaceInterfaceManager();
+
+    void start() override;
+
+    /// Called once per race by the race standings when the player has finished: `_playerPlace`
+    /// from 1, `_timeRace` and `_timeBestLap` in seconds.
+    void showEndRaceInterface(std::int32_t _playerPlace, float _timeRace, float _timeBestLap);
+    /// Writes `_time` seconds into three texts: minutes, seconds (two digits each) and
+    /// milliseconds (three), truncated.
+    void updateTextTimer(float _time, platform::Object* _min, platform::Object* _sec,
+                         platform::Object* _mill);
+    /// Times, prize text and panel.
+    void setInfosText(std::int32_t _playerPlace, float _timeRace, float _timeBestLap);
+    /// Records, prize, unlock, caption and restart button.
+    void endRaceDataCheck(std::int32_t _place, float _timeRace, float _timeBestLap);
+    /// Shows at most one lap and one race record text, and the header when any is shown.
+    void checkRecordAnimation();
+    /// Counts the finished race.
+    void setStatistics(std::int32_t _playerPlace);
+    /// Clears the record flags and hides the five record objects.
+    void resetRecordFL();
+
+    /// End of the show clip: the restart button becomes pressable.
+    void animatorEndShowEndRace();
+    /// The next button: the screen leaves.
+    void animatorStartDisappear();
+    /// The restart button: the screen leaves and the same level follows.
+    void restartBtn();
+    /// End of the leaving clip: the race is torn down; the restart, the award screen or the
+    /// level screen follows.
+    void animatorEndDisappear();
+    void animatorRecordInfoStart();
+    void animatorRecordInfoEnd();
+
+    // Scene references, wired by the scene builder.
+    platform::Object* lvlNrInterfaceObj = nullptr;
+    platform::Object* raceInterfaceObj = nullptr;
+    platform::Object* gameMngrObj = nullptr;
+    platform::Object* topgroundObj = nullptr;
+    platform::Object* timeRaceInfoMinuteObj = nullptr;
+    platform::Object* timeRaceInfoSecondObj = nullptr;
+    platform::Object* timeRaceInfoMilliObj = nullptr;
+    platform::Object* timeLapInfoMinuteObj = nullptr;
+    platform::Object* timeLapInfoSecondObj = nullptr;
+    platform::Object* timeLapInfoMilliObj = nullptr;
+    /// The prize text; its parent is the prize panel, hidden when nothing was won.
+    platform::Object* textMoneyHwMnObj = nullptr;
+    platform::Animator* animator = nullptr;
+    platform::Object* textPlaceObj = nullptr;
+    platform::Object* progressDataObj = nullptr;
+    platform::Object* recordTextRecordObj = nullptr;
+    platform::Object* recordTextBestLapLvlObj = nullptr;
+    platform::Object* recordTextBestLapEverObj = nullptr;
+    platform::Object* recordTextBestRaceLvlObj = nullptr;
+    /// Its caption names the number of opponents.
+    platform::Object* recordTextBestRaceFoeObj = nullptr;
+    platform::Object* restartBtnObj = nullptr;
+    platform::Object* nextBtnTextObj = nullptr;
+    /// Decides whether an interstitial video is due before a restart; empty until the game has
+    /// an advertisement manager.
+    std::function<void()> checkAdv;
+    /// Opens the award screen for the new highest level (it returns to the level screen when it
+    /// closes); empty until the game has an award screen, and then the level screen follows
+    /// directly.
+    std::function<void(std::int32_t)> showAnmiationInformation;
+
+  private:
+    playerdata::ProgressDataManager* progress();
+    void setRestartInteractable(bool on);
+    void openLevelScreen();
+
+    playerdata::ProgressDataManager* progressDataMgr = nullptr;
+    bool recordTextBestLapEverFL = false;
+    bool recordTextBestLapLvlFL = false;
+    bool recordTextBestRaceLvlFL = false;
+    bool recordTextBestRaceFoeFL = false;
+    bool restartFL = false;
+    bool showAnimationInformationFL = false;
+};
+
+} // namespace screens

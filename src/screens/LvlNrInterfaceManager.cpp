@@ -1,0 +1,326 @@
+#include "screens/LvlNrInterfaceManager.hpp"
+
+#include "platform/anim/Animator.hpp"
+#include "platform/audio/AudioDevice.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/core/Scene.hpp"
+#include "platform/render/SpriteSheet.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/Text.hpp"
+#include "playerdata/PlayerData.hpp"
+#include "playerdata/UpgradesManager.hpp"
+#include "race/GameMngr.hpp"
+#include "screens/MainMenuManager.hpp"
+#include "screens/ObjectLinks.hpp"
+#include "screens/StatisticsInterfaceManager.hpp"
+
+#include <algorithm>
+#include <string>
+
+namespace screens {
+
+namespace {
+
+/// The money text never shows more.
+constexpr std::int32_t shownMoneyCap = 999999;
+/// Seconds of game time each shrink routine waits before its step.
+constexpr float shrinkWait = 0.02f;
+
+} // namespace
+
+LvlNrInterfaceManager::LvlNrInterfaceManager()
+{
+    expose("animatorEndShow", [this] { animatorEndShow(); });
+    expose("animatorEndHide", [this] { animatorEndHide(); });
+    expose("animatorUpgradeBumniEnd", [this] { animatorUpgradeBumniEnd(); });
+    expose("animatorMoneyNoEnoughEnd", [this] { animatorMoneyNoEnoughEnd(); });
+}
+
+void LvlNrInterfaceManager::start()
+{
+    if (playerdata::PlayerData* store = data()) {
+        actualNrTrack = store->getActualTrack();
+    }
+    loadLvlRange();
+    setNrLvlText();
+    checkRangeNrLvl();
+    checkSoundsBtnOption();
+    // The money panel is never empty, also while the screen first flies in.
+    refreshTextMoney();
+}
+
+void LvlNrInterfaceManager::frame()
+{
+    checkTextScale();
+}
+
+playerdata::PlayerData* LvlNrInterfaceManager::data()
+{
+    // The main menu opens this screen (and so calls in here) before its own start has run.
+    if (playerData == nullptr) {
+        playerData = componentOf<playerdata::PlayerData>(playerDataObj);
+    }
+    return playerData;
+}
+
+race::GameMngr* LvlNrInterfaceManager::gameMngr()
+{
+    return componentOf<race::GameMngr>(gameMngrObj);
+}
+
+StatisticsInterfaceManager* LvlNrInterfaceManager::statistics()
+{
+    return componentOf<StatisticsInterfaceManager>(statisticsInterfaceObj);
+}
+
+platform::Text* LvlNrInterfaceManager::textOf(platform::Object* holder) const
+{
+    return componentOf<platform::Text>(holder);
+}
+
+void LvlNrInterfaceManager::loadLvlRange()
+{
+    if (playerdata::PlayerData* store = data()) {
+        actualLvl = store->getActualLvl();
+        minLvl = store->getMinLvl();
+        maxLvl = store->getMaxLvl();
+    }
+}
+
+void LvlNrInterfaceManager::setNrLvlText()
+{
+    platform::Text* text = textOf(nrLvlTextObj);
+    const std::string shown = std::to_string(actualLvl);
+    if (text == nullptr || text->text() == shown) {
+        return;
+    }
+    text->setText(shown);
+    nrLvlTextObj->setLocalScale({1.15f, 1.15f, 1.15f});
+}
+
+void LvlNrInterfaceManager::refreshTextMoney()
+{
+    platform::Text* text = textOf(textMoneyObj);
+    playerdata::PlayerData* store = data();
+    if (text == nullptr || store == nullptr) {
+        return;
+    }
+    const std::string shown = std::to_string(std::min(store->getMoney(), shownMoneyCap));
+    if (text->text() == shown) {
+        return;
+    }
+    text->setText(shown);
+    textMoneyObj->setLocalScale({1.0f, 1.25f, 1.0f});
+}
+
+void LvlNrInterfaceManager::checkTextScale()
+{
+    // A routine starts on every frame in which a text is still enlarged, so several overlap and
+    // the shrink follows the frame rate; late ones may take the scale a little below 1, which
+    // the next pop sets right again.
+    if (textMoneyObj != nullptr && textMoneyObj->localScale().y > 1.0f) {
+        scene().startSequence(*this, {{shrinkWait, [this] {
+                                           platform::Vec3 s = textMoneyObj->localScale();
+                                           s.y -= 0.01f;
+                                           textMoneyObj->setLocalScale(s);
+                                       }}});
+    }
+    if (nrLvlTextObj != nullptr && nrLvlTextObj->localScale().x > 1.0f) {
+        scene().startSequence(*this, {{shrinkWait, [this] {
+                                           nrLvlTextObj->setLocalScale(
+                                               nrLvlTextObj->localScale() -
+                                               platform::Vec3{0.005f, 0.005f, 0.005f});
+                                       }}});
+    }
+}
+
+void LvlNrInterfaceManager::checkRangeNrLvl()
+{
+    setActive(preLvlBtn, true);
+    setActive(nextLvlBtn, true);
+    if (actualLvl <= minLvl) {
+        setActive(preLvlBtn, false);
+    }
+    if (actualLvl >= maxLvl) {
+        setActive(nextLvlBtn, false);
+    }
+}
+
+void LvlNrInterfaceManager::addNrLvl()
+{
+    actualLvl += 1;
+    if (playerdata::PlayerData* store = data()) {
+        store->setActualLvl(actualLvl);
+    }
+    setNrLvlText();
+    checkRangeNrLvl();
+    updateStatisticsInterface();
+}
+
+void LvlNrInterfaceManager::oddNrLvl()
+{
+    actualLvl -= 1;
+    if (playerdata::PlayerData* store = data()) {
+        store->setActualLvl(actualLvl);
+    }
+    setNrLvlText();
+    checkRangeNrLvl();
+    updateStatisticsInterface();
+}
+
+void LvlNrInterfaceManager::updateStatisticsInterface()
+{
+    StatisticsInterfaceManager* panel = statistics();
+    if (panel != nullptr && panel->isOpen()) {
+        panel->updateStatisticsInterface();
+    }
+}
+
+void LvlNrInterfaceManager::refreshLvlInfo()
+{
+    loadLvlRange();
+    setNrLvlText();
+    checkRangeNrLvl();
+}
+
+void LvlNrInterfaceManager::refreshTextUpgrades()
+{
+    if (auto* upgrades = componentOf<playerdata::UpgradesManager>(upgradesObj)) {
+        upgrades->refreshTextUpgrades();
+    }
+}
+
+void LvlNrInterfaceManager::checkSoundsBtnOption()
+{
+    playerdata::PlayerData* store = data();
+    if (store == nullptr) {
+        return;
+    }
+    const bool on = store->getOptSoundSoundsAll();
+    if (platform::AudioDevice* audio = scene().context().audio) {
+        audio->setGlobalVolume(on ? 1.0f : 0.0f);
+    }
+    auto* image = componentOf<platform::Image>(soundBtnObj);
+    if (image != nullptr && soundBtnAtlas != nullptr) {
+        image->setSprite(soundBtnAtlas->find(on ? "soundButtonON" : "soundButtonOFF"));
+    }
+}
+
+void LvlNrInterfaceManager::soundsBtn()
+{
+    platform::Log::line("soundBtn...");
+    if (playerdata::PlayerData* store = data()) {
+        store->setOptSoundSoundsAll(!store->getOptSoundSoundsAll());
+    }
+    checkSoundsBtnOption();
+}
+
+void LvlNrInterfaceManager::checkBumniButtonImage()
+{
+    playerdata::PlayerData* store = data();
+    auto* image = componentOf<platform::Image>(bumniBtnObj);
+    if (store == nullptr || image == nullptr || lookAllInOneLvlNrInterfaceAtlas == nullptr) {
+        return;
+    }
+    image->setSprite(lookAllInOneLvlNrInterfaceAtlas->find(store->shopStuffGetActive("look")));
+}
+
+void LvlNrInterfaceManager::animatorStartShow()
+{
+    setActive(topGroundObj, true);
+    object().setActive(true);
+    if (animator != nullptr) {
+        animator->setBool("showFL", true);
+    }
+    checkSoundsBtnOption();
+    checkBumniButtonImage();
+}
+
+void LvlNrInterfaceManager::animatorEndShow()
+{
+    if (animator != nullptr) {
+        animator->setBool("showFL", false);
+    }
+    setActive(topGroundObj, false);
+    refreshTextMoney();
+    refreshTextUpgrades();
+    refreshLvlInfo();
+    if (race::GameMngr* races = gameMngr()) {
+        races->setMainCameraAudioListener(true);
+    }
+}
+
+void LvlNrInterfaceManager::backBtn()
+{
+    backBtnFL = true;
+    animatorStartHide();
+}
+
+void LvlNrInterfaceManager::animatorStartHide()
+{
+    if (!backBtnFL && checkAdv) {
+        checkAdv();
+    }
+    setActive(topGroundObj, true);
+    if (animator != nullptr) {
+        animator->setBool("hideFL", true);
+    }
+}
+
+void LvlNrInterfaceManager::animatorEndHide()
+{
+    if (animator != nullptr) {
+        animator->setBool("hideFL", false);
+    }
+    setActive(topGroundObj, false);
+    if (StatisticsInterfaceManager* panel = statistics()) {
+        panel->setStatiscicsInterfaceOff();
+    }
+    object().setActive(false);
+    if (backBtnFL) {
+        backBtnFL = false;
+        if (auto* menu = componentOf<MainMenuManager>(mainMenuInterfaceObj)) {
+            menu->animatorStartShowMenu();
+        }
+        return;
+    }
+    startLvl();
+}
+
+void LvlNrInterfaceManager::startLvl()
+{
+    if (race::GameMngr* races = gameMngr()) {
+        races->loadLvl(actualNrTrack, actualLvl);
+        races->raceInterfaceStart();
+    }
+}
+
+void LvlNrInterfaceManager::animatorUpgradeBumniStart()
+{
+    if (animator != nullptr) {
+        animator->setBool("upgradeBumniFL", true);
+    }
+}
+
+void LvlNrInterfaceManager::animatorUpgradeBumniEnd()
+{
+    if (animator != nullptr) {
+        animator->setBool("upgradeBumniFL", false);
+    }
+}
+
+void LvlNrInterfaceManager::animatorMoneyNoEnoughStart()
+{
+    if (animator != nullptr && !animator->getBool("moneyNoEnoughFL")) {
+        animator->setBool("moneyNoEnoughFL", true);
+    }
+}
+
+void LvlNrInterfaceManager::animatorMoneyNoEnoughEnd()
+{
+    if (animator != nullptr) {
+        animator->setBool("moneyNoEnoughFL", false);
+    }
+}
+
+} // namespace screens

@@ -1,0 +1,139 @@
+#pragma once
+
+#include "platform/core/Component.hpp"
+
+#include <cstdint>
+#include <functional>
+
+namespace platform {
+class Animator;
+class Object;
+class SpriteSheet;
+class Text;
+} // namespace platform
+
+namespace playerdata {
+class PlayerData;
+class UpgradesManager;
+} // namespace playerdata
+
+namespace race {
+class GameMngr;
+}
+
+namespace screens {
+
+class MainMenuManager;
+class StatisticsInterfaceManager;
+
+/// The level screen, the hub between races: the level to race next with its two arrows, the
+/// money, the upgrade panel, the rider figure in the active look, the sound button and the
+/// statistics panel. The main menu, the end-of-race screen and the pause screen open it; its
+/// play button starts a race through the race manager, its back button returns to the menu.
+///
+/// Transitions follow the screens' flag convention: `animatorStartShow` / `animatorStartHide`
+/// raise "showFL" / "hideFL" on this screen's animator with the top-ground overlay on, and the
+/// clips call `animatorEndShow` / `animatorEndHide` by name when they have played. Main thread
+/// only.
+class LvlNrInterfaceManager : public platform::Component {
+  public:
+    LvlNrInterfaceManager();
+
+    /// Reads the current track, the selected level, its range and the money from the store.
+    void start() override;
+    /// Shrinks the level and money pops back while the screen is on.
+    void frame() override;
+
+    /// Shows `actualLvl`; a changed number pops the text to 1.15.
+    void setNrLvlText();
+    /// Shows the money, capped at 999999; a changed amount pops the text to 1.25 vertically.
+    void refreshTextMoney();
+    /// One shrink step for each text still enlarged (a timed routine of 0.02 s each).
+    void checkTextScale();
+    /// Shows both arrows, then hides the one that would leave the unlocked range.
+    void checkRangeNrLvl();
+    /// Next-level arrow: selects and stores the next level. The arrows guard the range.
+    void addNrLvl();
+    /// Previous-level arrow: selects and stores the previous level.
+    void oddNrLvl();
+    /// Refills the statistics panel when it is open.
+    void updateStatisticsInterface();
+    /// Re-reads the selected level and its range of the current track and redraws them.
+    void refreshLvlInfo();
+    /// Redraws the upgrade panel.
+    void refreshTextUpgrades();
+    /// The level selected for the next race, on the current track.
+    std::int32_t getActualLvl() const { return actualLvl; }
+
+    /// Global volume and sound button picture from the stored all-sound option.
+    void checkSoundsBtnOption();
+    /// The sound button: flips the stored all-sound option and applies it.
+    void soundsBtn();
+    /// The rider figure shows the active look.
+    void checkBumniButtonImage();
+
+    /// Opens the screen (from the main menu, the end-of-race screen and the pause screen).
+    void animatorStartShow();
+    /// End of the show clip: money, upgrades and level range re-read; the main camera hears again.
+    void animatorEndShow();
+    /// The back button: the hide that follows returns to the main menu.
+    void backBtn();
+    /// Starts the hide; without an exit flag (the play button) a race follows.
+    void animatorStartHide();
+    /// End of the hide clip: the screen goes off and the menu or the race follows.
+    void animatorEndHide();
+    /// Loads the selected level of the current track and shows the race screen.
+    void startLvl();
+
+    /// The rider figure's upgrade animation (an upgrade was bought).
+    void animatorUpgradeBumniStart();
+    void animatorUpgradeBumniEnd();
+    /// The money warning; a running warning is not restarted.
+    void animatorMoneyNoEnoughStart();
+    void animatorMoneyNoEnoughEnd();
+
+    // Scene references, wired by the scene builder.
+    platform::Animator* animator = nullptr;
+    platform::Object* mainMenuInterfaceObj = nullptr;
+    platform::Object* playerDataObj = nullptr;
+    /// The level number; its scale pops.
+    platform::Object* nrLvlTextObj = nullptr;
+    platform::Object* gameMngrObj = nullptr;
+    /// The money; its vertical scale pops.
+    platform::Object* textMoneyObj = nullptr;
+    platform::Object* upgradesObj = nullptr;
+    platform::Object* preLvlBtn = nullptr;
+    platform::Object* nextLvlBtn = nullptr;
+    /// Lies over the controls for the length of every transition.
+    platform::Object* topGroundObj = nullptr;
+    platform::Object* statisticsInterfaceObj = nullptr;
+    /// Holds "soundButtonON" and "soundButtonOFF"; not owned.
+    const platform::SpriteSheet* soundBtnAtlas = nullptr;
+    platform::Object* soundBtnObj = nullptr;
+    /// The rider figure's image.
+    platform::Object* bumniBtnObj = nullptr;
+    /// Holds the look portraits "look01" ... "look05"; not owned.
+    const platform::SpriteSheet* lookAllInOneLvlNrInterfaceAtlas = nullptr;
+    /// Decides whether an interstitial video is due before a race; empty until the game has
+    /// an advertisement manager.
+    std::function<void()> checkAdv;
+
+  private:
+    playerdata::PlayerData* data();
+    race::GameMngr* gameMngr();
+    StatisticsInterfaceManager* statistics();
+    platform::Text* textOf(platform::Object* holder) const;
+    /// Re-reads the level range of the current track.
+    void loadLvlRange();
+
+    platform::Text* nrLvlText = nullptr;
+    platform::Text* textMoney = nullptr;
+    playerdata::PlayerData* playerData = nullptr;
+    std::int32_t actualLvl = 0;
+    std::int32_t minLvl = 0;
+    std::int32_t maxLvl = 0;
+    std::int32_t actualNrTrack = 0;
+    bool backBtnFL = false;
+};
+
+} // namespace screens

@@ -1,0 +1,101 @@
+#include "screens/MainMenuManager.hpp"
+
+#include "platform/anim/Animator.hpp"
+#include "platform/audio/AudioDevice.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/core/Scene.hpp"
+#include "playerdata/PlayerData.hpp"
+#include "race/RaceInterfaceManager.hpp"
+#include "screens/CreditsInterfaceManager.hpp"
+#include "screens/LvlNrInterfaceManager.hpp"
+#include "screens/ObjectLinks.hpp"
+
+#include <string>
+
+namespace screens {
+
+MainMenuManager::MainMenuManager()
+{
+    expose("animatorEndShowMenu", [this] { animatorEndShowMenu(); });
+    expose("animatorEndStartBtn", [this] { animatorEndStartBtn(); });
+}
+
+void MainMenuManager::start()
+{
+    checkSoundsAll();
+    animatorStartShowMenu();
+}
+
+void MainMenuManager::checkSoundsAll()
+{
+    auto* playerData = componentOf<playerdata::PlayerData>(playerDataObj);
+    if (playerData == nullptr) {
+        return;
+    }
+    const bool soundsAll = playerData->getOptSoundSoundsAll();
+    platform::Log::line(std::string("tmpSoundsAllFL: ") + (soundsAll ? "True" : "False"));
+    if (platform::AudioDevice* audio = scene().context().audio) {
+        audio->setGlobalVolume(soundsAll ? 1.0f : 0.0f);
+    }
+}
+
+void MainMenuManager::animatorStartShowMenu()
+{
+    object().setActive(true);
+    setActive(topgroundObj, true);
+    if (animator != nullptr) {
+        animator->setBool("menuShowFL", true);
+    }
+}
+
+void MainMenuManager::animatorEndShowMenu()
+{
+    setActive(topgroundObj, false);
+    if (animator != nullptr) {
+        animator->setBool("menuShowFL", false);
+    }
+}
+
+void MainMenuManager::animatorStartStartBtn()
+{
+    setActive(topgroundObj, true);
+    if (animator != nullptr) {
+        animator->setBool("startBtnFL", true);
+    }
+    if (auto* raceScreen = componentOf<race::RaceInterfaceManager>(raceInterfaceObj)) {
+        raceScreen->setOff();
+    }
+}
+
+void MainMenuManager::creditsBtn()
+{
+    creditsBtnFL = true;
+    animatorStartStartBtn();
+}
+
+void MainMenuManager::animatorEndStartBtn()
+{
+    if (animator != nullptr) {
+        animator->setBool("startBtnFL", false);
+    }
+    setActive(topgroundObj, false);
+    object().setActive(false);
+    if (creditsBtnFL) {
+        creditsBtnFL = false;
+        if (auto* credits = componentOf<CreditsInterfaceManager>(creditsInterfaceObj)) {
+            credits->animatorShowStart();
+        }
+        return;
+    }
+    setActive(lvlNrInterfaceObj, true);
+    if (auto* levelScreen = componentOf<LvlNrInterfaceManager>(lvlNrInterfaceObj)) {
+        levelScreen->animatorStartShow();
+    }
+}
+
+void MainMenuManager::appQuit()
+{
+    scene().requestQuit();
+}
+
+} // namespace screens

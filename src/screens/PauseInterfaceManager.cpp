@@ -1,0 +1,104 @@
+#include "screens/PauseInterfaceManager.hpp"
+
+#include "platform/anim/Animator.hpp"
+#include "platform/audio/AudioDevice.hpp"
+#include "platform/core/Scene.hpp"
+#include "playerdata/PlayerData.hpp"
+#include "race/GameMngr.hpp"
+#include "race/RaceInterfaceManager.hpp"
+#include "screens/LvlNrInterfaceManager.hpp"
+#include "screens/ObjectLinks.hpp"
+
+namespace screens {
+
+PauseInterfaceManager::PauseInterfaceManager()
+{
+    expose("animatorEndEndBtn", [this] { animatorEndEndBtn(); });
+    expose("animatorEndRestartBtn", [this] { animatorEndRestartBtn(); });
+}
+
+void PauseInterfaceManager::setSoundsMute(bool _FL)
+{
+    auto* playerData = componentOf<playerdata::PlayerData>(playerDataObj);
+    if (playerData == nullptr || !playerData->getOptSoundSoundsAll()) {
+        return;
+    }
+    if (platform::AudioDevice* audio = scene().context().audio) {
+        audio->setGlobalVolume(_FL ? 0.0f : 1.0f);
+    }
+}
+
+void PauseInterfaceManager::continueBtn()
+{
+    object().setActive(false);
+    scene().time().timeScale = 1.0f;
+    setSoundsMute(false);
+}
+
+void PauseInterfaceManager::animatorStartEndBtn()
+{
+    // Time runs again so that the leaving clip can play.
+    scene().time().timeScale = 1.0f;
+    setActive(topgroundObj, true);
+    if (animator != nullptr) {
+        animator->setBool("disappearFL", true);
+    }
+    setSoundsMute(true);
+}
+
+void PauseInterfaceManager::animatorEndEndBtn()
+{
+    if (animator != nullptr) {
+        animator->setBool("disappearFL", false);
+    }
+    leaveRace();
+    setActive(lvlNrInterfaceObj, true);
+    if (auto* levelScreen = componentOf<LvlNrInterfaceManager>(lvlNrInterfaceObj)) {
+        // Its show sets the volume back from the all-sound option.
+        levelScreen->animatorStartShow();
+    }
+}
+
+void PauseInterfaceManager::animatorStartRestartBtn()
+{
+    scene().time().timeScale = 1.0f;
+    setSoundsMute(true);
+    setActive(topgroundObj, true);
+    if (animator != nullptr) {
+        animator->setBool("restartFL", true);
+    }
+    if (checkAdv) {
+        checkAdv();
+    }
+}
+
+void PauseInterfaceManager::animatorEndRestartBtn()
+{
+    if (animator != nullptr) {
+        animator->setBool("restartFL", false);
+    }
+    leaveRace();
+    if (auto* races = componentOf<race::GameMngr>(gameMngrObj)) {
+        // The race screen's fade-in sets the volume back from the all-sound option.
+        races->loadLvlRestart();
+        races->raceInterfaceStart();
+    }
+}
+
+void PauseInterfaceManager::leaveRace()
+{
+    setActive(topgroundObj, false);
+    object().setActive(false);
+    if (auto* raceScreen = componentOf<race::RaceInterfaceManager>(raceInterfaceObj)) {
+        raceScreen->resetRaceData();
+    }
+    setActive(raceInterfaceObj, false);
+    // A race left within a second of its loading would otherwise freeze the next screen under
+    // the tutorial; switching it off drops its timed appearance.
+    setActive(tutorialInterfaceObj, false);
+    if (auto* races = componentOf<race::GameMngr>(gameMngrObj)) {
+        races->forceEndLvl();
+    }
+}
+
+} // namespace screens

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/core/Component.hpp"
+
+#include <functional>
+
+namespace platform {
+class Animator;
+class Object;
+} // namespace platform
+
+namespace screens {
+
+/// The pause screen over a frozen race: continue, end (back to the level screen) and restart
+/// (the same level again). The race screen's pause button stops game time and switches this
+/// screen on; end and restart let time run again so their leaving clips can play, and mute the
+/// game meanwhile. An abandoned race pays nothing, files no record and counts nothing.
+///
+/// Animator parameters: "disappearFL" (ends in `animatorEndEndBtn`) and "restartFL" (ends in
+/// `animatorEndRestartBtn`). Main thread only.
+class PauseInterfaceManager : public platform::Component {
+  public:
+    PauseInterfaceManager();
+
+    /// Mutes (`_FL`) or unmutes the game, but only while the all-sound option is on: with all
+    /// sound off the volume stays at 0.
+    void setSoundsMute(bool _FL);
+    /// The continue button: the pause closes and the race runs on.
+    void continueBtn();
+    /// The end button: the race is abandoned and the level screen follows.
+    void animatorStartEndBtn();
+    void animatorEndEndBtn();
+    /// The restart button: the race is abandoned and built again.
+    void animatorStartRestartBtn();
+    void animatorEndRestartBtn();
+
+    // Scene references, wired by the scene builder.
+    platform::Object* lvlNrInterfaceObj = nullptr;
+    platform::Object* raceInterfaceObj = nullptr;
+    platform::Object* gameMngrObj = nullptr;
+    platform::Object* playerDataObj = nullptr;
+    platform::Object* topgroundObj = nullptr;
+    platform::Animator* animator = nullptr;
+    /// The tutorial, whose pending appearance an abandoned race takes with it.
+    platform::Object* tutorialInterfaceObj = nullptr;
+    /// Decides whether an interstitial video is due before a restart; empty until the game has
+    /// an advertisement manager.
+    std::function<void()> checkAdv;
+
+  private:
+    /// Closes the pause screen, the race screen and a tutorial still waiting to appear, and tears
+    /// the race down.
+    void leaveRace();
+};
+
+} // namespace screens

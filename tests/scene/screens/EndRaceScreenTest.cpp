@@ -1,0 +1,224 @@
+#include "scene/screens/ScreensScene.hpp"
+
+#include "platform/core/Object.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Text.hpp"
+#include "playerdata/PlayerData.hpp"
+#include "race/GameMngr.hpp"
+#include "screens/EndRaceInterfaceManager.hpp"
+
+#include <optional>
+
+namespace screenscene {
+namespace {
+
+constexpr const char* caption = "EndRaceInterface/nextBtn/nextBtnText";
+constexpr const char* restart = "EndRaceInterface/restartBtn";
+constexpr const char* prizeText = "EndRaceInterface/panel/prizePanel/textMoneyHwMn";
+constexpr const char* prizePanel = "EndRaceInterface/panel/prizePanel";
+constexpr const char* header = "EndRaceInterface/panel/recordTextRecord";
+constexpr const char* lapEver = "EndRaceInterface/panel/recordLapSlot/recordTextBestLapEver";
+constexpr const char* lapLevel = "EndRaceInterface/panel/recordLapSlot/recordTextBestLapLvl";
+constexpr const char* raceLvlText = "EndRaceInterface/panel/recordRaceSlot/recordTextBestRaceLvl";
+constexpr const char* raceFoe = "EndRaceInterface/panel/recordRaceSlot/recordTextBestRaceFoe";
+
+/// A race started from the level screen, finished by hand with a chosen place and times.
+struct EndRaceGame : ScreensGame {
+    /// Opens the level screen with `selected` of `highest` unlocked levels and starts that race.
+    void raceLevel(std::int32_t selected, std::int32_t highest)
+    {
+        playerData->setMaxLvl(highest);
+        playerData->setActualLvl(selected);
+        openLevelScreen();
+        ASSERT_TRUE(runUntil([&] { return press("LvlNrInterface/bottomBar/playBtn").empty(); }));
+        ASSERT_TRUE(runUntil([&] { return shown("RaceInterface"); }));
+    }
+    void finish(std::int32_t place, float raceTime = 62.5f, float bestLap = 20.1f)
+    {
+        screens.endRaceInterfaceMgr->showEndRaceInterface(place, raceTime, bestLap);
+    }
+    /// Presses the next (or restart) button once it can be pressed and lets the screen leave.
+    void leaveBy(const std::string& button)
+    {
+        ASSERT_TRUE(runUntil([&] { return press(button).empty(); }));
+        ASSERT_TRUE(runUntil([&] { return !shown("EndRaceInterface"); }));
+    }
+    int fontOf(const std::string& path) { return at(path).get<platform::Text>()->fontSize(); }
+};
+
+struct EndRaceScreen : ::testing::Test, EndRaceGame {};
+
+TEST_F(EndRaceScreen, CaptionRestartAndPrizeFollowTheResult)
+{
+    struct Case {
+        std::int32_t selected, highest, place;
+        const char* caption;
+        int fontSize;
+        bool restartShown;
+        const char* prize;
+        bool prizeShown;
+    };
+    const Case cases[] = {
+        {10, 10, 1, "Unlock Next", 44, false, "55$", true},
+        {9, 9, 1, "Unlock Next", 44, false, "45$", true},
+        {3, 9, 1, "End", 50, true, "6$", true},
+        {9, 9, 3, "End", 50, true, "0$", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.selected) + " of " + std::to_string(c.highest) +
+                     ", place " + std::to_string(c.place));
+        EndRaceGame fresh;
+        fresh.raceLevel(c.selected, c.highest);
+        fresh.finish(c.place);
+        EXPECT_EQ(fresh.textOf(caption), c.caption);
+        EXPECT_EQ(fresh.fontOf(caption), c.fontSize);
+        EXPECT_EQ(fresh.shown(restart), c.restartShown);
+        EXPECT_EQ(fresh.textOf(prizeText), c.prize);
+        EXPECT_EQ(fresh.shown(prizePanel), c.prizeShown);
+        EXPECT_EQ(fresh.textOf("EndRaceInterface/panel/textPlace"), std::to_string(c.place));
+    }
+}
+
+TEST_F(EndRaceScreen, AWinOnTheHighestLevelReturnsToTheNextLevel)
+{
+    raceLevel(9, 9);
+    finish(1);
+    EXPECT_EQ(playerData->getMoney(), 45);
+    leaveBy("EndRaceInterface/nextBtn");
+    EXPECT_FALSE(shown("RaceInterface"));
+    ASSERT_TRUE(
+        runUntil([&] { return !shown("LvlNrInterface/topGround") && shown("LvlNrInterface"); }));
+    EXPECT_EQ(textOf("LvlNrInterface/levelGroup/nrLvlText"), "10");
+    EXPECT_EQ(textOf("LvlNrInterface/topBar/moneyPanel/textMoney"), "45");
+    EXPECT_TRUE(race.gameMngr->getOpponents().empty() ||
+                race.gameMngr->getOpponents().front()->destroyed());
+}
+
+TEST_F(EndRaceScreen, PassingATenthLevelHandsOverToTheAwardScreen)
+{
+    std::optional<std::int32_t> award;
+    screens.endRaceInterfaceMgr->showAnmiationInformation = [&](std::int32_t lvl) { award = lvl; };
+    raceLevel(10, 10);
+    finish(1);
+    leaveBy("EndRaceInterface/nextBtn");
+    EXPECT_EQ(award, 11);
+    EXPECT_FALSE(shown("LvlNrInterface")) << "the award screen opens the level screen itself";
+}
+
+TEST_F(EndRaceScreen, WithoutAnAwardScreenATenthLevelGoesStraightToTheLevelScreen)
+{
+    raceLevel(20, 20);
+    finish(1);
+    leaveBy("EndRaceInterface/nextBtn");
+    EXPECT_TRUE(shown("LvlNrInterface"));
+    ASSERT_TRUE(runUntil([&] { return !shown("LvlNrInterface/topGround"); }));
+    EXPECT_EQ(textOf("LvlNrInterface/levelGroup/nrLvlText"), "21");
+}
+
+TEST_F(EndRaceScreen, AWinOnAnEarlierLevelNeverOpensTheAwardScreen)
+{
+    bool award = false;
+    screens.endRaceInterfaceMgr->showAnmiationInformation = [&](std::int32_t) { award = true; };
+    raceLevel(10, 12);
+    finish(1);
+    leaveBy("EndRaceInterface/nextBtn");
+    EXPECT_FALSE(award);
+    EXPECT_TRUE(shown("LvlNrInterface"));
+}
+
+TEST_F(EndRaceScreen, TheFirstFinishShowsNoRecordButFilesThemUnderTheRacedLevel)
+{
+    raceLevel(1, 1);
+    finish(1, 62.5f, 20.1f);
+    for (const char* record :
+         std::initializer_list<const char*>{header, lapEver, lapLevel, raceLvlText, raceFoe}) {
+        EXPECT_FALSE(shown(record)) << record;
+    }
+    EXPECT_FLOAT_EQ(store.getFloat("actualLvlRecord0V1", 0.0f), 62.5f);
+    EXPECT_FLOAT_EQ(store.getFloat("actualLvlLapRecord0V1", 0.0f), 20.1f);
+    EXPECT_EQ(playerData->getActualLvl(), 2) << "the unlock came after the records";
+}
+
+TEST_F(EndRaceScreen, TheOpponentsRecordNamesTheFieldSize)
+{
+    struct Case {
+        std::int32_t level;
+        const char* text;
+    };
+    for (const Case& c :
+         {Case{1, "new best race\nwhen 1 opponent"}, Case{4, "new best race\nwhen 4 opponents"}}) {
+        EndRaceGame fresh;
+        fresh.store.setFloat("numberOpponentsRaceRecord0V" + std::to_string(c.level), 70.0f);
+        fresh.raceLevel(c.level, 9);
+        fresh.finish(2, 65.0f);
+        EXPECT_TRUE(fresh.shown(raceFoe)) << "level " << c.level;
+        EXPECT_EQ(fresh.textOf(raceFoe), c.text);
+        EXPECT_FALSE(fresh.shown(raceLvlText)) << "one race text at most";
+        EXPECT_TRUE(fresh.shown(header));
+    }
+}
+
+TEST_F(EndRaceScreen, OnlyTheBestOfEachKindOfRecordIsShown)
+{
+    store.setFloat("lapRecord", 30.0f);
+    store.setFloat("actualLvlLapRecord0V2", 30.0f);
+    store.setFloat("actualLvlRecord0V2", 80.0f);
+    raceLevel(2, 5);
+    finish(2, 75.0f, 25.0f);
+    EXPECT_TRUE(shown(lapEver));
+    EXPECT_FALSE(shown(lapLevel));
+    EXPECT_TRUE(shown(raceLvlText));
+    EXPECT_FALSE(shown(raceFoe)) << "the field-size record was set by this very race";
+    EXPECT_TRUE(shown(header));
+
+    leaveBy("EndRaceInterface/restartBtn");
+    for (const char* record : std::initializer_list<const char*>{header, lapEver, raceLvlText}) {
+        EXPECT_FALSE(at(record).activeSelf()) << record << " is cleared for the next race";
+    }
+}
+
+TEST_F(EndRaceScreen, TimesAreTruncatedIntoTheirThreeTexts)
+{
+    raceLevel(1, 1);
+    finish(1, 59.9996f, 83.4567f);
+    EXPECT_EQ(textOf("EndRaceInterface/panel/timeRaceInfoMinute"), "00");
+    EXPECT_EQ(textOf("EndRaceInterface/panel/timeRaceInfoSecond"), "59");
+    EXPECT_EQ(textOf("EndRaceInterface/panel/timeRaceInfoMilli"), "999");
+    EXPECT_EQ(textOf("EndRaceInterface/panel/timeLapInfoMinute"), "01");
+    EXPECT_EQ(textOf("EndRaceInterface/panel/timeLapInfoSecond"), "23");
+    EXPECT_EQ(textOf("EndRaceInterface/panel/timeLapInfoMilli"), "456");
+}
+
+TEST_F(EndRaceScreen, RestartAfterALossRacesTheSameLevelAgain)
+{
+    int checks = 0;
+    screens.endRaceInterfaceMgr->checkAdv = [&checks] { ++checks; };
+    raceLevel(4, 6);
+    finish(2);
+    auto& button = *at(restart).get<platform::Button>();
+    EXPECT_FALSE(button.interactable()) << "not before the screen has flown in";
+    EXPECT_NE(press(restart), "");
+    leaveBy(restart);
+    EXPECT_EQ(checks, 1);
+    EXPECT_FALSE(button.interactable());
+    EXPECT_TRUE(shown("RaceInterface"));
+    EXPECT_FALSE(shown("LvlNrInterface"));
+    EXPECT_EQ(race.gameMngr->getActualLvl(), 4);
+    EXPECT_EQ(race.gameMngr->getActualtrack(), 0);
+    EXPECT_EQ(race.gameMngr->getHwMnBananas(), 5);
+}
+
+TEST_F(EndRaceScreen, AFinishIsCountedOnceAndDarkensLaterTraces)
+{
+    raceLevel(1, 1);
+    const float delta = playerData->getDeltaTraceOfTiresColorDark();
+    finish(2);
+    EXPECT_EQ(playerData->getEndRaceCount(), 1);
+    EXPECT_EQ(playerData->getPlaceRaceCount(2), 1);
+    EXPECT_EQ(playerData->getLvlRaceCount(1), 1);
+    EXPECT_FALSE(playerData->getLvlRaceCountFL(1));
+    EXPECT_NEAR(playerData->getDeltaTraceOfTiresColorDark(), delta + 0.01f, 1e-5f);
+}
+
+} // namespace
+} // namespace screenscene

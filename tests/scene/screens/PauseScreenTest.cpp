@@ -1,0 +1,119 @@
+#include "scene/screens/ScreensScene.hpp"
+
+#include "platform/audio/AudioDevice.hpp"
+#include "platform/core/Object.hpp"
+#include "playerdata/PlayerData.hpp"
+#include "race/GameMngr.hpp"
+#include "screens/PauseInterfaceManager.hpp"
+
+namespace screenscene {
+namespace {
+
+/// A race of level 3 (no tutorial) started from the level screen and paused once its
+/// countdown can be interrupted.
+struct PauseScreen : ScreensScene {
+    void SetUp() override
+    {
+        screens.pauseInterfaceMgr->checkAdv = [this] { ++advertisementChecks; };
+        playerData->setMaxLvl(3);
+        playerData->setActualLvl(3);
+    }
+    void startAndPause()
+    {
+        openLevelScreen();
+        ASSERT_TRUE(runUntil([&] { return press("LvlNrInterface/bottomBar/playBtn").empty(); }));
+        ASSERT_TRUE(runUntil([&] { return press(race.screen.pauseBtnObj->path()).empty(); }));
+        ASSERT_TRUE(shown("PauseInterface"));
+        ASSERT_EQ(scene->time().timeScale, 0.0f);
+    }
+    float volume() const { return audio.globalVolume(); }
+
+    int advertisementChecks = 0;
+};
+
+TEST_F(PauseScreen, ContinueLetsTheRaceRunOnWithSound)
+{
+    startAndPause();
+    const float frozenAt = scene->time().time;
+    runFor(0.5f);
+    EXPECT_EQ(scene->time().time, frozenAt) << "the race stands still under the pause";
+
+    EXPECT_EQ(press("PauseInterface/panel/continueBtn"), "");
+    EXPECT_FALSE(shown("PauseInterface"));
+    EXPECT_EQ(scene->time().timeScale, 1.0f);
+    EXPECT_EQ(volume(), 1.0f);
+    EXPECT_TRUE(shown("RaceInterface"));
+    EXPECT_EQ(advertisementChecks, 0);
+}
+
+TEST_F(PauseScreen, WithAllSoundOffThePauseNeverTurnsTheVolumeUp)
+{
+    playerData->setOptSoundSoundsAll(false);
+    startAndPause();
+    EXPECT_EQ(volume(), 0.0f);
+    press("PauseInterface/panel/continueBtn");
+    EXPECT_EQ(volume(), 0.0f);
+
+    ASSERT_TRUE(runUntil([&] { return press(race.screen.pauseBtnObj->path()).empty(); }));
+    press("PauseInterface/buttonRow/endBtn");
+    ASSERT_TRUE(runUntil([&] { return shown("LvlNrInterface"); }));
+    runFor(1.0f);
+    EXPECT_EQ(volume(), 0.0f);
+}
+
+TEST_F(PauseScreen, EndAbandonsTheRaceAndCountsNothing)
+{
+    startAndPause();
+    EXPECT_EQ(press("PauseInterface/buttonRow/endBtn"), "");
+    EXPECT_EQ(scene->time().timeScale, 1.0f) << "time runs so that the leaving clip plays";
+    EXPECT_EQ(volume(), 0.0f) << "muted while the screen leaves";
+    EXPECT_NE(press("PauseInterface/panel/continueBtn"), "") << "the overlay covers the buttons";
+
+    ASSERT_TRUE(runUntil([&] { return !shown("PauseInterface"); }));
+    EXPECT_FALSE(shown("RaceInterface"));
+    EXPECT_TRUE(shown("LvlNrInterface"));
+    EXPECT_FALSE(race.tracks[0]->activeSelf()) << "the race was torn down";
+    ASSERT_TRUE(runUntil([&] { return !shown("LvlNrInterface/topGround"); }));
+    EXPECT_EQ(volume(), 1.0f) << "the level screen's show sets the volume from the option";
+    EXPECT_EQ(advertisementChecks, 0);
+    EXPECT_EQ(playerData->getEndRaceCount(), 0);
+    EXPECT_EQ(playerData->getMoney(), 0);
+    EXPECT_EQ(playerData->getActualLvlRecord(), 9999.0f);
+    EXPECT_EQ(textOf("LvlNrInterface/levelGroup/nrLvlText"), "3");
+}
+
+TEST_F(PauseScreen, RestartBuildsTheSameRaceAgainAfterAnAdvertisementCheck)
+{
+    startAndPause();
+    EXPECT_EQ(press("PauseInterface/buttonRow/restartBtn"), "");
+    EXPECT_EQ(advertisementChecks, 1);
+    EXPECT_EQ(volume(), 0.0f);
+    ASSERT_TRUE(runUntil([&] { return !shown("PauseInterface"); }));
+    EXPECT_TRUE(shown("RaceInterface"));
+    EXPECT_FALSE(shown("LvlNrInterface"));
+    EXPECT_TRUE(race.tracks[0]->activeSelf());
+    EXPECT_EQ(race.gameMngr->getActualLvl(), 3);
+    EXPECT_EQ(race.gameMngr->getHwMnBananas(), 4);
+    EXPECT_EQ(volume(), 1.0f) << "the race screen's fade-in sets the volume from the option";
+    EXPECT_EQ(advertisementChecks, 1);
+
+    // The screen comes back as built for the next pause.
+    ASSERT_TRUE(runUntil([&] { return press(race.screen.pauseBtnObj->path()).empty(); }));
+    EXPECT_EQ(at("PauseInterface/panel").localScale().x, 1.0f);
+    EXPECT_EQ(press("PauseInterface/panel/continueBtn"), "");
+}
+
+TEST_F(PauseScreen, ARaceLeftBeforeItsTutorialAppearsTakesTheTutorialWithIt)
+{
+    playerData->setActualLvl(1);
+    startAndPause();
+    ASSERT_FALSE(shown("TutorialInterface/page1")) << "paused within the tutorial's second";
+    press("PauseInterface/buttonRow/endBtn");
+    ASSERT_TRUE(runUntil([&] { return shown("LvlNrInterface"); }));
+    runFor(2.0f);
+    EXPECT_FALSE(shown("TutorialInterface"));
+    EXPECT_EQ(scene->time().timeScale, 1.0f) << "the level screen is not frozen";
+}
+
+} // namespace
+} // namespace screenscene

@@ -1,0 +1,123 @@
+#include "scene/screens/ScreensScene.hpp"
+
+#include "platform/audio/Synth.hpp"
+#include "platform/audio/SynthClips.hpp"
+#include "platform/core/Object.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/sdl/AssetLoader.hpp"
+#include "platform/ui/Text.hpp"
+#include "platform/ui/UiSystem.hpp"
+#include "playerdata/PlayerData.hpp"
+#include "race/GameMngr.hpp"
+#include "race/MiddleBellManager.hpp"
+#include "race/RaceInterfaceManager.hpp"
+
+#include <cmath>
+
+namespace screenscene {
+
+platform::Assets& ScreensGame::assets()
+{
+    static const std::unique_ptr<platform::Assets> loaded =
+        platform::loadAssets(std::string(BANANA_SOURCE_DIR) + "/assets");
+    return *loaded;
+}
+
+const platform::SynthClips& ScreensGame::sounds()
+{
+    static const platform::SynthClips made = platform::Synth::makeAll();
+    return made;
+}
+
+ScreensGame::ScreensGame()
+{
+    context.store = &store;
+    context.assets = &assets();
+    context.audio = &audio;
+    context.sounds = &sounds();
+    scene = std::make_unique<platform::Scene>(context);
+    platform::Object& root = scene->root();
+    root.addChild("eventSystem").add<platform::UiSystem>();
+    platform::Object& holder = root.addChild("playerData");
+    playerData = &holder.add<playerdata::PlayerData>();
+    platform::Object& camera = root.addChild("MainCamera");
+    camera.add<platform::Camera>();
+
+    race.playerDataObj = &holder;
+    race.mainCameraObj = &camera;
+    race.sounds = &sounds();
+    scene::buildRace(*scene, race);
+
+    screens.playerDataObj = &holder;
+    screens.gameMngrObj = race.gameMngrObj;
+    screens.raceInterfaceObj = race.screen.raceInterfaceObj;
+    scene::buildScreens(*scene, screens);
+    race.gameMngr->tutorialInterfaceobj = screens.tutorialInterfaceObj;
+    race.screen.raceInterfaceMgr->pauseInterfaceObj = screens.pauseInterfaceObj;
+    race.screen.middleBellMgr->endRaceInterfaceObj = screens.endRaceInterfaceObj;
+    frame();
+}
+
+ScreensGame::~ScreensGame()
+{
+    scene.reset();
+}
+
+void ScreensGame::frame()
+{
+    scene->input().beginFrame();
+    scene->runFrame(frameDt);
+    audio.update(*scene);
+}
+
+void ScreensGame::runFor(float seconds)
+{
+    const int frames = static_cast<int>(std::lround(seconds / frameDt));
+    for (int i = 0; i < frames; ++i) {
+        frame();
+    }
+}
+
+bool ScreensGame::runUntil(const std::function<bool()>& done, float limit)
+{
+    for (float t = 0.0f; t < limit; t += frameDt) {
+        if (done()) {
+            return true;
+        }
+        frame();
+    }
+    return done();
+}
+
+platform::Object& ScreensGame::at(const std::string& path) const
+{
+    platform::Object* found = scene->find(path);
+    EXPECT_NE(found, nullptr) << "no object " << path;
+    return found != nullptr ? *found : scene->root();
+}
+
+std::string ScreensGame::press(const std::string& path)
+{
+    return platform::UiSystem::press(at(path)).value_or("");
+}
+
+std::string ScreensGame::textOf(const std::string& path) const
+{
+    const auto* text = at(path).get<platform::Text>();
+    return text != nullptr ? text->text() : "(no text)";
+}
+
+bool ScreensGame::shown(const std::string& path) const
+{
+    return at(path).activeInHierarchy();
+}
+
+void ScreensGame::openLevelScreen()
+{
+    ASSERT_TRUE(
+        runUntil([&] { return press("MainMenuInterface/startBtnHolder/startBtn").empty(); }));
+    ASSERT_TRUE(
+        runUntil([&] { return shown("LvlNrInterface") && !shown("LvlNrInterface/topGround"); }));
+}
+
+} // namespace screenscene

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/core/Scene.hpp"
+#include "platform/headless/NullAudioDevice.hpp"
+#include "platform/store/MemoryStore.hpp"
+#include "scene/RaceSceneBuilder.hpp"
+#include "scene/ScreenBuilder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace platform {
+class Assets;
+struct SynthClips;
+} // namespace platform
+
+namespace playerdata {
+class PlayerData;
+}
+
+namespace screenscene {
+
+/// The screens and the race of the real scene (interface system, player data, main camera, the
+/// race with its tracks and race screen, every screen), wired as the game wires them and run
+/// headless at 60 frames a second. The pictures and sounds are loaded once for the whole test
+/// program, as the game loads them once per run. The first frame has run: the main menu is
+/// flying in.
+struct ScreensGame {
+    static constexpr float frameDt = 1.0f / 60.0f;
+
+    static platform::Assets& assets();
+    static const platform::SynthClips& sounds();
+
+    platform::MemoryStore store;
+    platform::NullAudioDevice audio;
+    platform::EngineContext context;
+    std::unique_ptr<platform::Scene> scene;
+    scene::RaceSceneRefs race;
+    scene::ScreenRefs screens;
+    playerdata::PlayerData* playerData = nullptr;
+
+    ScreensGame();
+    ~ScreensGame();
+    ScreensGame(const ScreensGame&) = delete;
+    ScreensGame& operator=(const ScreensGame&) = delete;
+
+    void frame();
+    void runFor(float seconds);
+    /// Runs frames until `done` holds; false when `limit` seconds passed first.
+    bool runUntil(const std::function<bool()>& done, float limit = 10.0f);
+    /// The object at the '/'-joined path from the scene's root; fails the test when absent.
+    platform::Object& at(const std::string& path) const;
+    /// Presses the control as a tap would; the reason when it cannot be pressed.
+    std::string press(const std::string& path);
+    std::string textOf(const std::string& path) const;
+    bool shown(const std::string& path) const;
+    /// From launch to the level screen at rest, as a player taps through the menu.
+    void openLevelScreen();
+};
+
+/// One game per test.
+struct ScreensScene : ::testing::Test, ScreensGame {};
+
+} // namespace screenscene

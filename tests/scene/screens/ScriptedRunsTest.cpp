@@ -1,0 +1,142 @@
+#include "scene/RunGame.hpp"
+
+#include "platform/store/MemoryStore.hpp"
+#include "platform/store/SqliteStore.hpp"
+#include "playerdata/PlayerData.hpp"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <optional>
+#include <string>
+
+namespace {
+
+/// One scripted run of the real game from a fresh data folder: its exit, its log, the save
+/// file it left (checked and loaded as the game's next launch would) and the screens it dumped.
+struct ScriptedRun {
+    testrun::TempDir dir;
+    testrun::RunResult result;
+    platform::MemoryStore save;
+    std::unique_ptr<playerdata::PlayerData> data;
+
+    /// Plays scripts/`name`.script with seed 1 in the run's folder.
+    explicit ScriptedRun(const std::string& name)
+    {
+        const std::string command =
+            "cd " + testrun::quote(dir.path().string()) + " && " + testrun::quote(BANANA_BINARY) +
+            " --headless --seed 1 --data-dir data --script " +
+            testrun::quote(std::string(BANANA_SOURCE_DIR) + "/scripts/" + name + ".script") +
+            " 2>&1";
+        FILE* pipe = popen(command.c_str(), "r");
+        if (pipe != nullptr) {
+            char buffer[4096];
+            std::size_t n = 0;
+            while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+                result.output.append(buffer, n);
+            }
+            const int status = pclose(pipe);
+            result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        std::string reason;
+        platform::SqliteStore::copyReadOnly(dir.path() / "data" / "prefs.sqlite3", save, reason);
+        data = std::make_unique<playerdata::PlayerData>(save);
+        data->checkKeyStore();
+    }
+
+    nlohmann::json dump(const std::string& file) const
+    {
+        std::ifstream in(dir.path() / file);
+        return in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json{};
+    }
+};
+
+/// The text of the shown object of that name in a dump; none when it is not shown.
+std::optional<std::string> shownText(const nlohmann::json& dump, const std::string& name)
+{
+    for (const auto& object : dump.value("objects", nlohmann::json::array())) {
+        if (object.value("name", "") == name) {
+            return object.value("text", "");
+        }
+    }
+    return std::nullopt;
+}
+
+float raceTimeShown(const nlohmann::json& end)
+{
+    return std::stof(shownText(end, "timeRaceInfoMinute").value_or("0")) * 60.0f +
+           std::stof(shownText(end, "timeRaceInfoSecond").value_or("0")) +
+           std::stof(shownText(end, "timeRaceInfoMilli").value_or("0")) / 1000.0f;
+}
+
+/// What every finished first race leaves in the store, won or lost.
+void expectOneFinishedRaceOnLevelOne(ScriptedRun& run, int place)
+{
+    playerdata::PlayerData& d = *run.data;
+    EXPECT_EQ(run.save.getInt("checkFL", 0), 1) << "the guarded values passed their checks";
+    EXPECT_EQ(d.getStartRaceCount(), 1);
+    EXPECT_EQ(d.getEndRaceCount(), 1);
+    EXPECT_EQ(d.getLapRaceCount(), 1) << "level 1 is a one-lap race";
+    EXPECT_EQ(d.getPlaceRaceCount(place), 1);
+    EXPECT_EQ(d.getPlaceRaceCount(3 - place), 0);
+    EXPECT_EQ(d.getLvlRaceCount(1), 1);
+    EXPECT_EQ(d.getLvlRaceCountFL(1), place == 1);
+
+    // The four records were filed under track 0, level 1, field of one opponent.
+    const float raceTime =
+        raceTimeShown(run.dump(std::string(place == 1 ? "first" : "lost") + "-race-end.json"));
+    EXPECT_NEAR(run.save.getFloat("actualLvlRecord0V1", 9999.0f), raceTime, 0.001f);
+    EXPECT_NEAR(run.save.getFloat("numberOpponentsRaceRecord0V1", 9999.0f), raceTime, 0.001f);
+    const float lap = run.save.getFloat("actualLvlLapRecord0V1", 9999.0f);
+    EXPECT_NEAR(lap, raceTime, 0.001f) << "the one lap is the whole race";
+    EXPECT_EQ(run.save.getFloat("lapRecord", 9999.0f), lap);
+}
+
+TEST(ScriptedRuns, ANewPlayersFirstRaceFromTheMenuBackToTheLevelScreen)
+{
+    ScriptedRun run("first-race");
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.output;
+    const nlohmann::json end = run.dump("first-race-end.json");
+    const nlohmann::json level = run.dump("first-race-level.json");
+    const std::string place = shownText(end, "textPlace").value_or("?");
+    ASSERT_TRUE(place == "1" || place == "2") << place;
+    expectOneFinishedRaceOnLevelOne(run, std::stoi(place));
+
+    playerdata::PlayerData& d = *run.data;
+    if (place == "1") {
+        EXPECT_EQ(shownText(end, "nextBtnText"), "Unlock Next");
+        EXPECT_EQ(shownText(end, "textMoneyHwMn"), "1$");
+        EXPECT_FALSE(shownText(end, "restartBtn"));
+        EXPECT_EQ(d.getMoney(), 1);
+        EXPECT_EQ(d.getMaxLvl(), 2);
+        EXPECT_EQ(d.getActualLvl(), 2);
+        EXPECT_EQ(shownText(level, "nrLvlText"), "2");
+        EXPECT_EQ(shownText(level, "textMoney"), "1");
+        EXPECT_TRUE(shownText(level, "preLvlBtn"));
+    } else {
+        EXPECT_EQ(shownText(end, "nextBtnText"), "End");
+        EXPECT_EQ(d.getMoney(), 0);
+        EXPECT_EQ(d.getMaxLvl(), 1);
+        EXPECT_EQ(shownText(level, "nrLvlText"), "1");
+    }
+    EXPECT_FALSE(shownText(level, "nextLvlBtn")) << "level 2 is the highest unlocked at most";
+    EXPECT_FALSE(shownText(level, "RaceInterface"));
+}
+
+TEST(ScriptedRuns, ALostRaceKeepsLevelOneAndOffersARestart)
+{
+    ScriptedRun run("lost-race");
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.output;
+    const nlohmann::json end = run.dump("lost-race-end.json");
+    EXPECT_EQ(shownText(end, "textPlace"), "2");
+    EXPECT_EQ(shownText(end, "nextBtnText"), "End");
+    EXPECT_TRUE(shownText(end, "restartBtn"));
+    EXPECT_FALSE(shownText(end, "prizePanel"));
+    expectOneFinishedRaceOnLevelOne(run, 2);
+    EXPECT_EQ(run.data->getMoney(), 0);
+    EXPECT_EQ(run.data->getMaxLvl(), 1);
+    EXPECT_EQ(run.data->getActualLvl(), 1);
+}
+
+} // namespace
