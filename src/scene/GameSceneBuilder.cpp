@@ -22,7 +22,7 @@ void buildGameScene(platform::Scene& scene, const GameSetup& setup)
     // The interface system comes first, so control handlers run before every other frame step.
     root.addChild("eventSystem").add<platform::UiSystem>();
     platform::Object& playerDataObj = root.addChild("playerData");
-    playerDataObj.add<playerdata::PlayerData>();
+    auto& playerData = playerDataObj.add<playerdata::PlayerData>();
 
     // The main camera sees the whole track; it hears the menus until a rider takes over.
     platform::Object& mainCamera = root.addChild("MainCamera");
@@ -60,8 +60,8 @@ void buildGameScene(platform::Scene& scene, const GameSetup& setup)
 
     if (setup.raceTrack) {
         root.addChild("raceShortcut")
-            .add<RaceShortcut>(*race.gameMngr, *screens.mainMenuInterfaceObj, *setup.raceTrack,
-                               setup.raceLevel);
+            .add<RaceShortcut>(*race.gameMngr, playerData, *screens.mainMenuInterfaceObj,
+                               *setup.raceTrack, setup.raceLevel);
     }
 }
 

@@ -53,7 +53,9 @@ def draw_icon(s, elems, x, y, size, ow=6, outline=True, shadow=True):
 
 
 def play():
-    return [("fill", smooth_closed([(34, 20), (36, 19), (82, 47), (82, 53), (36, 81), (34, 80)], k=0.5), None)]
+    # A plain triangle: the thick round-joined outline rounds its corners. Smoothing the corner
+    # points into curves made cusps that nanosvg's stroker drew as dark spikes.
+    return [("fill", "M36,21 L80,50 L36,79 Z", None)]
 
 
 def pause():
