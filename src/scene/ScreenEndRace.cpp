@@ -1,5 +1,7 @@
 #include "platform/anim/Animator.hpp"
 #include "platform/anim/ClipBuilder.hpp"
+#include "platform/audio/AudioSource.hpp"
+#include "platform/audio/SynthClips.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/render/SpriteSheet.hpp"
 #include "platform/ui/Button.hpp"
@@ -187,6 +189,16 @@ void buildEndRace(const ScreenContext& context)
     endRace.restartBtnObj = &restart.object();
 
     endRace.topgroundObj = &addTopGround(root, "topground");
+    if (const platform::SynthClips* clips = context.scene.context().sounds) {
+        const auto jingle = [&root](const char* name, const platform::SynthClips::Clip& clip) {
+            auto& source = root.addChild(name).add<platform::AudioSource>();
+            source.setClip(clip);
+            source.setVolume(0.7f);
+            return &source;
+        };
+        endRace.victorySound = jingle("victorySound", clips->victory);
+        endRace.failSound = jingle("failSound", clips->fail);
+    }
     addClips(animator);
     root.setActive(false);
 

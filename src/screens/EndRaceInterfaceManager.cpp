@@ -1,5 +1,7 @@
 #include "screens/EndRaceInterfaceManager.hpp"
 
+#include "platform/audio/AudioSource.hpp"
+
 #include "platform/anim/Animator.hpp"
 #include "platform/core/Object.hpp"
 #include "platform/ui/Button.hpp"
@@ -62,6 +64,9 @@ void EndRaceInterfaceManager::showEndRaceInterface(std::int32_t _playerPlace, fl
     setActive(topgroundObj, true);
     setInfosText(_playerPlace, _timeRace, _timeBestLap);
     write(textPlaceObj, std::to_string(_playerPlace));
+    if (platform::AudioSource* jingle = _playerPlace <= 1 ? victorySound : failSound) {
+        jingle->play();
+    }
     if (animator != nullptr) {
         animator->setBool("showEndRaceFL", true);
     }

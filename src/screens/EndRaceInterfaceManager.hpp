@@ -6,6 +6,7 @@
 #include <functional>
 
 namespace platform {
+class AudioSource;
 class Animator;
 class Object;
 } // namespace platform
@@ -89,6 +90,10 @@ class EndRaceInterfaceManager : public platform::Component {
     /// Decides whether an interstitial video is due before a restart; empty until the game has
     /// an advertisement manager.
     std::function<void()> checkAdv;
+    /// Played as the screen comes in: a fanfare for a win, a "wah wah" for any other place;
+    /// either may be null (a silent finish).
+    platform::AudioSource* victorySound = nullptr;
+    platform::AudioSource* failSound = nullptr;
     /// Opens the award screen for the new highest level (it returns to the level screen when it
     /// closes); empty until the game has an award screen, and then the level screen follows
     /// directly.
