@@ -16,4 +16,11 @@ cmake --build "$build"
 # No sound card is needed: OpenAL opens its silent driver.
 export ALSOFT_DRIVERS=null
 cd "$build"
-ctest --no-tests=error --output-on-failure -j "$(nproc)"
+if [ "${1:-}" = "--sanitize" ]; then
+  # SDL loads the X11 and D-Bus libraries at run time and unloads them again, so their own
+  # allocations show as leaks from unknown modules: the window tests run without the leak check.
+  ctest --no-tests=error --output-on-failure -j "$(nproc)" -E '^Window'
+  ASAN_OPTIONS=detect_leaks=0 ctest --no-tests=error --output-on-failure -j "$(nproc)" -R '^Window'
+else
+  ctest --no-tests=error --output-on-failure -j "$(nproc)"
+fi
