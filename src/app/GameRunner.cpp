@@ -45,7 +45,9 @@ void GameRunner::runFrameOf(float unscaledDt)
         return;
     }
     if (input.keyPressed(platform::Key::Escape)) {
-        pressFirstShown({"pauseBtn", "continueBtn", "backBtn"});
+        // Pause a race, close the pause, go back a screen; on the end-of-race screen leave it as
+        // its next button does, and on the tutorial turn its page on, then close it.
+        pressFirstShown({"pauseBtn", "continueBtn", "backBtn", "nextBtn", "page1Btn", "page2Btn"});
     }
     if (events.focusLost) {
         pressFirstShown({"pauseBtn"});

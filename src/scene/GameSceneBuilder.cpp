@@ -50,6 +50,7 @@ void buildGameScene(platform::Scene& scene, const GameSetup& setup)
     screens.playerDataObj = &playerDataObj;
     screens.gameMngrObj = race.gameMngrObj;
     screens.raceInterfaceObj = race.screen.raceInterfaceObj;
+    screens.transitionBananasObj = scenery.transitionBananasObj;
     buildScreens(scene, screens);
 
     // The race side calls into the screens and effects built after it.

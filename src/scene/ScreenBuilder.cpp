@@ -65,6 +65,7 @@ void wireScreens(ScreenRefs& refs)
     level.mainMenuInterfaceObj = refs.mainMenuInterfaceObj;
     level.playerDataObj = refs.playerDataObj;
     level.gameMngrObj = refs.gameMngrObj;
+    level.transitionBananasObj = refs.transitionBananasObj;
     if (auto* upgrades = level.upgradesObj->get<playerdata::UpgradesManager>()) {
         upgrades->progressDataObj = refs.progressDataObj;
         upgrades->lvlNrInterfaceObj = refs.lvlNrInterfaceObj;
@@ -81,6 +82,7 @@ void wireScreens(ScreenRefs& refs)
     endRace.raceInterfaceObj = refs.raceInterfaceObj;
     endRace.gameMngrObj = refs.gameMngrObj;
     endRace.progressDataObj = refs.progressDataObj;
+    endRace.transitionBananasObj = refs.transitionBananasObj;
 
     screens::PauseInterfaceManager& pause = *refs.pauseInterfaceMgr;
     pause.lvlNrInterfaceObj = refs.lvlNrInterfaceObj;
@@ -88,6 +90,7 @@ void wireScreens(ScreenRefs& refs)
     pause.gameMngrObj = refs.gameMngrObj;
     pause.playerDataObj = refs.playerDataObj;
     pause.tutorialInterfaceObj = refs.tutorialInterfaceObj;
+    pause.transitionBananasObj = refs.transitionBananasObj;
 }
 
 } // namespace

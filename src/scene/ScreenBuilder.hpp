@@ -49,6 +49,10 @@ struct ScreenRefs {
     platform::Object* audioClipsObj = nullptr;
     /// What the credits' hidden tap counter switches on (a button of the options); may be null.
     platform::Object* btnOnOtherOptionObj = nullptr;
+    /// The big-banana transition ("TransitionBananas", with its
+    /// `scenery::TransitionBananasManager`), played over every way into and out of a race; may be
+    /// null (the screens then change without it).
+    platform::Object* transitionBananasObj = nullptr;
 
     // Made by `buildScreens`, all top-level objects.
     /// "ProgressData": the economy rules.

@@ -34,7 +34,7 @@ void addClips(platform::Animator& animator)
 {
     animator.addClip(
         platform::ClipBuilder("creditsShow", 0.45f)
-            .alpha("background", tween(0.0f, 0.15f, 0.0f, 1.0f))
+            .scale("background", backdropSettle(0.4f))
             .position("panel", tween(0.05f, 0.45f, panelIn, panelHome, Ease::OutBack))
             .scale("backBtn", tween(0.2f, 0.45f, uniform(0.0f), uniform(1.0f), Ease::OutBack))
             .event(0.45f, "animatorShowEnd")
@@ -43,7 +43,6 @@ void addClips(platform::Animator& animator)
         platform::ClipBuilder("creditsHide", 0.4f)
             .position("panel", tween(0.0f, 0.3f, panelHome, panelOut, Ease::InBack))
             .scale("backBtn", tween(0.0f, 0.2f, uniform(1.0f), uniform(0.0f), Ease::InBack))
-            .alpha("background", tween(0.25f, 0.4f, 1.0f, 0.0f, Ease::Linear))
             .event(0.4f, "animatorHideEnd")
             .build());
     animator.addClip(
@@ -67,7 +66,7 @@ void buildCredits(const ScreenContext& context)
     auto& credits = root.add<screens::CreditsInterfaceManager>();
     credits.animator = &animator;
 
-    addImage(root, "background", context.ui->find("levelBackground"), {}).setColor(clear);
+    addImage(root, "background", context.ui->find("levelBackground"), {}, backdropZoom);
 
     platform::Object& panel = addGroup(root, "panel", panelIn);
     addImage(panel, "panelArt", context.ui->find("panelTall"), {});

@@ -21,8 +21,15 @@ namespace {
 using namespace screenkit;
 using platform::Vec3;
 
-constexpr Vec3 panelHome{0.0f, 60.0f, 0.0f};
+/// The result card sits high, the record card (when a record fell) under it, the buttons at the
+/// bottom; between them the race shows through the dim layer.
+constexpr Vec3 panelHome{0.0f, 200.0f, 0.0f};
 constexpr Vec3 panelIn{0.0f, -300.0f, 0.0f};
+/// The record card's centre, from the result card's.
+constexpr Vec3 recordCardAt{0.0f, -415.0f, 0.0f};
+constexpr Vec3 recordSlotLap = recordCardAt + Vec3{0.0f, 10.0f, 0.0f};
+constexpr Vec3 recordSlotRace = recordCardAt + Vec3{0.0f, -55.0f, 0.0f};
+constexpr float buttonsY = -430.0f;
 constexpr float dimAlpha = 0.55f;
 
 void addClips(platform::Animator& animator)
@@ -33,7 +40,7 @@ void addClips(platform::Animator& animator)
             .scale("panel", tween(0.0f, 0.45f, uniform(0.2f), uniform(1.0f), Ease::OutBack))
             .position("panel", tween(0.0f, 0.45f, panelIn, panelHome))
             .scale("panel/textPlace",
-                   tween(0.35f, 0.65f, uniform(1.8f), uniform(1.0f), Ease::OutBack))
+                   tween(0.35f, 0.65f, uniform(1.5f), uniform(1.0f), Ease::OutBack))
             // The records fly in with their own clip, raised halfway through this one.
             .scale("panel/recordTextRecord", {{0.0f, uniform(0.0f)}})
             .scale("panel/recordLapSlot", {{0.0f, uniform(0.0f)}})
@@ -48,7 +55,8 @@ void addClips(platform::Animator& animator)
             .scale("panel/recordTextRecord",
                    then(tween(0.0f, 0.25f, uniform(0.0f), uniform(1.2f), Ease::OutBack),
                         tween(0.25f, 0.45f, uniform(1.2f), uniform(1.0f))))
-            .rotation("panel/recordTextRecord", {{0.0f, -20.0f}, {0.3f, 6.0f}, {0.45f, 0.0f}})
+            .rotation("panel/recordTextRecord/recordSticker",
+                      {{0.0f, -20.0f}, {0.3f, 6.0f}, {0.45f, 0.0f}})
             .scale("panel/recordLapSlot",
                    tween(0.15f, 0.45f, uniform(0.0f), uniform(1.0f), Ease::OutBack))
             .scale("panel/recordRaceSlot",
@@ -104,36 +112,38 @@ std::array<platform::Object*, 3> addTimeRow(const ScreenContext& context, platfo
 
 platform::Object& addRecordText(platform::Object& slot, const char* name, const char* text)
 {
-    TextStyle style = onPanel(32);
+    TextStyle style = onPanel(30);
     style.color = berry;
-    style.box = {560.0f, 90.0f};
+    style.box = {560.0f, 80.0f};
     platform::Object& record = addText(slot, name, text, {}, style).object();
     record.setActive(false);
     return record;
 }
 
-void buildPanel(const ScreenContext& context, platform::Object& root,
-                screens::EndRaceInterfaceManager& endRace)
+/// The result card: the place, the race time and best lap, and the prize, or after a loss the
+/// note of what a win would have paid.
+void buildResultCard(const ScreenContext& context, platform::Object& panel,
+                     screens::EndRaceInterfaceManager& endRace)
 {
-    platform::Object& panel = addGroup(root, "panel", panelIn);
-    addImage(panel, "panelArt", context.ui->find("panelTall"), {}, 0.9f);
-    addText(panel, "placeCaption", "YOUR PLACE", {0.0f, 352.0f, 0.0f}, onPanel(40));
-    addImage(panel, "placeIcon", context.ui->find("iconPlace"), {-125.0f, 255.0f, 0.0f}, 1.7f);
+    addImage(panel, "panelArt", context.ui->find("panelMedium"), {});
+    addText(panel, "placeCaption", "YOUR PLACE", {0.0f, 205.0f, 0.0f}, onPanel(40));
+    addImage(panel, "placeIcon", context.ui->find("iconPlace"), {-125.0f, 108.0f, 0.0f}, 1.7f);
     TextStyle place = headline(150);
     place.color = sun;
     place.box = {220.0f, 180.0f};
-    endRace.textPlaceObj = &addText(panel, "textPlace", "1", {45.0f, 250.0f, 0.0f}, place).object();
+    endRace.textPlaceObj = &addText(panel, "textPlace", "1", {45.0f, 103.0f, 0.0f}, place).object();
 
-    const auto race = addTimeRow(context, panel, "timeRaceInfo", "iconTimer", "race", 135.0f);
+    const auto race = addTimeRow(context, panel, "timeRaceInfo", "iconTimer", "race", -10.0f);
     endRace.timeRaceInfoMinuteObj = race[0];
     endRace.timeRaceInfoSecondObj = race[1];
     endRace.timeRaceInfoMilliObj = race[2];
-    const auto lap = addTimeRow(context, panel, "timeLapInfo", "iconLap", "best lap", 70.0f);
+    const auto lap = addTimeRow(context, panel, "timeLapInfo", "iconLap", "best lap", -72.0f);
     endRace.timeLapInfoMinuteObj = lap[0];
     endRace.timeLapInfoSecondObj = lap[1];
     endRace.timeLapInfoMilliObj = lap[2];
 
-    platform::Object& prize = addGroup(panel, "prizePanel", {0.0f, -40.0f, 0.0f});
+    constexpr Vec3 prizeAt{0.0f, -172.0f, 0.0f};
+    platform::Object& prize = addGroup(panel, "prizePanel", prizeAt);
     addImage(prize, "prizePanelArt", context.ui->find("panelSmall"), {});
     addImage(prize, "prizeIcon", context.ui->find("iconCoinBig"), {-95.0f, 0.0f, 0.0f}, 0.62f);
     TextStyle money = headline(58);
@@ -142,20 +152,36 @@ void buildPanel(const ScreenContext& context, platform::Object& root,
     endRace.textMoneyHwMnObj =
         &addText(prize, "textMoneyHwMn", "0$", {35.0f, 0.0f, 0.0f}, money).object();
 
-    platform::Object& header = addGroup(panel, "recordTextRecord", {0.0f, -148.0f, 0.0f});
-    addImage(header, "recordBadge", context.ui->find("recordBadge"), {-180.0f, 0.0f, 0.0f}, 0.8f);
+    TextStyle note = onPanel(36);
+    note.box = {520.0f, 60.0f};
+    platform::Text& noPrize = addText(panel, "textNoPrize", "", prizeAt, note);
+    noPrize.object().setActive(false);
+    endRace.textNoPrizeObj = &noPrize.object();
+}
+
+/// The record card under the result card: its art and the "NEW RECORD!" sticker belong to the
+/// record header, so the card shows exactly when a record text does; the record texts lie on it
+/// in their two slots.
+void buildRecordCard(const ScreenContext& context, platform::Object& panel,
+                     screens::EndRaceInterfaceManager& endRace)
+{
+    platform::Object& header = addGroup(panel, "recordTextRecord", recordCardAt);
+    addImage(header, "recordCardArt", context.ui->find("panelWide"), {}).setSize({640.0f, 240.0f});
+    platform::Object& sticker = addGroup(header, "recordSticker", {0.0f, 72.0f, 0.0f});
+    addImage(sticker, "recordBadge", context.ui->find("recordBadge"), {-180.0f, 0.0f, 0.0f}, 0.8f);
     TextStyle headerStyle = headline(46);
     headerStyle.color = sun;
     headerStyle.box = {360.0f, 60.0f};
-    addText(header, "recordHeaderText", "NEW RECORD!", {72.0f, 0.0f, 0.0f}, headerStyle);
+    addText(sticker, "recordHeaderText", "NEW RECORD!", {72.0f, 0.0f, 0.0f}, headerStyle);
     header.setActive(false);
     endRace.recordTextRecordObj = &header;
-    platform::Object& lapSlot = addGroup(panel, "recordLapSlot", {0.0f, -216.0f, 0.0f});
+
+    platform::Object& lapSlot = addGroup(panel, "recordLapSlot", recordSlotLap);
     endRace.recordTextBestLapEverObj =
         &addRecordText(lapSlot, "recordTextBestLapEver", "best lap ever!");
     endRace.recordTextBestLapLvlObj =
         &addRecordText(lapSlot, "recordTextBestLapLvl", "best lap of this level!");
-    platform::Object& raceSlot = addGroup(panel, "recordRaceSlot", {0.0f, -290.0f, 0.0f});
+    platform::Object& raceSlot = addGroup(panel, "recordRaceSlot", recordSlotRace);
     endRace.recordTextBestRaceLvlObj =
         &addRecordText(raceSlot, "recordTextBestRaceLvl", "best race of this level!");
     endRace.recordTextBestRaceFoeObj = &addRecordText(raceSlot, "recordTextBestRaceFoe", "");
@@ -173,15 +199,19 @@ void buildEndRace(const ScreenContext& context)
 
     // The dim layer also keeps the touch off the race screen below.
     addRect(root, "dim", {0.0f, 0.0f, 0.0f, 0.0f}, platform::Canvas::size);
-    buildPanel(context, root, endRace);
+    platform::Object& panel = addGroup(root, "panel", panelIn);
+    buildResultCard(context, panel, endRace);
+    buildRecordCard(context, panel, endRace);
 
+    // The next button stands in the middle, alone after an unlock; the restart button joins it
+    // on the left after "End".
     platform::Button& next =
-        addButton(root, "nextBtn", context.ui->find("buttonWideGreen"), {95.0f, -350.0f, 0.0f},
+        addButton(root, "nextBtn", context.ui->find("buttonWideGreen"), {0.0f, buttonsY, 0.0f},
                   context.sounds, [&endRace] { endRace.animatorStartDisappear(); });
     endRace.nextBtnTextObj =
         &addText(next.object(), "nextBtnText", "End", {0.0f, 4.0f, 0.0f}, headline(50)).object();
     platform::Button& restart =
-        addButton(root, "restartBtn", context.ui->find("btnRestart"), {-185.0f, -350.0f, 0.0f},
+        addButton(root, "restartBtn", context.ui->find("btnRestart"), {-255.0f, buttonsY, 0.0f},
                   context.sounds, [&endRace] { endRace.restartBtn(); });
     // Pressable only from the end of the show clip until the screen has left.
     restart.setInteractable(false);

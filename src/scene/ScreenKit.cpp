@@ -102,6 +102,11 @@ platform::Button& addButton(platform::Object& parent, std::string name,
     return button;
 }
 
+platform::Keys<platform::Vec3> backdropSettle(float length)
+{
+    return tween(0.0f, length, uniform(backdropZoom), uniform(1.0f));
+}
+
 float eased(Ease ease, float t)
 {
     constexpr float pi = 3.14159265f;

@@ -95,6 +95,14 @@ template <class T> platform::Keys<T> then(platform::Keys<T> a, const platform::K
     return a;
 }
 
+/// How far a full-screen backdrop is zoomed as its screen begins to open (and is built).
+inline constexpr float backdropZoom = 1.06f;
+/// The scale keys of a full-screen backdrop as its screen opens. Backdrops stay opaque through
+/// every change between the menu screens, so the empty world never shows between two of them:
+/// the leaving screen's picture gives way at once to the arriving one's, which settles from
+/// `backdropZoom` over `length` seconds.
+platform::Keys<platform::Vec3> backdropSettle(float length);
+
 /// A uniform scale as a 3D scale.
 constexpr platform::Vec3 uniform(float s)
 {

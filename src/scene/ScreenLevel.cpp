@@ -40,7 +40,7 @@ void addScreenClips(platform::Animator& animator)
 {
     animator.addClip(
         platform::ClipBuilder("levelShow", 0.5f)
-            .alpha("background", tween(0.0f, 0.15f, 0.0f, 1.0f))
+            .scale("background", backdropSettle(0.4f))
             .position("topBar", tween(0.05f, 0.4f, topAway, topHome, Ease::OutBack))
             .scale("levelGroup", tween(0.1f, 0.42f, uniform(0.0f), uniform(1.0f), Ease::OutBack))
             .scale("bumniGroup", tween(0.15f, 0.45f, uniform(0.0f), uniform(1.0f), Ease::OutBack))
@@ -62,7 +62,6 @@ void addScreenClips(platform::Animator& animator)
             .position("bottomBar", tween(0.1f, 0.35f, bottomHome, bottomAway, Ease::InBack))
             .scale("StatisticsInterface",
                    tween(0.0f, 0.2f, uniform(1.0f), uniform(0.0f), Ease::InBack))
-            .alpha("background", tween(0.28f, 0.4f, 1.0f, 0.0f, Ease::Linear))
             .event(0.4f, "animatorEndHide")
             .build());
     animator.addClip(
@@ -113,9 +112,10 @@ void buildTopBar(const ScreenContext& context, platform::Object& root,
     platform::Object& money = addGroup(top, "moneyPanel", moneyHome);
     addImage(money, "moneyPanelArt", context.ui->find("panelSmall"), {});
     addImage(money, "moneyIcon", context.ui->find("iconCoin"), {-100.0f, 0.0f, 0.0f});
-    TextStyle moneyStyle = headline(52);
-    moneyStyle.box = {200.0f, 70.0f};
-    level.textMoneyObj = &addText(money, "textMoney", "", {35.0f, 0.0f, 0.0f}, moneyStyle).object();
+    // Six digits (the shown cap) still keep clear of the coin.
+    TextStyle moneyStyle = headline(48);
+    moneyStyle.box = {210.0f, 70.0f};
+    level.textMoneyObj = &addText(money, "textMoney", "", {42.0f, 0.0f, 0.0f}, moneyStyle).object();
     platform::Button& sound =
         addButton(top, "soundBtn", context.ui->find("soundButtonON"), {280.0f, 0.0f, 0.0f},
                   context.sounds, [&level] { level.soundsBtn(); });
@@ -306,7 +306,7 @@ void buildLevelScreen(const ScreenContext& context)
     auto& level = root.add<screens::LvlNrInterfaceManager>();
     level.animator = &animator;
 
-    addImage(root, "background", context.ui->find("levelBackground"), {}).setColor(clear);
+    addImage(root, "background", context.ui->find("levelBackground"), {}, backdropZoom);
     buildTopBar(context, root, level);
     buildLevelGroup(context, root, level);
     buildUpgrades(context, root, level);

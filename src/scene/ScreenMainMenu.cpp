@@ -27,7 +27,7 @@ constexpr float startScale = 1.3f;
 void addClips(platform::Animator& animator)
 {
     animator.addClip(platform::ClipBuilder("menuShow", 0.6f)
-                         .alpha("background", tween(0.0f, 0.2f, 0.0f, 1.0f))
+                         .scale("background", backdropSettle(0.4f))
                          .position("logo", tween(0.05f, 0.5f, logoAway, logoHome, Ease::OutBack))
                          .scale("startBtnHolder",
                                 tween(0.2f, 0.55f, uniform(0.0f), uniform(1.0f), Ease::OutBack))
@@ -35,14 +35,12 @@ void addClips(platform::Animator& animator)
                          .event(0.6f, "animatorEndShowMenu")
                          .build());
     animator.addClip(
-        platform::ClipBuilder("menuStart", 0.5f)
-            .scale("startBtnHolder",
-                   then(tween(0.0f, 0.12f, uniform(1.0f), uniform(1.15f)),
-                        tween(0.12f, 0.3f, uniform(1.15f), uniform(0.0f), Ease::InBack)))
+        platform::ClipBuilder("menuStart", 0.4f)
+            // No press pulse: the credits button leaves through this clip too.
+            .scale("startBtnHolder", tween(0.0f, 0.3f, uniform(1.0f), uniform(0.0f), Ease::InBack))
             .position("logo", tween(0.05f, 0.35f, logoHome, logoAway, Ease::InBack))
             .position("bottomBar", tween(0.05f, 0.35f, bottomHome, bottomAway, Ease::InCubic))
-            .alpha("background", tween(0.3f, 0.5f, 1.0f, 0.0f, Ease::Linear))
-            .event(0.5f, "animatorEndStartBtn")
+            .event(0.4f, "animatorEndStartBtn")
             .build());
     animator.addClip(
         platform::ClipBuilder("menuLogoIdle", 2.4f)
@@ -85,7 +83,7 @@ void buildMainMenu(const ScreenContext& context)
     menu.animator = &animator;
 
     // Built as the show clip begins, so the first frame shows nothing out of place.
-    addImage(root, "background", context.ui->find("menuBackground"), {}).setColor(clear);
+    addImage(root, "background", context.ui->find("menuBackground"), {}, backdropZoom);
 
     platform::Object& logo = addGroup(root, "logo", logoAway);
     platform::Image& emblem = addImage(logo, "logoArt", context.ui->find("logoEmblem"), {});

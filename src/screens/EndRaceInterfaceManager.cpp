@@ -101,11 +101,15 @@ void EndRaceInterfaceManager::setInfosText(std::int32_t _playerPlace, float _tim
     platform::Object* prizePanel =
         textMoneyHwMnObj != nullptr ? textMoneyHwMnObj->parent() : nullptr;
     setActive(prizePanel, true);
+    setActive(textNoPrizeObj, false);
     if (_playerPlace <= 1) {
         write(textMoneyHwMnObj, std::to_string(prize) + "$");
     } else {
         write(textMoneyHwMnObj, "0$");
         setActive(prizePanel, false);
+        // Only a win pays: the empty place says what this level would have paid.
+        write(textNoPrizeObj, "win to earn " + std::to_string(prize) + "$");
+        setActive(textNoPrizeObj, true);
     }
 }
 
@@ -208,6 +212,9 @@ void EndRaceInterfaceManager::animatorEndShowEndRace()
 void EndRaceInterfaceManager::animatorStartDisappear()
 {
     setActive(topgroundObj, true);
+    // The leaving clip ends 0.4 s in, while the bananas cover the screen: the race is torn down
+    // and the next screen opens out of sight.
+    playBigBananaTransition(transitionBananasObj);
     if (animator != nullptr) {
         animator->setBool("disappearFL", true);
     }

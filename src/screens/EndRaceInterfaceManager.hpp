@@ -40,7 +40,7 @@ class EndRaceInterfaceManager : public platform::Component {
     /// milliseconds (three), truncated.
     void updateTextTimer(float _time, platform::Object* _min, platform::Object* _sec,
                          platform::Object* _mill);
-    /// Times, prize text and panel.
+    /// Times, prize text and panel (or the note of what a win pays).
     void setInfosText(std::int32_t _playerPlace, float _timeRace, float _timeBestLap);
     /// Records, prize, unlock, caption and restart button.
     void endRaceDataCheck(std::int32_t _place, float _timeRace, float _timeBestLap);
@@ -76,6 +76,9 @@ class EndRaceInterfaceManager : public platform::Component {
     platform::Object* timeLapInfoMilliObj = nullptr;
     /// The prize text; its parent is the prize panel, hidden when nothing was won.
     platform::Object* textMoneyHwMnObj = nullptr;
+    /// Shown in the prize panel's place when nothing was won, with what a win pays
+    /// ("win to earn 6$"); may be null.
+    platform::Object* textNoPrizeObj = nullptr;
     platform::Animator* animator = nullptr;
     platform::Object* textPlaceObj = nullptr;
     platform::Object* progressDataObj = nullptr;
@@ -87,6 +90,9 @@ class EndRaceInterfaceManager : public platform::Component {
     platform::Object* recordTextBestRaceFoeObj = nullptr;
     platform::Object* restartBtnObj = nullptr;
     platform::Object* nextBtnTextObj = nullptr;
+    /// The big-banana transition, played as the screen leaves and the race is torn down; may be
+    /// null.
+    platform::Object* transitionBananasObj = nullptr;
     /// Decides whether an interstitial video is due before a restart; empty until the game has
     /// an advertisement manager.
     std::function<void()> checkAdv;

@@ -258,8 +258,12 @@ void LvlNrInterfaceManager::backBtn()
 
 void LvlNrInterfaceManager::animatorStartHide()
 {
-    if (!backBtnFL && checkAdv) {
-        checkAdv();
+    if (!backBtnFL) {
+        if (checkAdv) {
+            checkAdv();
+        }
+        // The hide ends and the race is built 0.4 s in, while the bananas cover the screen.
+        playBigBananaTransition(transitionBananasObj);
     }
     setActive(topGroundObj, true);
     if (animator != nullptr) {

@@ -117,6 +117,8 @@ class LvlNrInterfaceManager : public platform::Component {
     /// Decides whether an interstitial video is due before a race; empty until the game has
     /// an advertisement manager.
     std::function<void()> checkAdv;
+    /// The big-banana transition, played over the way into a race; may be null.
+    platform::Object* transitionBananasObj = nullptr;
 
   private:
     playerdata::PlayerData* data();

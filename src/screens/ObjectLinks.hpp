@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Object.hpp"
+#include "scenery/TransitionBananasManager.hpp"
 
 namespace screens {
 
@@ -23,6 +24,15 @@ inline void setActive(platform::Object* holder, bool on)
 inline bool isActive(const platform::Object* holder)
 {
     return holder != nullptr && holder->activeSelf();
+}
+
+/// Plays the big-banana transition on a wired holder. Its cover is opaque from 0.3 to 0.66 s of
+/// its 1.1 s, so a screen change made 0.3 to 0.66 s after this call happens out of sight.
+inline void playBigBananaTransition(platform::Object* holder)
+{
+    if (auto* transition = componentOf<scenery::TransitionBananasManager>(holder)) {
+        transition->animatorStartBigBananaTransistor();
+    }
 }
 
 } // namespace screens

@@ -37,13 +37,10 @@ void PauseInterfaceManager::continueBtn()
 
 void PauseInterfaceManager::animatorStartEndBtn()
 {
-    // Time runs again so that the leaving clip can play.
-    scene().time().timeScale = 1.0f;
-    setActive(topgroundObj, true);
+    startLeaving();
     if (animator != nullptr) {
         animator->setBool("disappearFL", true);
     }
-    setSoundsMute(true);
 }
 
 void PauseInterfaceManager::animatorEndEndBtn()
@@ -61,15 +58,26 @@ void PauseInterfaceManager::animatorEndEndBtn()
 
 void PauseInterfaceManager::animatorStartRestartBtn()
 {
-    scene().time().timeScale = 1.0f;
-    setSoundsMute(true);
-    setActive(topgroundObj, true);
+    startLeaving();
     if (animator != nullptr) {
         animator->setBool("restartFL", true);
     }
     if (checkAdv) {
         checkAdv();
     }
+}
+
+void PauseInterfaceManager::startLeaving()
+{
+    // Time runs again so that the leaving clip can play.
+    scene().time().timeScale = 1.0f;
+    setSoundsMute(true);
+    setActive(topgroundObj, true);
+    // A race left within a second of its loading would have its tutorial freeze the game again
+    // in the middle of the leaving clip; switching the tutorial off drops its timed appearance.
+    setActive(tutorialInterfaceObj, false);
+    // The leaving clips end 0.35 and 0.4 s in, while the bananas cover the screen.
+    playBigBananaTransition(transitionBananasObj);
 }
 
 void PauseInterfaceManager::animatorEndRestartBtn()
@@ -93,9 +101,6 @@ void PauseInterfaceManager::leaveRace()
         raceScreen->resetRaceData();
     }
     setActive(raceInterfaceObj, false);
-    // A race left within a second of its loading would otherwise freeze the next screen under
-    // the tutorial; switching it off drops its timed appearance.
-    setActive(tutorialInterfaceObj, false);
     if (auto* races = componentOf<race::GameMngr>(gameMngrObj)) {
         races->forceEndLvl();
     }

@@ -43,13 +43,19 @@ class PauseInterfaceManager : public platform::Component {
     platform::Animator* animator = nullptr;
     /// The tutorial, whose pending appearance an abandoned race takes with it.
     platform::Object* tutorialInterfaceObj = nullptr;
+    /// The big-banana transition, played over the end and the restart as the race is torn down;
+    /// may be null.
+    platform::Object* transitionBananasObj = nullptr;
     /// Decides whether an interstitial video is due before a restart; empty until the game has
     /// an advertisement manager.
     std::function<void()> checkAdv;
 
   private:
-    /// Closes the pause screen, the race screen and a tutorial still waiting to appear, and tears
-    /// the race down.
+    /// The start of the end and the restart: time runs again for the leaving clip, the game is
+    /// muted, the overlay is on, a tutorial still waiting to appear is dropped and the
+    /// transition plays.
+    void startLeaving();
+    /// Closes the pause screen and the race screen and tears the race down.
     void leaveRace();
 };
 

@@ -16,6 +16,7 @@ constexpr const char* caption = "EndRaceInterface/nextBtn/nextBtnText";
 constexpr const char* restart = "EndRaceInterface/restartBtn";
 constexpr const char* prizeText = "EndRaceInterface/panel/prizePanel/textMoneyHwMn";
 constexpr const char* prizePanel = "EndRaceInterface/panel/prizePanel";
+constexpr const char* noPrize = "EndRaceInterface/panel/textNoPrize";
 constexpr const char* header = "EndRaceInterface/panel/recordTextRecord";
 constexpr const char* lapEver = "EndRaceInterface/panel/recordLapSlot/recordTextBestLapEver";
 constexpr const char* lapLevel = "EndRaceInterface/panel/recordLapSlot/recordTextBestLapLvl";
@@ -57,12 +58,14 @@ TEST_F(EndRaceScreen, CaptionRestartAndPrizeFollowTheResult)
         bool restartShown;
         const char* prize;
         bool prizeShown;
+        /// What a win would have paid, shown in the prize panel's place; null when hidden.
+        const char* note;
     };
     const Case cases[] = {
-        {10, 10, 1, "Unlock Next", 44, false, "55$", true},
-        {9, 9, 1, "Unlock Next", 44, false, "45$", true},
-        {3, 9, 1, "End", 50, true, "6$", true},
-        {9, 9, 3, "End", 50, true, "0$", false},
+        {10, 10, 1, "Unlock Next", 44, false, "55$", true, nullptr},
+        {9, 9, 1, "Unlock Next", 44, false, "45$", true, nullptr},
+        {3, 9, 1, "End", 50, true, "6$", true, nullptr},
+        {9, 9, 3, "End", 50, true, "0$", false, "win to earn 45$"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.selected) + " of " + std::to_string(c.highest) +
@@ -75,6 +78,10 @@ TEST_F(EndRaceScreen, CaptionRestartAndPrizeFollowTheResult)
         EXPECT_EQ(fresh.shown(restart), c.restartShown);
         EXPECT_EQ(fresh.textOf(prizeText), c.prize);
         EXPECT_EQ(fresh.shown(prizePanel), c.prizeShown);
+        EXPECT_EQ(fresh.shown(noPrize), c.note != nullptr);
+        if (c.note != nullptr) {
+            EXPECT_EQ(fresh.textOf(noPrize), c.note);
+        }
         EXPECT_EQ(fresh.textOf("EndRaceInterface/panel/textPlace"), std::to_string(c.place));
     }
 }
@@ -206,6 +213,12 @@ TEST_F(EndRaceScreen, RestartAfterALossRacesTheSameLevelAgain)
     EXPECT_EQ(race.gameMngr->getActualLvl(), 4);
     EXPECT_EQ(race.gameMngr->getActualtrack(), 0);
     EXPECT_EQ(race.gameMngr->getHwMnBananas(), 5);
+
+    // Winning the second try shows the prize where the note of the loss was.
+    ASSERT_TRUE(runUntil([&] { return !shown("TransitionBananas"); }));
+    finish(1);
+    EXPECT_TRUE(shown(prizePanel));
+    EXPECT_FALSE(shown(noPrize));
 }
 
 TEST_F(EndRaceScreen, AFinishIsCountedOnceAndDarkensLaterTraces)

@@ -103,16 +103,40 @@ TEST_F(PauseScreen, RestartBuildsTheSameRaceAgainAfterAnAdvertisementCheck)
     EXPECT_EQ(press("PauseInterface/panel/continueBtn"), "");
 }
 
-TEST_F(PauseScreen, ARaceLeftBeforeItsTutorialAppearsTakesTheTutorialWithIt)
+TEST(PauseScreenTutorial, ARaceLeftWithinItsTutorialsSecondNeverShowsTheTutorial)
 {
-    playerData->setActualLvl(1);
-    startAndPause();
-    ASSERT_FALSE(shown("TutorialInterface/page1")) << "paused within the tutorial's second";
-    press("PauseInterface/buttonRow/endBtn");
-    ASSERT_TRUE(runUntil([&] { return shown("LvlNrInterface"); }));
-    runFor(2.0f);
-    EXPECT_FALSE(shown("TutorialInterface"));
-    EXPECT_EQ(scene->time().timeScale, 1.0f) << "the level screen is not frozen";
+    struct Case {
+        const char* button;
+        const char* next;
+    };
+    const Case cases[] = {{"PauseInterface/buttonRow/endBtn", "LvlNrInterface"},
+                          {"PauseInterface/buttonRow/restartBtn", "RaceInterface"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        ScreensGame game;
+        game.openLevelScreen();
+        ASSERT_TRUE(
+            game.runUntil([&] { return game.press("LvlNrInterface/bottomBar/playBtn").empty(); }));
+        ASSERT_TRUE(game.runUntil([&] { return game.shown("RaceInterface"); }));
+        const float loaded = game.scene->time().time;
+        // Paused late in the tutorial's second, so that it runs out while the pause leaves.
+        ASSERT_TRUE(game.runUntil([&] { return game.scene->time().time - loaded >= 0.8f; }));
+        ASSERT_EQ(game.press(game.race.screen.pauseBtnObj->path()), "");
+        ASSERT_FALSE(game.shown("TutorialInterface/page1"));
+        ASSERT_EQ(game.press(c.button), "");
+
+        bool tutorialShown = false;
+        bool frozen = false;
+        for (int frame = 0; frame < 150; ++frame) {
+            game.frame();
+            tutorialShown = tutorialShown || game.shown("TutorialInterface/page1");
+            frozen = frozen || game.scene->time().timeScale == 0.0f;
+        }
+        EXPECT_FALSE(tutorialShown);
+        EXPECT_FALSE(frozen) << "the leaving clip and the next screen run on";
+        EXPECT_FALSE(game.shown("PauseInterface"));
+        EXPECT_TRUE(game.shown(c.next));
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "platform/ui/UiSystem.hpp"
 #include "playerdata/PlayerData.hpp"
 #include "race/GameMngr.hpp"
+#include "race/HelperSceneObjectsManager.hpp"
 #include "race/MiddleBellManager.hpp"
 #include "race/RaceInterfaceManager.hpp"
 
@@ -48,13 +49,22 @@ ScreensGame::ScreensGame()
     race.sounds = &sounds();
     scene::buildRace(*scene, race);
 
+    scenery.tracks = race.tracks;
+    scenery.complimentObj = race.screen.complimentObj;
+    scenery.raceInterfaceObj = race.screen.raceInterfaceObj;
+    scenery.sounds = &sounds();
+    scenery.trackDataDir = std::string(BANANA_SOURCE_DIR) + "/assets/tracks";
+    scene::buildScenery(*scene, scenery);
+
     screens.playerDataObj = &holder;
     screens.gameMngrObj = race.gameMngrObj;
     screens.raceInterfaceObj = race.screen.raceInterfaceObj;
+    screens.transitionBananasObj = scenery.transitionBananasObj;
     scene::buildScreens(*scene, screens);
     race.gameMngr->tutorialInterfaceobj = screens.tutorialInterfaceObj;
     race.screen.raceInterfaceMgr->pauseInterfaceObj = screens.pauseInterfaceObj;
     race.screen.middleBellMgr->endRaceInterfaceObj = screens.endRaceInterfaceObj;
+    race.helperSceneObjectsMgr->RaceVisualEffectsObj = scenery.raceVisualEffectsObj;
     frame();
 }
 

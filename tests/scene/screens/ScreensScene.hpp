@@ -4,6 +4,7 @@
 #include "platform/headless/NullAudioDevice.hpp"
 #include "platform/store/MemoryStore.hpp"
 #include "scene/RaceSceneBuilder.hpp"
+#include "scene/SceneryBuilder.hpp"
 #include "scene/ScreenBuilder.hpp"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,8 @@ class PlayerData;
 namespace screenscene {
 
 /// The screens and the race of the real scene (interface system, player data, main camera, the
-/// race with its tracks and race screen, every screen), wired as the game wires them and run
+/// race with its tracks and race screen, the scenery with the big-banana transition, every
+/// screen), wired as the game wires them and run
 /// headless at 60 frames a second. The pictures and sounds are loaded once for the whole test
 /// program, as the game loads them once per run. The first frame has run: the main menu is
 /// flying in.
@@ -39,6 +41,7 @@ struct ScreensGame {
     platform::EngineContext context;
     std::unique_ptr<platform::Scene> scene;
     scene::RaceSceneRefs race;
+    scene::SceneryRefs scenery;
     scene::ScreenRefs screens;
     playerdata::PlayerData* playerData = nullptr;
 

@@ -21,8 +21,10 @@ struct ScriptedRun {
     platform::MemoryStore save;
     std::unique_ptr<playerdata::PlayerData> data;
 
-    /// Plays scripts/`name`.script with seed 1 in the run's folder.
-    explicit ScriptedRun(const std::string& name)
+    std::string name;
+
+    /// Plays scripts/`script`.script with seed 1 in the run's folder.
+    explicit ScriptedRun(const std::string& script) : name(script)
     {
         const std::string command =
             "cd " + testrun::quote(dir.path().string()) + " && " + testrun::quote(BANANA_BINARY) +
@@ -84,8 +86,7 @@ void expectOneFinishedRaceOnLevelOne(ScriptedRun& run, int place)
     EXPECT_EQ(d.getLvlRaceCountFL(1), place == 1);
 
     // The four records were filed under track 0, level 1, field of one opponent.
-    const float raceTime =
-        raceTimeShown(run.dump(std::string(place == 1 ? "first" : "lost") + "-race-end.json"));
+    const float raceTime = raceTimeShown(run.dump(run.name + "-end.json"));
     EXPECT_NEAR(run.save.getFloat("actualLvlRecord0V1", 9999.0f), raceTime, 0.001f);
     EXPECT_NEAR(run.save.getFloat("numberOpponentsRaceRecord0V1", 9999.0f), raceTime, 0.001f);
     const float lap = run.save.getFloat("actualLvlLapRecord0V1", 9999.0f);
@@ -137,6 +138,14 @@ TEST(ScriptedRuns, ALostRaceKeepsLevelOneAndOffersARestart)
     EXPECT_EQ(run.data->getMoney(), 0);
     EXPECT_EQ(run.data->getMaxLvl(), 1);
     EXPECT_EQ(run.data->getActualLvl(), 1);
+}
+
+TEST(ScriptedRuns, EscGoesBackPausesAndTurnsTheTutorialsPagesOnEveryScreen)
+{
+    // The script checks each screen as Esc leaves it; a screen that ignored Esc fails its line.
+    ScriptedRun run("escape");
+    EXPECT_EQ(run.result.exitCode, 0) << run.result.output;
+    EXPECT_EQ(run.data->getEndRaceCount(), 1) << "the race was finished, not abandoned";
 }
 
 } // namespace
