@@ -39,7 +39,8 @@ public:
 
 private:
     void build();
-    /// Esc: the first shown control among pause, continue and back; losing focus pauses.
+    /// Esc presses the first shown control of the list (pause, continue, back, next, the
+    /// tutorial's pages); losing focus presses pause.
     void pressFirstShown(std::initializer_list<const char*> names);
 
     platform::EngineContext& context_;

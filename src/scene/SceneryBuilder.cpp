@@ -414,19 +414,25 @@ void buildTransition(platform::Scene& scene, SceneryRefs& refs)
         petal.setLocalPosition({at.x, at.y, 0.0f});
         petal.setLocalRotation(angle);
         auto& picture = petal.add<platform::Image>();
+        // Pictures from the start, so the very first play never shows blank petals before the
+        // manager's start step has run.
+        picture.setSprite(assets.sprite("big", scenery::TransitionBananasManager::bigBananasSpriteNames[i]));
         picture.setSize({300.0f, 420.0f});
         picture.setRaycastTarget(false);
     }
     transition.bigBananasObj = &bananas;
 
     constexpr float l = transitionLength;
-    animator.addClip(
-        platform::ClipBuilder("bigBananasTransition", l)
-            .uniformScale("spin", {{0.0f, 0.05f}, {0.38f, 1.35f}, {0.62f, 1.45f}, {l, 4.2f}})
-            .rotation("spin", {{0.0f, -90.0f}, {0.38f, 20.0f}, {0.62f, 45.0f}, {l, 140.0f}})
-            .alpha("cover", {{0.0f, 0.0f}, {0.3f, 1.0f}, {0.66f, 1.0f}, {0.95f, 0.0f}})
-            .event(l, "animatorEndBigBananaTransistor")
-            .build());
+    platform::ClipBuilder clip("bigBananasTransition", l);
+    clip.uniformScale("spin", {{0.0f, 0.05f}, {0.38f, 1.35f}, {0.62f, 1.45f}, {l, 4.2f}})
+        .rotation("spin", {{0.0f, -90.0f}, {0.38f, 20.0f}, {0.62f, 45.0f}, {l, 140.0f}})
+        .alpha("cover", {{0.0f, 0.0f}, {0.3f, 1.0f}, {0.66f, 1.0f}, {0.95f, 0.0f}});
+    // The petals fly apart and fade over the last stretch instead of vanishing in one frame.
+    for (std::size_t i = 0; i < count; ++i) {
+        clip.alpha("spin/bigBananas/bigBanana" + std::to_string(i + 1),
+                   {{0.0f, 1.0f}, {0.8f, 1.0f}, {l, 0.0f}});
+    }
+    animator.addClip(clip.event(l, "animatorEndBigBananaTransistor").build());
     animator.when("bigBananasTransitionFL", "bigBananasTransition");
     holder.setActive(false);
 
