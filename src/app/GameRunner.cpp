@@ -32,6 +32,9 @@ void GameRunner::runFrameOf(float unscaledDt)
 {
     platform::Input& input = scene_->input();
     input.beginFrame();
+    // The window reports its own touch on every poll; a headless display reports none, so the
+    // script's touch alone decides there, and a released script touch really lets go.
+    input.setTouchHeld(false);
     const platform::DisplayEvents events = display_.pollEvents(input);
     if (scriptedTouch_) {
         input.setTouchHeld(true);

@@ -10,6 +10,7 @@
 #include "platform/render/Assets.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "race/EnemyManager4.hpp"
+#include "race/TyreGrip.hpp"
 #include "scenery/AudioCollisionManager.hpp"
 #include "scenery/AudioMotorManager.hpp"
 #include "scenery/ParticleBananaCollisionManager.hpp"
@@ -38,18 +39,21 @@ void addDust(platform::Object& root, race::EnemyManager4& rider, const platform:
     auto& main = system.main();
     main.duration = 1.0f;
     main.looping = true;
-    main.startLifetime = {0.45f, 0.8f};
-    main.startSpeed = {0.05f, 0.25f};
-    main.startRotation = {0.0f, 360.0f};
-    main.rotationSpeed = {-90.0f, 90.0f};
+    // The rider throws up 10 to 15 puffs a unit, 20 to 30 a second: short lives keep a dozen or
+    // so of them behind each rider, a trail about a rider's length or two long. Puffs do not turn:
+    // the drawing then copies each one as a plain picture, the cheapest thing the software
+    // renderer draws, and the hearts of the candy style stay upright.
+    main.startLifetime = {0.3f, 0.55f};
+    main.startSpeed = {0.05f, 0.3f};
     main.maxParticles = 120;
     system.emission().rateOverTime = 0.0f;
     system.emission().rateOverDistance = 10.0f;
     system.shape().radius = 0.04f;
     system.shape().spread = 360.0f;
-    // The rider sets start sizes of 0.17 to 1.75 as its turn grows; the dust puffs are drawn at
-    // a fifth of that at birth, spreading to twice as much as they fade.
-    system.overLifetime() = {0.2f, 0.4f, 0.7f, 0.0f};
+    // The rider sets start sizes of 0.17 to 1.75 as its turn grows; a puff is drawn at about a
+    // fifth of that at birth and spreads to twice as much as it fades out from half opacity, so
+    // the pure rider colours tint the road instead of painting over it where the puffs pile up.
+    system.overLifetime() = {0.22f, 0.4f, 0.5f, 0.0f};
     system.renderer().drawOrder = dustDrawOrder;
     const scenery::ParticleBananaDustManager::Materials looks{
         assets.sprite("particles", "smoke01"), assets.sprite("particles", "smoke02"),
@@ -65,14 +69,16 @@ void addSparks(platform::Object& root, race::EnemyManager4& rider, const platfor
     auto& main = system.main();
     main.looping = false;
     main.playOnStart = false;
-    // Sparks fly fast (three times the impact speed), so they live only long enough to streak.
-    main.startLifetime = {0.05f, 0.12f};
-    main.startSize = {0.04f, 0.09f};
+    // Sparks fly fast (three times the impact speed, seven units a second and more), so they
+    // live only long enough to streak one to three rider lengths; a hard hit throws only two to
+    // four of them, so each is a bright star the size of a wheel that shrinks as it cools.
+    main.startLifetime = {0.1f, 0.2f};
+    main.startSize = {0.12f, 0.2f};
     main.startColor = {1.0f, 0.95f, 0.6f, 1.0f};
     main.maxParticles = 40;
     system.emission().rateOverTime = 0.0f;
     system.shape().spread = 360.0f;
-    system.overLifetime() = {1.0f, 0.4f, 1.0f, 0.0f};
+    system.overLifetime() = {1.0f, 0.35f, 1.0f, 0.3f};
     system.renderer().material = assets.sprite("particles", "spark");
     system.renderer().drawOrder = sparkDrawOrder;
     sparks.add<scenery::ParticleBananaCollisionManager>();
@@ -120,6 +126,7 @@ platform::Template makeRiderTemplate(const platform::Assets& assets, const platf
         body.setLinearDrag(RiderBodySettings::linearDrag);
         body.setAngularDrag(RiderBodySettings::angularDrag);
         body.setGravityScale(0.0f);
+        root.add<race::TyreGrip>().sidewaysDrag = RiderBodySettings::sidewaysDrag;
         for (float offset : {RiderBodySettings::discOffset, -RiderBodySettings::discOffset}) {
             auto& disc = root.add<platform::CircleCollider2D>();
             disc.setRadius(RiderBodySettings::discRadius);

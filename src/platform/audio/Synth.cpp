@@ -153,6 +153,23 @@ void finish(std::vector<float>& s, float peak, float fadeSeconds = 0.008f)
     }
 }
 
+/// Soft clipping: the peak stays where it was, everything below it is raised; `drive` says how
+/// hard (1 barely touches the sound, 3 squashes it).
+void saturate(std::vector<float>& s, float drive)
+{
+    float top = 0.0f;
+    for (const float v : s) {
+        top = std::max(top, std::abs(v));
+    }
+    if (top <= 0.0f) {
+        return;
+    }
+    const float norm = top / std::tanh(drive);
+    for (float& v : s) {
+        v = norm * std::tanh(drive * v / top);
+    }
+}
+
 SynthClips::Clip clip(std::string name, std::vector<float> samples,
                       int sampleRate = Synth::sampleRate)
 {
@@ -239,12 +256,18 @@ void addBrass(std::vector<float>& out, float start, float length, float hz, floa
 
 /// One combustion pop of a small two-stroke: a hard crack of noise, the exhaust ringing and a
 /// rasping low body, all under 3 kHz so the pitch-up of a revving engine does not alias.
+///
+/// Every engine of the field strokes in the same frame once it revs up, and strokes that crack at
+/// the same instant add up to more than the output can take. Each variation therefore pops a
+/// little later after it starts playing (8 ms apart, about a millisecond at full revs), so the
+/// engines of a pack, each stroke on a randomly chosen variation, crackle against one another.
 SynthClips::Clip engineStroke(int variation)
 {
     Noise noise(0x51ee7u + static_cast<std::uint32_t>(variation) * 7919u);
     const float body = 98.0f + 9.0f * static_cast<float>(variation);
     const float ring = 540.0f + 70.0f * static_cast<float>(variation);
-    std::vector<float> s(frames(0.11f));
+    const std::size_t lead = frames(0.008f * static_cast<float>(variation));
+    std::vector<float> s(lead + frames(0.1f));
     Svf crack;
     crack.tune(2200.0f, 0.7f);
     Svf pipe;
@@ -252,8 +275,8 @@ SynthClips::Clip engineStroke(int variation)
     Svf tone;
     tone.tune(2800.0f, 0.6f);
     float phase = 0.0f;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const float t = at(i);
+    for (std::size_t i = lead; i < s.size(); ++i) {
+        const float t = at(i - lead);
         const float n = noise.next();
         crack.step(n);
         pipe.step(n);
@@ -300,6 +323,10 @@ SynthClips::Clip crash(int variation)
         // A panel that rings like sheet metal.
         addBell(s, 0.004f, 380.0f + 60.0f * v, 0.25f, 0.09f, {1.0f, 2.71f, 4.53f, 6.1f});
     }
+    // Driven hard, as a hit is: the smash and the rattle come up close to the first peak, so a
+    // bump is heard over a field of engines, and the thud grows the overtones that let a phone's
+    // small speaker play it at all.
+    saturate(s, 1.8f);
     finish(s, 0.9f, 0.03f);
     return clip("crash" + std::to_string(variation), std::move(s),
                 static_cast<int>(static_cast<float>(Synth::sampleRate) / Synth::crashPitch));
