@@ -53,7 +53,7 @@ Color Texture::getPixel(int x, int y) const
 
 void Texture::keepUploadedPicture()
 {
-    if (!painted_) {
+    if (!painted_ && base_.empty()) {
         // The drawing side reads the uploaded picture until the next upload; keep it apart
         // from the paint that follows. The buffer's capacity is reused from upload to upload.
         uploaded_.assign(pixels_.begin(), pixels_.end());
@@ -89,11 +89,36 @@ void Texture::upload()
 {
     painted_ = false;
     uploaded_.clear();
+    if (!base_.empty()) {
+        compose();
+    }
     ++version_;
+}
+
+void Texture::setMultiplyBase(std::vector<std::uint8_t> rgba)
+{
+    assert(rgba.size() == pixels_.size());
+    base_ = std::move(rgba);
+    upload();
+}
+
+void Texture::compose()
+{
+    composite_.resize(base_.size());
+    for (std::size_t i = 0; i < base_.size(); i += 4) {
+        for (std::size_t c = 0; c < 3; ++c) {
+            const unsigned product = static_cast<unsigned>(base_[i + c]) * pixels_[i + c];
+            composite_[i + c] = static_cast<std::uint8_t>((product + 127u) / 255u);
+        }
+        composite_[i + 3] = base_[i + 3];
+    }
 }
 
 const std::uint8_t* Texture::uploadedPixels() const
 {
+    if (!base_.empty()) {
+        return composite_.data();
+    }
     return painted_ ? uploaded_.data() : pixels_.data();
 }
 

@@ -38,6 +38,13 @@ class Texture {
     /// Makes the master copy the picture that is drawn from the next frame on.
     void upload();
 
+    /// Gives the texture a picture under its pixels: what is drawn is then that picture
+    /// multiplied channel by channel by the master copy, with the picture's alpha. A road is
+    /// loaded this way with a white master copy, so tire traces painted into it darken the
+    /// coloured road in proportion instead of replacing its colours. `rgba` holds
+    /// width*height*4 bytes, rows from the bottom up; takes effect as an upload would.
+    void setMultiplyBase(std::vector<std::uint8_t> rgba);
+
     /// Identity for device-side caches; never reused within a run.
     std::uint64_t id() const { return id_; }
     /// Grows by one on every `upload()`.
@@ -51,12 +58,18 @@ class Texture {
   private:
     /// Keeps the uploaded picture before the first paint after an upload.
     void keepUploadedPicture();
+    /// The drawn picture of a texture with a base: base times master copy.
+    void compose();
 
     int width_;
     int height_;
     std::vector<std::uint8_t> pixels_;
     /// The picture as last uploaded while the master copy has unuploaded paint; empty otherwise.
     std::vector<std::uint8_t> uploaded_;
+    /// The picture under the pixels (see setMultiplyBase) and the product last uploaded; both
+    /// empty for a plain texture.
+    std::vector<std::uint8_t> base_;
+    std::vector<std::uint8_t> composite_;
     bool painted_ = false;
     std::uint64_t id_;
     std::uint32_t version_ = 0;

@@ -423,10 +423,14 @@ std::unique_ptr<Assets> loadAssets(const fs::path& assetDir)
         for (std::size_t i = 0; i < jobs.size(); ++i) {
             if (jobs[i].sheet == name && jobs[i].kind == Kind::Road) {
                 // Each road is its own texture: the riders paint it and it is uploaded alone.
+                // The riders paint a white layer over the picture, which multiplies it: a trace
+                // darkens sand, planks and stone alike instead of laying its own grey on them.
                 const Picture& pic = pictures[i];
                 std::vector<std::uint8_t> bytes(pic.rgba.size());
                 blitFlipped(pic, bytes, pic.width, 0, 0);
-                auto texture = std::make_shared<Texture>(pic.width, pic.height, std::move(bytes));
+                auto texture = std::make_shared<Texture>(
+                    pic.width, pic.height, std::vector<std::uint8_t>(bytes.size(), 255u));
+                texture->setMultiplyBase(std::move(bytes));
                 sheet.add(std::make_unique<Sprite>(jobs[i].name, std::move(texture),
                                                    PixelRect{0, 0, pic.width, pic.height},
                                                    pic.pixelsPerUnit));

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <fstream>
 #include <random>
 
@@ -114,9 +116,21 @@ TEST_F(AssetLoaderTest, ARoadIsA720By1280PaintableTextureWithRowZeroAtTheBottom)
     EXPECT_EQ(road->texture().height(), 1280);
     EXPECT_FLOAT_EQ(road->pixelsPerUnit(), 100.0f);
     EXPECT_FLOAT_EQ(road->size().x, 7.2f);
-    EXPECT_EQ(road->texture().getPixel(5, 2), (Color{0.0f, 0.0f, 1.0f, 1.0f}));
-    EXPECT_EQ(road->texture().getPixel(5, 1277), (Color{1.0f, 0.0f, 0.0f, 1.0f}));
-    EXPECT_EQ(road->texture().getPixel(360, 640), (Color{1.0f, 1.0f, 1.0f, 1.0f}));
+    // What is drawn is the picture, row 0 at the bottom.
+    const auto drawn = [&](int x, int y) {
+        const std::uint8_t* p = road->texture().uploadedPixels() + (y * 720 + x) * 4;
+        return std::array<int, 4>{p[0], p[1], p[2], p[3]};
+    };
+    EXPECT_EQ(drawn(5, 2), (std::array<int, 4>{0, 0, 255, 255}));
+    EXPECT_EQ(drawn(5, 1277), (std::array<int, 4>{255, 0, 0, 255}));
+    // What the riders paint is a white layer over it: a trace darkens whatever lies below.
+    EXPECT_EQ(road->texture().getPixel(5, 2), (Color{1.0f, 1.0f, 1.0f, 1.0f}));
+    Texture& paintable = road->texture();
+    paintable.setPixel(5, 2, {0.5f, 0.5f, 0.5f, 1.0f});
+    EXPECT_EQ(drawn(5, 2), (std::array<int, 4>{0, 0, 255, 255}));
+    paintable.upload();
+    EXPECT_EQ(drawn(5, 2), (std::array<int, 4>{0, 0, 128, 255}));
+    EXPECT_EQ(drawn(5, 1277), (std::array<int, 4>{255, 0, 0, 255}));
 }
 
 TEST_F(AssetLoaderTest, ABrokenFileIsNamedInTheLogAndDrawnAsAPlaceholder)
