@@ -74,6 +74,9 @@ void Texture::setPixel(int x, int y, Color color)
     p[1] = toByte(color.g);
     p[2] = toByte(color.b);
     p[3] = toByte(color.a);
+    if (!base_.empty()) {
+        dirty_.push_back(static_cast<std::size_t>(p - pixels_.data()));
+    }
 }
 
 void Texture::fill(Color color)
@@ -83,6 +86,7 @@ void Texture::fill(Color color)
     for (std::size_t i = 0; i < pixels_.size(); i += 4) {
         std::copy(px, px + 4, &pixels_[i]);
     }
+    allDirty_ = true;
 }
 
 void Texture::upload()
@@ -90,8 +94,16 @@ void Texture::upload()
     painted_ = false;
     uploaded_.clear();
     if (!base_.empty()) {
-        compose();
+        if (allDirty_) {
+            compose();
+        } else {
+            for (std::size_t index : dirty_) {
+                composePixel(index);
+            }
+        }
     }
+    dirty_.clear();
+    allDirty_ = false;
     ++version_;
 }
 
@@ -99,18 +111,24 @@ void Texture::setMultiplyBase(std::vector<std::uint8_t> rgba)
 {
     assert(rgba.size() == pixels_.size());
     base_ = std::move(rgba);
+    composite_.resize(base_.size());
+    allDirty_ = true;
     upload();
+}
+
+void Texture::composePixel(std::size_t index)
+{
+    for (std::size_t c = 0; c < 3; ++c) {
+        const unsigned product = static_cast<unsigned>(base_[index + c]) * pixels_[index + c];
+        composite_[index + c] = static_cast<std::uint8_t>((product + 127u) / 255u);
+    }
+    composite_[index + 3] = base_[index + 3];
 }
 
 void Texture::compose()
 {
-    composite_.resize(base_.size());
     for (std::size_t i = 0; i < base_.size(); i += 4) {
-        for (std::size_t c = 0; c < 3; ++c) {
-            const unsigned product = static_cast<unsigned>(base_[i + c]) * pixels_[i + c];
-            composite_[i + c] = static_cast<std::uint8_t>((product + 127u) / 255u);
-        }
-        composite_[i + 3] = base_[i + 3];
+        composePixel(i);
     }
 }
 

@@ -58,7 +58,8 @@ class Texture {
   private:
     /// Keeps the uploaded picture before the first paint after an upload.
     void keepUploadedPicture();
-    /// The drawn picture of a texture with a base: base times master copy.
+    /// The drawn picture of a texture with a base: base times master copy, for one pixel or all.
+    void composePixel(std::size_t index);
     void compose();
 
     int width_;
@@ -70,6 +71,10 @@ class Texture {
     /// empty for a plain texture.
     std::vector<std::uint8_t> base_;
     std::vector<std::uint8_t> composite_;
+    /// Pixels painted since the last upload of a texture with a base: an upload recomposes only
+    /// them, since a race paints a few hundred pixels between two uploads of a million.
+    std::vector<std::size_t> dirty_;
+    bool allDirty_ = false;
     bool painted_ = false;
     std::uint64_t id_;
     std::uint32_t version_ = 0;

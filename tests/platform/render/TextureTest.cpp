@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <vector>
+
 namespace platform {
 namespace {
 
@@ -67,3 +70,40 @@ TEST(TextureTest, EveryTextureHasItsOwnIdentity)
 
 } // namespace
 } // namespace platform
+
+namespace {
+
+std::array<int, 4> drawnPixel(const platform::Texture& t, int x, int y)
+{
+    const std::uint8_t* p = t.uploadedPixels() + (y * t.width() + x) * 4;
+    return {p[0], p[1], p[2], p[3]};
+}
+
+} // namespace
+
+TEST(TextureTest, APaintedLayerMultipliesItsBasePictureAtEveryUpload)
+{
+    // A 2 x 2 picture: orange, blue, half-transparent grey, white.
+    platform::Texture t(2, 2, std::vector<std::uint8_t>(16, 255u));
+    t.setMultiplyBase({255, 128, 0, 255, 0, 0, 255, 255, 100, 100, 100, 128, 255, 255, 255, 255});
+    EXPECT_EQ(drawnPixel(t, 0, 0), (std::array<int, 4>{255, 128, 0, 255}));
+    EXPECT_EQ(drawnPixel(t, 0, 1), (std::array<int, 4>{100, 100, 100, 128}));
+
+    t.setPixel(0, 0, {0.5f, 0.5f, 0.5f, 1.0f});
+    EXPECT_EQ(drawnPixel(t, 0, 0), (std::array<int, 4>{255, 128, 0, 255})) << "before the upload";
+    t.upload();
+    EXPECT_EQ(drawnPixel(t, 0, 0), (std::array<int, 4>{128, 64, 0, 255}));
+
+    // A later upload keeps what was composed before and adds the new paint.
+    t.setPixel(1, 1, {0.0f, 1.0f, 0.5f, 1.0f});
+    t.upload();
+    EXPECT_EQ(drawnPixel(t, 0, 0), (std::array<int, 4>{128, 64, 0, 255}));
+    EXPECT_EQ(drawnPixel(t, 1, 1), (std::array<int, 4>{0, 255, 128, 255}));
+
+    // The master copy is the layer, not the picture.
+    EXPECT_EQ(t.getPixel(1, 0), (platform::Color{1.0f, 1.0f, 1.0f, 1.0f}));
+    t.fill({0.0f, 0.0f, 0.0f, 1.0f});
+    t.upload();
+    EXPECT_EQ(drawnPixel(t, 1, 0), (std::array<int, 4>{0, 0, 0, 255}));
+    EXPECT_EQ(drawnPixel(t, 0, 1), (std::array<int, 4>{0, 0, 0, 128}));
+}
