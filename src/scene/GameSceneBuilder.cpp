@@ -9,36 +9,37 @@
 #include "race/HelperSceneObjectsManager.hpp"
 #include "race/MiddleBellManager.hpp"
 #include "race/RaceInterfaceManager.hpp"
-#include "scene/RaceSceneBuilder.hpp"
 #include "scene/RaceShortcut.hpp"
-#include "scene/SceneryBuilder.hpp"
-#include "scene/ScreenBuilder.hpp"
 
 namespace scene {
 
-void buildGameScene(platform::Scene& scene, const GameSetup& setup)
+GameSceneRefs buildGameScene(platform::Scene& scene, const GameSetup& setup)
 {
+    GameSceneRefs refs;
     platform::Object& root = scene.root();
     // The interface system comes first, so control handlers run before every other frame step.
     root.addChild("eventSystem").add<platform::UiSystem>();
     platform::Object& playerDataObj = root.addChild("playerData");
     auto& playerData = playerDataObj.add<playerdata::PlayerData>();
+    refs.playerDataObj = &playerDataObj;
+    refs.playerData = &playerData;
 
     // The main camera sees the whole track; it hears the menus until a rider takes over.
     platform::Object& mainCamera = root.addChild("MainCamera");
     mainCamera.add<platform::Camera>();
     mainCamera.add<platform::AudioListener>();
+    refs.mainCameraObj = &mainCamera;
 
     const std::string trackDataDir = std::string(BANANA_ASSET_DIR) + "/tracks";
 
-    RaceSceneRefs race;
+    RaceSceneRefs& race = refs.race;
     race.playerDataObj = &playerDataObj;
     race.mainCameraObj = &mainCamera;
     race.sounds = scene.context().sounds;
     race.trackDataDir = trackDataDir;
     buildRace(scene, race);
 
-    SceneryRefs scenery;
+    SceneryRefs& scenery = refs.scenery;
     scenery.tracks = race.tracks;
     scenery.complimentObj = race.screen.complimentObj;
     scenery.raceInterfaceObj = race.screen.raceInterfaceObj;
@@ -46,7 +47,7 @@ void buildGameScene(platform::Scene& scene, const GameSetup& setup)
     scenery.trackDataDir = trackDataDir;
     buildScenery(scene, scenery);
 
-    ScreenRefs screens;
+    ScreenRefs& screens = refs.screens;
     screens.playerDataObj = &playerDataObj;
     screens.gameMngrObj = race.gameMngrObj;
     screens.raceInterfaceObj = race.screen.raceInterfaceObj;
@@ -64,6 +65,7 @@ void buildGameScene(platform::Scene& scene, const GameSetup& setup)
             .add<RaceShortcut>(*race.gameMngr, playerData, *screens.mainMenuInterfaceObj,
                                *setup.raceTrack, setup.raceLevel);
     }
+    return refs;
 }
 
 } // namespace scene

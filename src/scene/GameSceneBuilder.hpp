@@ -1,10 +1,18 @@
 #pragma once
 
+#include "scene/RaceSceneBuilder.hpp"
+#include "scene/SceneryBuilder.hpp"
+#include "scene/ScreenBuilder.hpp"
+
 #include <optional>
 
 namespace platform {
 class Scene;
 } // namespace platform
+
+namespace playerdata {
+class PlayerData;
+}
 
 namespace scene {
 
@@ -14,9 +22,19 @@ struct GameSetup {
     int raceLevel = 1;
 };
 
+/// What the built scene is made of, for tests that play it and look inside; owned by the scene.
+struct GameSceneRefs {
+    platform::Object* playerDataObj = nullptr;
+    playerdata::PlayerData* playerData = nullptr;
+    platform::Object* mainCameraObj = nullptr;
+    RaceSceneRefs race;
+    SceneryRefs scenery;
+    ScreenRefs screens;
+};
+
 /// Builds the one scene of the game into an empty scene: the save store's holder, the race
 /// manager and its tracks, the rider template, every screen with its clips, the cameras and
 /// the interface system, with every reference wired. Called at launch and on every reload.
-void buildGameScene(platform::Scene& scene, const GameSetup& setup);
+GameSceneRefs buildGameScene(platform::Scene& scene, const GameSetup& setup);
 
 } // namespace scene

@@ -3,15 +3,9 @@
 #include "platform/audio/Synth.hpp"
 #include "platform/audio/SynthClips.hpp"
 #include "platform/core/Object.hpp"
-#include "platform/render/Camera.hpp"
 #include "platform/sdl/AssetLoader.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/UiSystem.hpp"
-#include "playerdata/PlayerData.hpp"
-#include "race/GameMngr.hpp"
-#include "race/HelperSceneObjectsManager.hpp"
-#include "race/MiddleBellManager.hpp"
-#include "race/RaceInterfaceManager.hpp"
 
 #include <cmath>
 
@@ -37,34 +31,11 @@ ScreensGame::ScreensGame()
     context.audio = &audio;
     context.sounds = &sounds();
     scene = std::make_unique<platform::Scene>(context);
-    platform::Object& root = scene->root();
-    root.addChild("eventSystem").add<platform::UiSystem>();
-    platform::Object& holder = root.addChild("playerData");
-    playerData = &holder.add<playerdata::PlayerData>();
-    platform::Object& camera = root.addChild("MainCamera");
-    camera.add<platform::Camera>();
-
-    race.playerDataObj = &holder;
-    race.mainCameraObj = &camera;
-    race.sounds = &sounds();
-    scene::buildRace(*scene, race);
-
-    scenery.tracks = race.tracks;
-    scenery.complimentObj = race.screen.complimentObj;
-    scenery.raceInterfaceObj = race.screen.raceInterfaceObj;
-    scenery.sounds = &sounds();
-    scenery.trackDataDir = std::string(BANANA_SOURCE_DIR) + "/assets/tracks";
-    scene::buildScenery(*scene, scenery);
-
-    screens.playerDataObj = &holder;
-    screens.gameMngrObj = race.gameMngrObj;
-    screens.raceInterfaceObj = race.screen.raceInterfaceObj;
-    screens.transitionBananasObj = scenery.transitionBananasObj;
-    scene::buildScreens(*scene, screens);
-    race.gameMngr->tutorialInterfaceobj = screens.tutorialInterfaceObj;
-    race.screen.raceInterfaceMgr->pauseInterfaceObj = screens.pauseInterfaceObj;
-    race.screen.middleBellMgr->endRaceInterfaceObj = screens.endRaceInterfaceObj;
-    race.helperSceneObjectsMgr->RaceVisualEffectsObj = scenery.raceVisualEffectsObj;
+    scene::GameSceneRefs built = scene::buildGameScene(*scene, {});
+    race = std::move(built.race);
+    scenery = std::move(built.scenery);
+    screens = built.screens;
+    playerData = built.playerData;
     frame();
 }
 

@@ -3,9 +3,7 @@
 #include "platform/core/Scene.hpp"
 #include "platform/headless/NullAudioDevice.hpp"
 #include "platform/store/MemoryStore.hpp"
-#include "scene/RaceSceneBuilder.hpp"
-#include "scene/SceneryBuilder.hpp"
-#include "scene/ScreenBuilder.hpp"
+#include "scene/GameSceneBuilder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -24,10 +22,9 @@ class PlayerData;
 
 namespace screenscene {
 
-/// The screens and the race of the real scene (interface system, player data, main camera, the
-/// race with its tracks and race screen, the scenery with the big-banana transition, every
-/// screen), wired as the game wires them and run
-/// headless at 60 frames a second. The pictures and sounds are loaded once for the whole test
+/// The game's own scene (`scene::buildGameScene`: interface system, player data, main camera,
+/// the race with its tracks and race screen, the scenery with the big-banana transition, every
+/// screen), run headless at 60 frames a second. The pictures and sounds are loaded once for the whole test
 /// program, as the game loads them once per run. The first frame has run: the main menu is
 /// flying in.
 struct ScreensGame {
