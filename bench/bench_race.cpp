@@ -29,7 +29,7 @@ namespace {
 /// A level-10 race (eleven riders, five laps) on track 0 with every graphics option on, the
 /// player's rider on the autopilot.
 class Race {
-public:
+  public:
     Race()
     {
         platform::Log::setEcho(false);
@@ -81,10 +81,11 @@ public:
 
     platform::Scene& world() { return *scene; }
 
-private:
+  private:
     static platform::Assets& assets()
     {
-        static const std::unique_ptr<platform::Assets> loaded = platform::loadAssets(BANANA_ASSET_DIR);
+        static const std::unique_ptr<platform::Assets> loaded =
+            platform::loadAssets(BANANA_ASSET_DIR);
         return *loaded;
     }
     static const platform::SynthClips& sounds()
@@ -110,7 +111,8 @@ void RaceFrame(benchmark::State& state)
             state.ResumeTiming();
         }
     }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(RaceFrame)->Unit(benchmark::kMicrosecond);
 
@@ -130,7 +132,8 @@ void PhysicsOnly(benchmark::State& state)
             state.ResumeTiming();
         }
     }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(PhysicsOnly)->Unit(benchmark::kMicrosecond);
 

@@ -1,3 +1,6 @@
 #include "app/App.hpp"
 
-int main(int argc, char** argv) { return app::runApp(argc, argv); }
+int main(int argc, char** argv)
+{
+    return app::runApp(argc, argv);
+}

@@ -41,26 +41,29 @@ struct Options {
 struct Cell {
     std::string label;
     std::string info;
-    SDL_Surface* picture = nullptr;  // owned
-    int x = 0, y = 0, w = 0, h = 0;  // cell rectangle on the sheet
+    SDL_Surface* picture = nullptr; // owned
+    int x = 0, y = 0, w = 0, h = 0; // cell rectangle on the sheet
 };
 
 constexpr int kPad = 10;
 constexpr int kLabelH = 30;
 
-void usage() {
+void usage()
+{
     std::fprintf(stderr,
                  "usage: contact_sheet [--scale S] [--max-cell PX] [--width PX] [--bg KIND] "
                  "[--font FILE] OUTPUT.png PATH...\n"
                  "       contact_sheet [options] --per-sheet OUTDIR ROOT\n");
 }
 
-std::vector<fs::path> collectSvgs(const std::vector<std::string>& paths) {
+std::vector<fs::path> collectSvgs(const std::vector<std::string>& paths)
+{
     std::vector<fs::path> out;
     for (const auto& p : paths) {
         if (fs::is_directory(p)) {
             for (const auto& e : fs::recursive_directory_iterator(p))
-                if (e.is_regular_file() && e.path().extension() == ".svg") out.push_back(e.path());
+                if (e.is_regular_file() && e.path().extension() == ".svg")
+                    out.push_back(e.path());
         } else if (fs::is_regular_file(p)) {
             out.push_back(p);
         } else {
@@ -74,11 +77,14 @@ std::vector<fs::path> collectSvgs(const std::vector<std::string>& paths) {
 // Loads an SVG at its natural size (width/height attributes) to learn that size, then again
 // at the wanted size so that the vector art is rasterised sharply, not resampled.
 SDL_Surface* loadSprite(const fs::path& file, const Options& opt, int& naturalW, int& naturalH,
-                        bool& shrunk) {
+                        bool& shrunk)
+{
     SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
-    if (!rw) return nullptr;
+    if (!rw)
+        return nullptr;
     SDL_Surface* natural = IMG_Load_RW(rw, 1);
-    if (!natural) return nullptr;
+    if (!natural)
+        return nullptr;
     naturalW = natural->w;
     naturalH = natural->h;
     SDL_FreeSurface(natural);
@@ -86,25 +92,30 @@ SDL_Surface* loadSprite(const fs::path& file, const Options& opt, int& naturalW,
     double s = opt.scale;
     const double big = std::max(naturalW, naturalH) * s;
     shrunk = big > opt.maxCell;
-    if (shrunk) s = static_cast<double>(opt.maxCell) / std::max(naturalW, naturalH);
+    if (shrunk)
+        s = static_cast<double>(opt.maxCell) / std::max(naturalW, naturalH);
     const int w = std::max(1, static_cast<int>(std::lround(naturalW * s)));
     const int h = std::max(1, static_cast<int>(std::lround(naturalH * s)));
     rw = SDL_RWFromFile(file.c_str(), "rb");
-    if (!rw) return nullptr;
+    if (!rw)
+        return nullptr;
     SDL_Surface* sized = IMG_LoadSizedSVG_RW(rw, w, h);
     SDL_RWclose(rw);
-    if (!sized) return nullptr;
+    if (!sized)
+        return nullptr;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(sized, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(sized);
     return rgba;
 }
 
-void fillBackground(SDL_Surface* s, const SDL_Rect& r, const std::string& bg) {
+void fillBackground(SDL_Surface* s, const SDL_Rect& r, const std::string& bg)
+{
     if (bg.size() == 7 && bg[0] == '#') {
         const unsigned long v = std::stoul(bg.substr(1), nullptr, 16);
         SDL_Rect rr = r;
-        SDL_FillRect(s, &rr, SDL_MapRGB(s->format, static_cast<Uint8>(v >> 16), static_cast<Uint8>(v >> 8),
-                                        static_cast<Uint8>(v)));
+        SDL_FillRect(s, &rr,
+                     SDL_MapRGB(s->format, static_cast<Uint8>(v >> 16), static_cast<Uint8>(v >> 8),
+                                static_cast<Uint8>(v)));
         return;
     }
     if (bg == "dark" || bg == "light" || bg == "green") {
@@ -126,23 +137,28 @@ void fillBackground(SDL_Surface* s, const SDL_Rect& r, const std::string& bg) {
 }
 
 void drawText(SDL_Surface* dst, TTF_Font* font, const std::string& text, int cx, int y,
-              SDL_Color color) {
-    if (text.empty()) return;
+              SDL_Color color)
+{
+    if (text.empty())
+        return;
     SDL_Surface* t = TTF_RenderUTF8_Blended(font, text.c_str(), color);
-    if (!t) return;
+    if (!t)
+        return;
     SDL_Rect r{cx - t->w / 2, y, t->w, t->h};
     SDL_BlitSurface(t, nullptr, dst, &r);
     SDL_FreeSurface(t);
 }
 
-int textWidth(TTF_Font* font, const std::string& text) {
+int textWidth(TTF_Font* font, const std::string& text)
+{
     int w = 0, h = 0;
     TTF_SizeUTF8(font, text.c_str(), &w, &h);
     return w;
 }
 
 bool makeSheet(const std::vector<fs::path>& files, const fs::path& output, const Options& opt,
-               TTF_Font* font, TTF_Font* small) {
+               TTF_Font* font, TTF_Font* small)
+{
     std::vector<Cell> cells;
     for (const auto& f : files) {
         int nw = 0, nh = 0;
@@ -164,11 +180,13 @@ bool makeSheet(const std::vector<fs::path>& files, const fs::path& output, const
         c.h = pic->h + kLabelH + 2 * kPad;
         cells.push_back(c);
     }
-    if (cells.empty()) return false;
+    if (cells.empty())
+        return false;
 
     // Shelf packing: left to right, a new row when the next cell does not fit.
     int x = kPad, y = kPad, rowH = 0, sheetW = opt.sheetWidth;
-    for (auto& c : cells) sheetW = std::max(sheetW, c.w + 2 * kPad);
+    for (auto& c : cells)
+        sheetW = std::max(sheetW, c.w + 2 * kPad);
     for (auto& c : cells) {
         if (x + c.w > sheetW - kPad && x > kPad) {
             x = kPad;
@@ -182,8 +200,10 @@ bool makeSheet(const std::vector<fs::path>& files, const fs::path& output, const
     }
     const int sheetH = y + rowH + kPad;
 
-    SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, sheetW, sheetH, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!sheet) return false;
+    SDL_Surface* sheet =
+        SDL_CreateRGBSurfaceWithFormat(0, sheetW, sheetH, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!sheet)
+        return false;
     SDL_FillRect(sheet, nullptr, SDL_MapRGB(sheet->format, 250, 250, 252));
     const SDL_Color ink{30, 30, 40, 255};
     const SDL_Color grey{110, 110, 120, 255};
@@ -200,15 +220,19 @@ bool makeSheet(const std::vector<fs::path>& files, const fs::path& output, const
         c.picture = nullptr;
     }
     const bool ok = IMG_SavePNG(sheet, output.c_str()) == 0;
-    if (!ok) std::fprintf(stderr, "contact_sheet: cannot write %s: %s\n", output.c_str(), IMG_GetError());
-    else std::printf("%s: %zu sprites, %dx%d\n", output.c_str(), cells.size(), sheetW, sheetH);
+    if (!ok)
+        std::fprintf(stderr, "contact_sheet: cannot write %s: %s\n", output.c_str(),
+                     IMG_GetError());
+    else
+        std::printf("%s: %zu sprites, %dx%d\n", output.c_str(), cells.size(), sheetW, sheetH);
     SDL_FreeSurface(sheet);
     return ok;
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     Options opt;
     std::vector<std::string> args;
     std::string perSheetOut;
@@ -221,17 +245,25 @@ int main(int argc, char** argv) {
             }
             return argv[++i];
         };
-        if (a == "--scale") opt.scale = std::stod(next());
-        else if (a == "--max-cell") opt.maxCell = std::stoi(next());
-        else if (a == "--width") opt.sheetWidth = std::stoi(next());
-        else if (a == "--bg") opt.bg = next();
-        else if (a == "--font") opt.font = next();
-        else if (a == "--suffix") opt.suffix = next();
-        else if (a == "--per-sheet") perSheetOut = next();
+        if (a == "--scale")
+            opt.scale = std::stod(next());
+        else if (a == "--max-cell")
+            opt.maxCell = std::stoi(next());
+        else if (a == "--width")
+            opt.sheetWidth = std::stoi(next());
+        else if (a == "--bg")
+            opt.bg = next();
+        else if (a == "--font")
+            opt.font = next();
+        else if (a == "--suffix")
+            opt.suffix = next();
+        else if (a == "--per-sheet")
+            perSheetOut = next();
         else if (a == "--help" || a == "-h") {
             usage();
             return 0;
-        } else args.push_back(a);
+        } else
+            args.push_back(a);
     }
     if ((perSheetOut.empty() && args.size() < 2) || (!perSheetOut.empty() && args.size() != 1)) {
         usage();
@@ -244,7 +276,8 @@ int main(int argc, char** argv) {
     TTF_Font* font = TTF_OpenFont(opt.font.c_str(), 13);
     TTF_Font* small = TTF_OpenFont(opt.font.c_str(), 11);
     if (!font || !small) {
-        std::fprintf(stderr, "contact_sheet: cannot open font %s: %s\n", opt.font.c_str(), TTF_GetError());
+        std::fprintf(stderr, "contact_sheet: cannot open font %s: %s\n", opt.font.c_str(),
+                     TTF_GetError());
         return 1;
     }
     bool ok = true;
@@ -254,12 +287,13 @@ int main(int argc, char** argv) {
     } else {
         std::vector<fs::path> sheets;
         for (const auto& e : fs::directory_iterator(args[0]))
-            if (e.is_directory()) sheets.push_back(e.path());
+            if (e.is_directory())
+                sheets.push_back(e.path());
         std::sort(sheets.begin(), sheets.end());
         fs::create_directories(perSheetOut);
         for (const auto& s : sheets) {
-            const fs::path out = fs::path(perSheetOut) /
-                                 ("sprites-" + s.filename().string() + opt.suffix + ".png");
+            const fs::path out =
+                fs::path(perSheetOut) / ("sprites-" + s.filename().string() + opt.suffix + ".png");
             ok = makeSheet(collectSvgs({s.string()}), out, opt, font, small) && ok;
         }
     }

@@ -26,7 +26,10 @@ void GameRunner::build()
     scene::buildGameScene(*scene_, setup_);
 }
 
-void GameRunner::runFrame() { runFrameOf(frameDt_); }
+void GameRunner::runFrame()
+{
+    runFrameOf(frameDt_);
+}
 
 void GameRunner::runFrameOf(float unscaledDt)
 {
@@ -90,7 +93,10 @@ std::optional<std::string> GameRunner::press(platform::Object& object)
     return platform::UiSystem::press(object);
 }
 
-void GameRunner::pressKey(platform::Key key) { scriptedKeys_.push_back(key); }
+void GameRunner::pressKey(platform::Key key)
+{
+    scriptedKeys_.push_back(key);
+}
 
 std::optional<std::string> GameRunner::screenshot(const std::string& path)
 {

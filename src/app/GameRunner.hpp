@@ -16,11 +16,11 @@ namespace app {
 /// draws, and rebuilds the scene when the game asks for a reload. It is also what scripted runs
 /// drive.
 class GameRunner : public ScriptHost {
-public:
+  public:
     /// `context` and `display` must outlive the runner; `drawEveryFrame` is false in headless
     /// runs, which draw only for screenshots.
-    GameRunner(platform::EngineContext& context, platform::Display& display,
-               scene::GameSetup setup, float frameDt, bool drawEveryFrame);
+    GameRunner(platform::EngineContext& context, platform::Display& display, scene::GameSetup setup,
+               float frameDt, bool drawEveryFrame);
     ~GameRunner() override;
 
     void runFrame() override;
@@ -37,7 +37,7 @@ public:
     std::optional<std::string> screenshot(const std::string& path) override;
     std::optional<std::string> textOf(const platform::Object& object) const override;
 
-private:
+  private:
     void build();
     /// Esc presses the first shown control of the list (pause, continue, back, next, the
     /// tutorial's pages); losing focus presses pause.

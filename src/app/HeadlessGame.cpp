@@ -50,7 +50,10 @@ HeadlessGame::HeadlessGame(scene::GameSetup setup, platform::KeyValueStore* stor
     runner_ = std::make_unique<GameRunner>(context_, *display_, setup, frameDt, false);
 }
 
-HeadlessGame::~HeadlessGame() { runner_.reset(); }
+HeadlessGame::~HeadlessGame()
+{
+    runner_.reset();
+}
 
 void HeadlessGame::run(float seconds)
 {

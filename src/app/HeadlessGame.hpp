@@ -21,7 +21,7 @@ namespace app {
 /// store in memory (or the one handed in), the real pictures and sounds. For tests and
 /// benchmarks that play the game frame by frame and look at its state.
 class HeadlessGame {
-public:
+  public:
     /// `store` may be null for a fresh store in memory; otherwise it must outlive the game.
     explicit HeadlessGame(scene::GameSetup setup = {}, platform::KeyValueStore* store = nullptr,
                           float frameDt = 1.0f / 60.0f);
@@ -38,7 +38,7 @@ public:
     /// Runs frames for that many seconds of unscaled time.
     void run(float seconds);
 
-private:
+  private:
     std::unique_ptr<platform::KeyValueStore> ownStore_;
     std::unique_ptr<platform::Assets> assets_;
     std::unique_ptr<platform::AudioDevice> audio_;

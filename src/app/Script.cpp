@@ -17,10 +17,9 @@ std::string trim(const std::string& s)
     return s.substr(first, last - first + 1);
 }
 
-constexpr std::array knownVerbs = {"wait",          "until",        "until-log",  "press",
-                                   "touch",         "key",          "autopilot",  "expect-text",
-                                   "expect-active", "expect-inactive", "screenshot", "dump",
-                                   "quit"};
+constexpr std::array knownVerbs = {
+    "wait",        "until",         "until-log",       "press",      "touch", "key", "autopilot",
+    "expect-text", "expect-active", "expect-inactive", "screenshot", "dump",  "quit"};
 
 } // namespace
 

@@ -14,7 +14,7 @@ namespace app {
 
 /// What a scripted run drives: the running game, one frame at a time.
 class ScriptHost {
-public:
+  public:
     virtual ~ScriptHost() = default;
 
     /// Runs one frame of the configured unscaled frame duration (and draws it in a window).

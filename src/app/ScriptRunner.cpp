@@ -20,8 +20,8 @@ std::vector<std::string> splitPath(const std::string& ref)
     std::size_t start = 0;
     while (start <= ref.size()) {
         const auto slash = ref.find('/', start);
-        parts.push_back(ref.substr(start, slash == std::string::npos ? std::string::npos
-                                                                      : slash - start));
+        parts.push_back(
+            ref.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
         if (slash == std::string::npos) {
             break;
         }
@@ -105,10 +105,9 @@ std::optional<platform::Key> keyNamed(const std::string& name)
 {
     using platform::Key;
     static const std::pair<const char*, Key> keys[] = {
-        {"R", Key::R},         {"Escape", Key::Escape}, {"Esc", Key::Escape},
-        {"F11", Key::F11},     {"Space", Key::Space},   {"Enter", Key::Enter},
-        {"Left", Key::Left},   {"Right", Key::Right},   {"Up", Key::Up},
-        {"Down", Key::Down},
+        {"R", Key::R},         {"Escape", Key::Escape}, {"Esc", Key::Escape}, {"F11", Key::F11},
+        {"Space", Key::Space}, {"Enter", Key::Enter},   {"Left", Key::Left},  {"Right", Key::Right},
+        {"Up", Key::Up},       {"Down", Key::Down},
     };
     for (const auto& [n, k] : keys) {
         if (name == n) {
@@ -130,7 +129,10 @@ ScriptRunner::ScriptRunner(ScriptHost& host) : host_(host)
     });
 }
 
-ScriptRunner::~ScriptRunner() { platform::Log::setSink(std::move(previousSink_)); }
+ScriptRunner::~ScriptRunner()
+{
+    platform::Log::setSink(std::move(previousSink_));
+}
 
 platform::Object* ScriptRunner::resolve(platform::Scene& scene, const std::string& ref,
                                         std::string& error)
@@ -325,12 +327,9 @@ std::string ScriptRunner::dump(const std::string& path)
                 continue;
             }
             const auto p = child->position();
-            nlohmann::json entry = {{"path", child->path()},
-                                    {"name", child->name()},
-                                    {"tag", child->tag()},
-                                    {"layer", child->layer()},
-                                    {"position", {p.x, p.y, p.z}},
-                                    {"rotation", child->rotation()}};
+            nlohmann::json entry = {{"path", child->path()},       {"name", child->name()},
+                                    {"tag", child->tag()},         {"layer", child->layer()},
+                                    {"position", {p.x, p.y, p.z}}, {"rotation", child->rotation()}};
             if (auto text = host_.textOf(*child)) {
                 entry["text"] = *text;
             }

@@ -17,7 +17,7 @@ namespace app {
 /// Plays a parsed script against a host. A failing command prints "script:LINE: reason" to
 /// standard error and the run ends with exit code 1; a script that runs to its end gives 0.
 class ScriptRunner {
-public:
+  public:
     explicit ScriptRunner(ScriptHost& host);
     ~ScriptRunner();
     ScriptRunner(const ScriptRunner&) = delete;
@@ -31,7 +31,7 @@ public:
     static platform::Object* resolve(platform::Scene& scene, const std::string& ref,
                                      std::string& error);
 
-private:
+  private:
     /// Runs one command; returns the failure reason, or an empty string.
     std::string execute(const ScriptCommand& cmd, bool& quit);
     std::string runUntil(const std::string& rest, bool logWanted);

@@ -7,7 +7,7 @@ namespace race {
 /// One rider's laps and times in the current race. Owned by the rider (EnemyManager4) and
 /// destroyed with it at the tear-down. Times are seconds of scaled game time.
 class BananaRaceData {
-public:
+  public:
     /// A crossing of the start and finish line at game time `now`: counts the lap, closes the
     /// lap time and, on the crossing that completes the last lap, ends the race for this rider
     /// (logging "timeRace: ..."). Returns whether the race is over.

@@ -32,10 +32,22 @@ void CountingDownManager::play(platform::AudioSource* source)
     }
 }
 
-void CountingDownManager::playCodo3() { play(codo3); }
-void CountingDownManager::playCodo2() { play(codo2); }
-void CountingDownManager::playCodo1() { play(codo1); }
-void CountingDownManager::playCodoGo() { play(codoGo); }
+void CountingDownManager::playCodo3()
+{
+    play(codo3);
+}
+void CountingDownManager::playCodo2()
+{
+    play(codo2);
+}
+void CountingDownManager::playCodo1()
+{
+    play(codo1);
+}
+void CountingDownManager::playCodoGo()
+{
+    play(codoGo);
+}
 
 void CountingDownManager::setOnAllCars()
 {

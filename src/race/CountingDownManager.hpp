@@ -14,7 +14,7 @@ namespace race {
 /// signal and, at the go, starts every rider and the timers at one shared game time. Lives on the
 /// countdown object next to its animator; the clip's events call the operations below by name.
 class CountingDownManager : public platform::Component {
-public:
+  public:
     CountingDownManager();
 
     /// Switches the countdown on and raises "countingFL".
@@ -36,7 +36,7 @@ public:
     platform::AudioSource* codo1 = nullptr;
     platform::AudioSource* codoGo = nullptr;
 
-private:
+  private:
     static void play(platform::AudioSource* source);
 };
 

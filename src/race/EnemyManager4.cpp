@@ -39,7 +39,8 @@ struct Pixel {
 
 Pixel roadPixel(platform::Vec3 world)
 {
-    return {static_cast<int>(world.x * 100.0f + 360.0f), static_cast<int>(world.y * 100.0f + 640.0f)};
+    return {static_cast<int>(world.x * 100.0f + 360.0f),
+            static_cast<int>(world.y * 100.0f + 640.0f)};
 }
 
 bool inside(const platform::Texture& texture, Pixel p)
@@ -49,7 +50,10 @@ bool inside(const platform::Texture& texture, Pixel p)
 
 } // namespace
 
-float EnemyManager4::now() const { return scene().time().time; }
+float EnemyManager4::now() const
+{
+    return scene().time().time;
+}
 
 // ---------------------------------------------------------------- set-up
 
@@ -160,7 +164,8 @@ void EnemyManager4::setCurves(const std::vector<platform::Object*>& _trackSensor
     loadTrackSensorsOK = true;
 }
 
-void EnemyManager4::setMotorParameters(float _engPwr, float _angSpd, float _skillMin, float _skillMax, float _mass)
+void EnemyManager4::setMotorParameters(float _engPwr, float _angSpd, float _skillMin,
+                                       float _skillMax, float _mass)
 {
     beginMotorEnginePower = _engPwr;
     beginMotorAngularSpeed = _angSpd;
@@ -280,8 +285,8 @@ void EnemyManager4::enemyBrain()
     if (!sensor->started()) {
         sensor->readEnds();
     }
-    const platform::Vec3 aim =
-        platform::lerp(sensor->getLeftV3(), sensor->getRightV3(), std::clamp(motorMngr->skill, 0.0f, 1.0f));
+    const platform::Vec3 aim = platform::lerp(sensor->getLeftV3(), sensor->getRightV3(),
+                                              std::clamp(motorMngr->skill, 0.0f, 1.0f));
     const platform::Vec3 position = object().position();
     const platform::Vec3 d = aim - position;
     const float phi = std::atan2(d.y, d.x) * 57.29578f;
@@ -377,7 +382,9 @@ void EnemyManager4::drawToRoadFacture(float _hwMn)
     const platform::Color leftColour = roadFacture->getPixel(left.x, left.y);
     const platform::Color rightColour = roadFacture->getPixel(right.x, right.y);
     const auto darken = [this, _hwMn](platform::Color c) {
-        const auto channel = [this, _hwMn](float v) { return std::max(v - v * _hwMn, maxTraceOfTiresColorDark); };
+        const auto channel = [this, _hwMn](float v) {
+            return std::max(v - v * _hwMn, maxTraceOfTiresColorDark);
+        };
         return platform::Color{channel(c.r), channel(c.g), channel(c.b), c.a};
     };
     const auto cross = [this](Pixel p, platform::Color c) {
@@ -402,9 +409,9 @@ void EnemyManager4::roadFactureUpdate()
     }
     roadFactureUpdateFL = false;
     scene().startSequence(*this, {{0.1f, [this] {
-                                        roadFacture->upload();
-                                        roadFactureUpdateFL = true;
-                                    }}});
+                                       roadFacture->upload();
+                                       roadFactureUpdateFL = true;
+                                   }}});
 }
 
 // ---------------------------------------------------------------- physics
@@ -417,8 +424,9 @@ void EnemyManager4::fixedStep()
     if (rb->velocity().length() < motorMngr->maxSpeed) {
         rb->addForce(object().up() * motorMngr->enginePower);
     }
-    rb->setAngularVelocity(turnFL ? motorMngr->maxAngularSpeed
-                                  : -motorMngr->maxAngularSpeed * motorMngr->angularTurnRightFactor);
+    rb->setAngularVelocity(turnFL
+                               ? motorMngr->maxAngularSpeed
+                               : -motorMngr->maxAngularSpeed * motorMngr->angularTurnRightFactor);
 }
 
 void EnemyManager4::contactStart(const platform::Contact& contact)
@@ -470,7 +478,8 @@ void EnemyManager4::triggerEnter(platform::Object& other)
             }
             if (middleBell != nullptr) {
                 raceData->actualPlace =
-                    1 + middleBell->checkPlace(i + n * raceData->actualNrLap, bananaStartingNr, driverPlayerFL);
+                    1 + middleBell->checkPlace(i + n * raceData->actualNrLap, bananaStartingNr,
+                                               driverPlayerFL);
             }
         }
         break;

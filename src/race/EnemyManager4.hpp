@@ -42,7 +42,7 @@ class MiddleBellManager;
 /// The race manager makes every rider from one template and configures it before its start-up
 /// runs; the rider owns its motor, its race data and its aiming object.
 class EnemyManager4 : public platform::Component {
-public:
+  public:
     /// Physics layers of the route sensors that move a rider under or onto a bridge.
     static constexpr int layerUnderBridge = 8;
     static constexpr int layerOnBridgeUp = 9;
@@ -82,7 +82,8 @@ public:
     void setDriverPlayerFL(bool _FL) { driverPlayerFL = _FL; }
     bool getDriverPlayerFL() const { return driverPlayerFL; }
     /// Base engine power, target turning speed (degrees/s), skill bounds and body mass.
-    void setMotorParameters(float _engPwr, float _angSpd, float _skillMin, float _skillMax, float _mass);
+    void setMotorParameters(float _engPwr, float _angSpd, float _skillMin, float _skillMax,
+                            float _mass);
     float getBeginMotorEnginePower() const { return beginMotorEnginePower; }
     float getBeginMotorAngularSpeed() const { return beginMotorAngularSpeed; }
     float getBeginMotorSkillMin() const { return beginMotorSkillMin; }
@@ -126,7 +127,7 @@ public:
     platform::Object* audioCollisionObj = nullptr;
     platform::Object* particleCollisionObj = nullptr;
 
-private:
+  private:
     /// Player's frame: touch (or the autopilot's aim) into `turnFL`, nitro, motor.
     void driverPLAYER();
     /// Computer's frame: aim, and while racing the picture and the motor.

@@ -84,7 +84,8 @@ bool GameMngr::loadLvl(std::int32_t _nrTrack, std::int32_t _nrLvl)
     if (helperSceneObjectsMgr != nullptr) {
         helperSceneObjectsMgr->setFirstFL(true);
     }
-    if (auto* audience = track[static_cast<std::size_t>(actualTrack)]->getInChildren<scenery::AudienceManager>()) {
+    if (auto* audience = track[static_cast<std::size_t>(actualTrack)]
+                             ->getInChildren<scenery::AudienceManager>()) {
         audience->makeFans(_nrLvl, _nrTrack, opponent);
     }
     if (raceIntMngr != nullptr) {
@@ -106,7 +107,10 @@ bool GameMngr::loadLvl(std::int32_t _nrTrack, std::int32_t _nrLvl)
     return true;
 }
 
-bool GameMngr::loadLvlRestart() { return loadLvl(actualTrack, actualLvl); }
+bool GameMngr::loadLvlRestart()
+{
+    return loadLvl(actualTrack, actualLvl);
+}
 
 bool GameMngr::raceInterfaceStart()
 {
@@ -127,7 +131,8 @@ bool GameMngr::loadTrack(std::int32_t _nrTrack)
     current.setActive(true);
     actualTrackRoadFacture = nullptr;
     if (platform::Object* road = current.find("images/roadFacture")) {
-        if (auto* renderer = road->get<platform::SpriteRenderer>(); renderer != nullptr && renderer->sprite()) {
+        if (auto* renderer = road->get<platform::SpriteRenderer>();
+            renderer != nullptr && renderer->sprite()) {
             actualTrackRoadFacture = &renderer->sprite()->texture();
         }
     }
@@ -161,7 +166,8 @@ bool GameMngr::loadBananas2(std::int32_t _nrLvl)
             rider.setAudioListener(true);
         }
         rider.setRoadFacture(actualTrackRoadFacture);
-        rider.setGraphicsOptionsSetings(optionsDustOnRoadFL, optionsTraceOfTiresFL, optionsTraceOfTiresColorLightFL);
+        rider.setGraphicsOptionsSetings(optionsDustOnRoadFL, optionsTraceOfTiresFL,
+                                        optionsTraceOfTiresColorLightFL);
         rider.setAudioMotorFL(optionsSoundsFL);
         rider.setHelperSceneObjectsMgr(helperSceneObjectsMgr);
         rider.setDeltaTraceOfTiresColorDark(playerData->getDeltaTraceOfTiresColorDarkRandom());
@@ -178,8 +184,8 @@ void GameMngr::setBananaParameters(platform::Object& banan, bool isOpponentFL)
     const float skillMax = std::max(0.05f, 0.35f - 0.035f * s);
 
     if (isOpponentFL) {
-        rider.setMotorParameters(std::min(3.9f, s / 6.0f + 1.9f), std::min(175.0f, s + 100.0f), skillMin, skillMax,
-                                 1.0f);
+        rider.setMotorParameters(std::min(3.9f, s / 6.0f + 1.9f), std::min(175.0f, s + 100.0f),
+                                 skillMin, skillMax, 1.0f);
         std::int32_t type = 0;
         if (actualLvl <= 70) {
             const std::int32_t c = ((actualLvl - 1) / 10) % 7;
@@ -229,7 +235,10 @@ bool GameMngr::setOnAllCars()
     return true;
 }
 
-bool GameMngr::statsAddStartRaceCount() { return playerData->addStartRaceCount(); }
+bool GameMngr::statsAddStartRaceCount()
+{
+    return playerData->addStartRaceCount();
+}
 
 bool GameMngr::statsEndRace(std::int32_t _playerPlace)
 {
@@ -273,7 +282,8 @@ bool GameMngr::forceEndLvl()
     }
     setOffAllCars();
     destroyAllCars();
-    if (auto* audience = track[static_cast<std::size_t>(actualTrack)]->getInChildren<scenery::AudienceManager>()) {
+    if (auto* audience = track[static_cast<std::size_t>(actualTrack)]
+                             ->getInChildren<scenery::AudienceManager>()) {
         audience->clearFansList();
     }
     track[static_cast<std::size_t>(actualTrack)]->setActive(false);
@@ -290,6 +300,9 @@ void GameMngr::setMainCameraAudioListener(bool _FL)
     }
 }
 
-std::int32_t GameMngr::getAdvPriceSmall() { return playerData->getAdvPriceSmall(); }
+std::int32_t GameMngr::getAdvPriceSmall()
+{
+    return playerData->getAdvPriceSmall();
+}
 
 } // namespace race

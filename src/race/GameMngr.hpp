@@ -26,7 +26,7 @@ class RaceInterfaceManager;
 /// riders at one shared instant, and tears the race down again. It owns the riders of the
 /// current race; the riders drive, count laps and report places on their own.
 class GameMngr : public platform::Component {
-public:
+  public:
     /// Fetches the screen and store components and gathers every track's sensors and grid.
     void start() override;
     /// The R key reloads the whole scene.
@@ -42,7 +42,8 @@ public:
     bool statsAddStartRaceCount();
     /// Counts a finished race with the player's place (1 = first).
     bool statsEndRace(std::int32_t _playerPlace);
-    /// Tears the race down: road uploaded, riders stopped and destroyed, audience cleared, track off.
+    /// Tears the race down: road uploaded, riders stopped and destroyed, audience cleared, track
+    /// off.
     bool forceEndLvl();
     bool setOffAllCars();
     bool destroyAllCars();
@@ -75,7 +76,7 @@ public:
     platform::Object* HelperSceneObjectsObj = nullptr;
     platform::Object* MainCameraObj = nullptr;
 
-private:
+  private:
     RaceInterfaceManager* raceIntMngr = nullptr;
     playerdata::PlayerData* playerData = nullptr;
     HelperSceneObjectsManager* helperSceneObjectsMgr = nullptr;

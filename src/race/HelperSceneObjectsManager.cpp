@@ -6,7 +6,10 @@
 
 namespace race {
 
-void HelperSceneObjectsManager::start() { getRaveVisualEffectMgr(); }
+void HelperSceneObjectsManager::start()
+{
+    getRaveVisualEffectMgr();
+}
 
 scenery::RaceVisualEffectsManager* HelperSceneObjectsManager::getRaveVisualEffectMgr()
 {

@@ -17,7 +17,7 @@ class TrackManager;
 /// Relays race events to the finish effects (RaceVisualEffectsManager). Every call does nothing
 /// when the scene has no effects.
 class HelperSceneObjectsManager : public platform::Component {
-public:
+  public:
     void start() override;
 
     /// A rider finished with its own race time (seconds); once per rider. Returns false.
@@ -32,7 +32,7 @@ public:
     // Scene references, wired by the scene builder.
     platform::Object* RaceVisualEffectsObj = nullptr;
 
-private:
+  private:
     scenery::RaceVisualEffectsManager* raceVisualEffectsMgr = nullptr;
 };
 

@@ -39,7 +39,10 @@ MiddleBellManager::TimeTexts MiddleBellManager::formatTime(float seconds)
     return {digits(minutes, 2), digits(secs, 2), digits(millis, 3)};
 }
 
-void MiddleBellManager::start() { fetchTexts(); }
+void MiddleBellManager::start()
+{
+    fetchTexts();
+}
 
 void MiddleBellManager::fetchTexts()
 {
@@ -126,8 +129,9 @@ std::int32_t MiddleBellManager::checkPlace(std::int32_t _valueInRace, std::int32
     placeClass entry = *found;
     entry.valueInRace = _valueInRace;
     placeList.erase(found);
-    const auto behind = std::find_if(placeList.begin(), placeList.end(),
-                                     [&](const placeClass& p) { return p.valueInRace < _valueInRace; });
+    const auto behind = std::find_if(placeList.begin(), placeList.end(), [&](const placeClass& p) {
+        return p.valueInRace < _valueInRace;
+    });
     if (behind != placeList.end()) {
         i = std::min(i, static_cast<std::int32_t>(behind - placeList.begin()));
     }

@@ -25,10 +25,10 @@ class TrackManager;
 /// player sees, the race and lap timers and the best lap. When the player finishes it hands
 /// place, race time and best lap to the end-of-race screen. Times are seconds of game time.
 class MiddleBellManager : public platform::Component {
-public:
+  public:
     /// One standings entry.
     class placeClass {
-    public:
+      public:
         placeClass(std::int32_t _startingPlace, bool _isPlayerFL)
             : isPlayerFL(_isPlayerFL), startingNr(_startingPlace)
         {
@@ -55,7 +55,8 @@ public:
     void addToPlaceChecker(std::int32_t _startingPlace, bool _isPlayerFL);
     /// A rider reports its progress; it moves up past every rider ahead with less progress.
     /// Returns its new index (0 = first) and refreshes the player's place text.
-    std::int32_t checkPlace(std::int32_t _valueInRace, std::int32_t _startingPlace, bool _isPlayerFL);
+    std::int32_t checkPlace(std::int32_t _valueInRace, std::int32_t _startingPlace,
+                            bool _isPlayerFL);
     /// The player's place, 1 = first.
     std::int32_t checkPlayerPlace() const;
     const std::vector<placeClass>& getPlaceList() const { return placeList; }
@@ -112,7 +113,7 @@ public:
     platform::Object* raceTimeInfo = nullptr;
     platform::Object* lapTimeInfo = nullptr;
 
-private:
+  private:
     void fetchTexts();
     void showRaceTime(float seconds);
     void showLapTime(float seconds);

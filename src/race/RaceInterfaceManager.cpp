@@ -90,7 +90,8 @@ void RaceInterfaceManager::setTextNrLevel(std::int32_t _nrLvl)
 
 void RaceInterfaceManager::checkSoundsBtnOption()
 {
-    auto* playerData = playerDataObj != nullptr ? playerDataObj->get<playerdata::PlayerData>() : nullptr;
+    auto* playerData =
+        playerDataObj != nullptr ? playerDataObj->get<playerdata::PlayerData>() : nullptr;
     if (playerData == nullptr) {
         return;
     }
@@ -108,7 +109,8 @@ void RaceInterfaceManager::checkSoundsBtnOption()
 void RaceInterfaceManager::soundsBtn()
 {
     platform::Log::line("soundBtn...");
-    auto* playerData = playerDataObj != nullptr ? playerDataObj->get<playerdata::PlayerData>() : nullptr;
+    auto* playerData =
+        playerDataObj != nullptr ? playerDataObj->get<playerdata::PlayerData>() : nullptr;
     if (playerData != nullptr) {
         playerData->setOptSoundSoundsAll(!playerData->getOptSoundSoundsAll());
     }
@@ -123,7 +125,10 @@ void RaceInterfaceManager::pauseBtn()
     }
 }
 
-void RaceInterfaceManager::gameDevReset() { scene().requestReload(); }
+void RaceInterfaceManager::gameDevReset()
+{
+    scene().requestReload();
+}
 
 void RaceInterfaceManager::setBeginTextHwMnLap(std::int32_t _hwMn)
 {

@@ -20,7 +20,7 @@ class TrackManager;
 /// the race screen object next to its animator ("fadeOutFL", "pulseLapTimeFL"), whose clips call
 /// `animatorEndFadeOut` and `animatorEndPulseTimeLap` by name.
 class RaceInterfaceManager : public platform::Component {
-public:
+  public:
     RaceInterfaceManager();
 
     /// Hands the animator to the middle panel for its lap-time pulse.
@@ -68,7 +68,7 @@ public:
     platform::Object* playerDataObj = nullptr;
     platform::Object* complimentObj = nullptr;
 
-private:
+  private:
     MiddleBellManager* middleBellMngr = nullptr;
 };
 

@@ -14,7 +14,7 @@ namespace race {
 /// edges, between which the computer riders pick their aim point. Sensors do not move, so the
 /// ends are read once at start-up.
 class RouteSensorManager : public platform::Component {
-public:
+  public:
     /// Reads the world positions of the two end markers and fetches the trigger box.
     void start() override;
 
@@ -32,7 +32,7 @@ public:
     platform::Object* leftSideObj = nullptr;
     platform::Object* rightSideObj = nullptr;
 
-private:
+  private:
     platform::BoxCollider2D* bc = nullptr;
     platform::Vec2 left;
     platform::Vec2 right;

@@ -28,8 +28,10 @@ void TrackManager::setStartingPlaces()
     }
 }
 
-void TrackManager::setMiddleBellElementsPosition(platform::Object* _lapNrInfo, platform::Object* _positionNrInfo,
-                                                 platform::Object* _raceTimeInfo, platform::Object* _lapTimeInfo)
+void TrackManager::setMiddleBellElementsPosition(platform::Object* _lapNrInfo,
+                                                 platform::Object* _positionNrInfo,
+                                                 platform::Object* _raceTimeInfo,
+                                                 platform::Object* _lapTimeInfo)
 {
     setTransformSceneObject(_lapNrInfo, posLapNrInfo);
     setTransformSceneObject(_positionNrInfo, posPositionNrInfo);
@@ -51,18 +53,21 @@ void TrackManager::setMetaEffectPosition(platform::Object* _metaParticleEffectLe
     setTransformSceneObjectTransform(_metaCameraObj, posMetaCamera);
 }
 
-void TrackManager::setTransformSceneObject(platform::Object* _goFor, const platform::Object* _goFrom)
+void TrackManager::setTransformSceneObject(platform::Object* _goFor,
+                                           const platform::Object* _goFrom)
 {
     if (_goFor == nullptr || _goFrom == nullptr) {
         return;
     }
     const platform::Vec3 world = _goFrom->position();
-    _goFor->setLocalPosition({world.x * interfaceUnitsPerWorldUnit, world.y * interfaceUnitsPerWorldUnit, 0.0f});
+    _goFor->setLocalPosition(
+        {world.x * interfaceUnitsPerWorldUnit, world.y * interfaceUnitsPerWorldUnit, 0.0f});
     _goFor->setLocalRotation(_goFrom->rotation());
     _goFor->setLocalScale(_goFrom->localScale());
 }
 
-void TrackManager::setTransformSceneObjectTransform(platform::Object* _goFor, const platform::Object* _goFrom)
+void TrackManager::setTransformSceneObjectTransform(platform::Object* _goFor,
+                                                    const platform::Object* _goFrom)
 {
     if (_goFor == nullptr || _goFrom == nullptr) {
         return;

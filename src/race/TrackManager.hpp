@@ -16,7 +16,7 @@ namespace race {
 /// effects sit on this track. The race manager asks every track for its sensors and grid at its
 /// own start-up, so it does not rely on this component having started.
 class TrackManager : public platform::Component {
-public:
+  public:
     /// Interface units per world unit: the race screen's canvas covers exactly the main camera's
     /// view of the whole track.
     static constexpr float interfaceUnitsPerWorldUnit = 100.0f;
@@ -31,18 +31,22 @@ public:
     const std::vector<float>& getStartingPlacesRotation() const { return startingPlacesRotation; }
 
     /// Moves the middle panel's four parts to this track's markers.
-    void setMiddleBellElementsPosition(platform::Object* _lapNrInfo, platform::Object* _positionNrInfo,
-                                       platform::Object* _raceTimeInfo, platform::Object* _lapTimeInfo);
+    void setMiddleBellElementsPosition(platform::Object* _lapNrInfo,
+                                       platform::Object* _positionNrInfo,
+                                       platform::Object* _raceTimeInfo,
+                                       platform::Object* _lapTimeInfo);
     void setCountingDownPosition(platform::Object* _countingDownObj);
     /// Moves the two finish-line effects and the finish camera to this track's markers.
     void setMetaEffectPosition(platform::Object* _metaParticleEffectLeftObj,
-                               platform::Object* _metaParticleEffectRightObj, platform::Object* _metaCameraObj);
+                               platform::Object* _metaParticleEffectRightObj,
+                               platform::Object* _metaCameraObj);
     /// For a screen element (child of the race screen's canvas): its local position becomes the
     /// marker's world position in interface units, its rotation the marker's world rotation and its
     /// scale the marker's local scale. Null objects are left alone.
     static void setTransformSceneObject(platform::Object* _goFor, const platform::Object* _goFrom);
     /// For a world object: it takes the marker's world position and rotation and its local scale.
-    static void setTransformSceneObjectTransform(platform::Object* _goFor, const platform::Object* _goFrom);
+    static void setTransformSceneObjectTransform(platform::Object* _goFor,
+                                                 const platform::Object* _goFrom);
 
     // Scene references, wired by the scene builder.
     platform::Object* sensorsObj = nullptr;
@@ -56,7 +60,7 @@ public:
     platform::Object* posMetaParticleEffectRight = nullptr;
     platform::Object* posMetaCamera = nullptr;
 
-private:
+  private:
     std::vector<platform::Object*> sensors;
     std::vector<platform::Vec3> startingPlaces;
     std::vector<float> startingPlacesRotation;

@@ -23,13 +23,20 @@ void write(platform::Object* holder, std::int32_t value)
 
 } // namespace
 
-void UpBellManager::setTextNrLevel(std::int32_t _nrLvl) { write(textNrLevelObj, _nrLvl); }
+void UpBellManager::setTextNrLevel(std::int32_t _nrLvl)
+{
+    write(textNrLevelObj, _nrLvl);
+}
 
-void UpBellManager::setTextMoney(std::int32_t _hwMn) { write(textMoneyObj, std::min<std::int32_t>(_hwMn, 999999)); }
+void UpBellManager::setTextMoney(std::int32_t _hwMn)
+{
+    write(textMoneyObj, std::min<std::int32_t>(_hwMn, 999999));
+}
 
 void UpBellManager::refreshTextHwMnMoney()
 {
-    auto* playerData = playerDataObj != nullptr ? playerDataObj->get<playerdata::PlayerData>() : nullptr;
+    auto* playerData =
+        playerDataObj != nullptr ? playerDataObj->get<playerdata::PlayerData>() : nullptr;
     if (playerData != nullptr) {
         setTextMoney(playerData->getMoney());
     }

@@ -12,7 +12,7 @@ namespace race {
 
 /// The race screen's top strip: the level number and the player's money.
 class UpBellManager : public platform::Component {
-public:
+  public:
     void setTextNrLevel(std::int32_t _nrLvl);
     /// Money is shown capped at 999999.
     void setTextMoney(std::int32_t _hwMn);

@@ -34,8 +34,8 @@ constexpr float fadeOutLength = 0.6f;
 constexpr float countStep = 0.8f;
 constexpr float pulseLength = 0.9f;
 
-platform::Object& image(platform::Object& parent, const std::string& name, const platform::Sprite* sprite,
-                        platform::Vec2 at, platform::Vec2 size)
+platform::Object& image(platform::Object& parent, const std::string& name,
+                        const platform::Sprite* sprite, platform::Vec2 at, platform::Vec2 size)
 {
     platform::Object& o = parent.addChild(name);
     o.setLocalPosition({at.x, at.y, 0.0f});
@@ -63,8 +63,8 @@ platform::Object& text(platform::Object& parent, const std::string& name, const 
     return o;
 }
 
-platform::Object& button(platform::Object& parent, const std::string& name, const platform::Sprite* sprite,
-                         platform::Vec2 at, platform::Vec2 size)
+platform::Object& button(platform::Object& parent, const std::string& name,
+                         const platform::Sprite* sprite, platform::Vec2 at, platform::Vec2 size)
 {
     platform::Object& o = parent.addChild(name);
     o.setLocalPosition({at.x, at.y, 0.0f});
@@ -76,8 +76,8 @@ platform::Object& button(platform::Object& parent, const std::string& name, cons
 }
 
 /// A panel part of the middle bell: a pill with an icon and its texts laid from the left.
-platform::Object& panelPart(platform::Object& parent, const std::string& name, const platform::Assets& assets,
-                            const char* icon, float width)
+platform::Object& panelPart(platform::Object& parent, const std::string& name,
+                            const platform::Assets& assets, const char* icon, float width)
 {
     platform::Object& part = parent.addChild(name);
     image(part, "background", assets.sprite("ui", "hudPill"), {0.0f, 0.0f}, {width, 56.0f})
@@ -107,8 +107,8 @@ platform::AudioSource& voice(platform::Object& parent, const std::string& name,
     return source;
 }
 
-void buildCountdown(RaceInterfaceParts& parts, platform::Object& screen, const platform::Assets& assets,
-                    const platform::SynthClips* sounds)
+void buildCountdown(RaceInterfaceParts& parts, platform::Object& screen,
+                    const platform::Assets& assets, const platform::SynthClips* sounds)
 {
     platform::Object& counting = screen.addChild("countingDown");
     counting.setActive(false);
@@ -118,10 +118,13 @@ void buildCountdown(RaceInterfaceParts& parts, platform::Object& screen, const p
     const char* faces[] = {"count3", "count2", "count1", "countGo"};
     const char* pictures[] = {"countdown3", "countdown2", "countdown1", "countdownGo"};
     for (int i = 0; i < 4; ++i) {
-        image(counting, faces[i], assets.sprite("ui", pictures[i]), {0.0f, 0.0f}, {260.0f, 260.0f}).setActive(false);
+        image(counting, faces[i], assets.sprite("ui", pictures[i]), {0.0f, 0.0f}, {260.0f, 260.0f})
+            .setActive(false);
     }
-    std::shared_ptr<const platform::AudioClip> count = sounds != nullptr ? sounds->countdownCount : nullptr;
-    std::shared_ptr<const platform::AudioClip> go = sounds != nullptr ? sounds->countdownGo : nullptr;
+    std::shared_ptr<const platform::AudioClip> count =
+        sounds != nullptr ? sounds->countdownCount : nullptr;
+    std::shared_ptr<const platform::AudioClip> go =
+        sounds != nullptr ? sounds->countdownGo : nullptr;
     countdown.codo3 = &voice(counting, "codo3", count);
     countdown.codo2 = &voice(counting, "codo2", count);
     countdown.codo1 = &voice(counting, "codo1", count);
@@ -151,18 +154,21 @@ void buildCountdown(RaceInterfaceParts& parts, platform::Object& screen, const p
     parts.countingDownMgr = &countdown;
 }
 
-void buildMiddleBell(RaceInterfaceParts& parts, platform::Object& screen, const platform::Assets& assets,
-                     platform::Object* playerDataObj)
+void buildMiddleBell(RaceInterfaceParts& parts, platform::Object& screen,
+                     const platform::Assets& assets, platform::Object* playerDataObj)
 {
     platform::Object& panel = screen.addChild("middleBell");
     auto& bell = panel.add<race::MiddleBellManager>();
     bell.playerDataObj = playerDataObj;
 
     // "1 / 5" and "10 / 11": the current value right-aligned against the slash, the total after it.
-    const auto counter = [&](platform::Object& part, const std::string& actual, const std::string& all) {
-        platform::Object* a = &text(part, actual, "1", {-2.0f, 0.0f}, {44.0f, 44.0f}, 32, platform::TextAlign::Right);
+    const auto counter = [&](platform::Object& part, const std::string& actual,
+                             const std::string& all) {
+        platform::Object* a =
+            &text(part, actual, "1", {-2.0f, 0.0f}, {44.0f, 44.0f}, 32, platform::TextAlign::Right);
         text(part, "slash", "/", {27.0f, 0.0f}, {14.0f, 44.0f}, 26);
-        platform::Object* b = &text(part, all, "1", {54.0f, 0.0f}, {40.0f, 44.0f}, 24, platform::TextAlign::Left);
+        platform::Object* b =
+            &text(part, all, "1", {54.0f, 0.0f}, {40.0f, 44.0f}, 24, platform::TextAlign::Left);
         return std::pair{a, b};
     };
     platform::Object& lap = panelPart(panel, "lapNrInfo", assets, "iconLap", 120.0f);
@@ -191,18 +197,20 @@ void buildMiddleBell(RaceInterfaceParts& parts, platform::Object& screen, const 
     parts.middleBellMgr = &bell;
 }
 
-void buildUpBell(platform::Object& screen, race::RaceInterfaceManager& manager, const platform::Assets& assets,
-                 platform::Object* playerDataObj)
+void buildUpBell(platform::Object& screen, race::RaceInterfaceManager& manager,
+                 const platform::Assets& assets, platform::Object* playerDataObj)
 {
     platform::Object& strip = screen.addChild("upBell");
     strip.setLocalPosition({0.0f, 580.0f, 0.0f});
     auto& upBell = strip.add<race::UpBellManager>();
     upBell.playerDataObj = playerDataObj;
     image(strip, "background", assets.sprite("ui", "raceTopStrip"), {0.0f, 0.0f}, {720.0f, 120.0f});
-    platform::Object& level = image(strip, "levelPill", assets.sprite("ui", "hudPill"), {-120.0f, 0.0f}, {200.0f, 64.0f});
+    platform::Object& level =
+        image(strip, "levelPill", assets.sprite("ui", "hudPill"), {-120.0f, 0.0f}, {200.0f, 64.0f});
     text(level, "labelLevel", "LEVEL", {-34.0f, 0.0f}, {100.0f, 40.0f}, 24);
     upBell.textNrLevelObj = &text(level, "textNrLevel", "1", {52.0f, 0.0f}, {80.0f, 44.0f}, 34);
-    platform::Object& money = image(strip, "moneyPill", assets.sprite("ui", "hudPill"), {110.0f, 0.0f}, {200.0f, 64.0f});
+    platform::Object& money =
+        image(strip, "moneyPill", assets.sprite("ui", "hudPill"), {110.0f, 0.0f}, {200.0f, 64.0f});
     image(money, "iconCoin", assets.sprite("ui", "iconCoin"), {-70.0f, 0.0f}, {44.0f, 44.0f});
     upBell.textMoneyObj = &text(money, "textMoney", "0", {22.0f, 0.0f}, {140.0f, 44.0f}, 32);
     manager.upBellObj = &strip;
@@ -211,7 +219,8 @@ void buildUpBell(platform::Object& screen, race::RaceInterfaceManager& manager, 
 } // namespace
 
 RaceInterfaceParts buildRaceInterface(platform::Scene& scene, const platform::Assets& assets,
-                                      const platform::SynthClips* sounds, platform::Object* playerDataObj)
+                                      const platform::SynthClips* sounds,
+                                      platform::Object* playerDataObj)
 {
     RaceInterfaceParts parts;
     platform::Object& screen = scene.root().addChild("RaceInterface");
@@ -227,11 +236,11 @@ RaceInterfaceParts buildRaceInterface(platform::Scene& scene, const platform::As
     buildMiddleBell(parts, screen, assets, playerDataObj);
     manager.middleBellObj = &parts.middleBellMgr->object();
 
-    platform::Object& pause = button(screen, "pauseBtn", assets.sprite("ui", "btnPause"), {-300.0f, 580.0f},
-                                     {96.0f, 96.0f});
+    platform::Object& pause = button(screen, "pauseBtn", assets.sprite("ui", "btnPause"),
+                                     {-300.0f, 580.0f}, {96.0f, 96.0f});
     pause.get<platform::Button>()->setOnClick([&manager] { manager.pauseBtn(); });
-    platform::Object& sound = button(screen, "soundBtn", assets.sprite("ui", "soundButtonON"), {300.0f, 580.0f},
-                                     {96.0f, 96.0f});
+    platform::Object& sound = button(screen, "soundBtn", assets.sprite("ui", "soundButtonON"),
+                                     {300.0f, 580.0f}, {96.0f, 96.0f});
     sound.get<platform::Button>()->setOnClick([&manager] { manager.soundsBtn(); });
     manager.soundBtnObj = &sound;
     parts.pauseBtnObj = &pause;
@@ -256,15 +265,16 @@ RaceInterfaceParts buildRaceInterface(platform::Scene& scene, const platform::As
                          .event(fadeOutLength, "animatorEndFadeOut")
                          .build());
     animator.when("fadeOutFL", "fadeOut");
-    animator.addClip(platform::ClipBuilder("pulseLapTime", pulseLength)
-                         .uniformScale("middleBell/lapTimeInfo",
-                                       {{0.0f, 1.0f}, {0.15f, 1.3f}, {0.45f, 1.0f}, {0.6f, 1.18f}, {pulseLength, 1.0f}})
-                         .colour("middleBell/lapTimeInfo/background",
-                                 {{0.0f, {1.0f, 1.0f, 1.0f, 0.85f}},
-                                  {0.15f, {1.0f, 0.85f, 0.2f, 1.0f}},
-                                  {pulseLength, {1.0f, 1.0f, 1.0f, 0.85f}}})
-                         .event(pulseLength, "animatorEndPulseTimeLap")
-                         .build());
+    animator.addClip(
+        platform::ClipBuilder("pulseLapTime", pulseLength)
+            .uniformScale(
+                "middleBell/lapTimeInfo",
+                {{0.0f, 1.0f}, {0.15f, 1.3f}, {0.45f, 1.0f}, {0.6f, 1.18f}, {pulseLength, 1.0f}})
+            .colour("middleBell/lapTimeInfo/background", {{0.0f, {1.0f, 1.0f, 1.0f, 0.85f}},
+                                                          {0.15f, {1.0f, 0.85f, 0.2f, 1.0f}},
+                                                          {pulseLength, {1.0f, 1.0f, 1.0f, 0.85f}}})
+            .event(pulseLength, "animatorEndPulseTimeLap")
+            .build());
     animator.when("pulseLapTimeFL", "pulseLapTime");
 
     parts.raceInterfaceObj = &screen;

@@ -36,6 +36,7 @@ struct RaceInterfaceParts {
 /// the track), the countdown, the compliment holder and the top-ground overlay, with their clips
 /// (fade-out, countdown, lap-time pulse). `playerDataObj` holds the player data store.
 RaceInterfaceParts buildRaceInterface(platform::Scene& scene, const platform::Assets& assets,
-                                      const platform::SynthClips* sounds, platform::Object* playerDataObj);
+                                      const platform::SynthClips* sounds,
+                                      platform::Object* playerDataObj);
 
 } // namespace scene

@@ -17,14 +17,14 @@ namespace scene {
 /// and the records of the finish go to that level. Starts after every other component, so
 /// the main menu it hides has already shown itself and the store has loaded.
 class RaceShortcut : public platform::Component {
-public:
+  public:
     RaceShortcut(race::GameMngr& gameMngr, playerdata::PlayerData& playerData,
                  platform::Object& mainMenu, int track, int level);
 
     void start() override;
     int startOrder() const override { return 1000; }
 
-private:
+  private:
     race::GameMngr* gameMngr_;
     playerdata::PlayerData* playerData_;
     platform::Object* mainMenu_;

@@ -85,12 +85,14 @@ void addSparks(platform::Object& root, race::EnemyManager4& rider, const platfor
     rider.particleCollisionObj = &sparks;
 }
 
-void addSounds(platform::Object& root, race::EnemyManager4& rider, const platform::SynthClips* sounds)
+void addSounds(platform::Object& root, race::EnemyManager4& rider,
+               const platform::SynthClips* sounds)
 {
     platform::Object& motor = root.addChild("audioMotor");
     auto& engine = motor.add<scenery::AudioMotorManager>();
     for (int i = 0; i < engineValves; ++i) {
-        engine.valvesMotor.push_back(&motor.addChild("valve" + std::to_string(i)).add<platform::AudioSource>());
+        engine.valvesMotor.push_back(
+            &motor.addChild("valve" + std::to_string(i)).add<platform::AudioSource>());
     }
     rider.audioMotorObj = &motor;
 
@@ -114,7 +116,8 @@ void addSounds(platform::Object& root, race::EnemyManager4& rider, const platfor
 
 } // namespace
 
-platform::Template makeRiderTemplate(const platform::Assets& assets, const platform::SynthClips* sounds)
+platform::Template makeRiderTemplate(const platform::Assets& assets,
+                                     const platform::SynthClips* sounds)
 {
     return [&assets, sounds](platform::Object& root) {
         root.setTag("opponent");

@@ -35,6 +35,7 @@ struct RiderBodySettings {
 /// grip, colliders and EnemyManager4, rear-wheel markers, dust and spark emitters, engine and
 /// crash sounds and an audio listener that is off. `assets` and `sounds` must outlive the scene;
 /// `sounds` may be null (silent riders).
-platform::Template makeRiderTemplate(const platform::Assets& assets, const platform::SynthClips* sounds);
+platform::Template makeRiderTemplate(const platform::Assets& assets,
+                                     const platform::SynthClips* sounds);
 
 } // namespace scene

@@ -416,7 +416,8 @@ void buildTransition(platform::Scene& scene, SceneryRefs& refs)
         auto& picture = petal.add<platform::Image>();
         // Pictures from the start, so the very first play never shows blank petals before the
         // manager's start step has run.
-        picture.setSprite(assets.sprite("big", scenery::TransitionBananasManager::bigBananasSpriteNames[i]));
+        picture.setSprite(
+            assets.sprite("big", scenery::TransitionBananasManager::bigBananasSpriteNames[i]));
         picture.setSize({300.0f, 420.0f});
         picture.setRaycastTarget(false);
     }

@@ -15,7 +15,7 @@ namespace {
 
 using nlohmann::json;
 
-constexpr int kMaxLayer = 15;  // Box2D keeps 16 category bits
+constexpr int kMaxLayer = 15; // Box2D keeps 16 category bits
 
 /// Raised inside the reader with the path of the offending field; turned into the error text.
 struct FieldError {
@@ -103,7 +103,8 @@ int layerAt(const json& obj, const std::string& parent, const std::string& key)
 {
     int v = integerAt(obj, parent, key);
     if (v < 0 || v > kMaxLayer) {
-        throw FieldError{join(parent, key), "physics layer " + std::to_string(v) + " is outside 0..15"};
+        throw FieldError{join(parent, key),
+                         "physics layer " + std::to_string(v) + " is outside 0..15"};
     }
     return v;
 }
@@ -185,7 +186,8 @@ std::vector<TrackBarrier> readBarriers(const json& root)
         const std::size_t need = bar.closed ? 3 : 2;
         if (bar.points.size() < need) {
             throw FieldError{join(f, "points"), std::to_string(bar.points.size()) + " points, a " +
-                                                    (bar.closed ? "closed" : "open") + " chain needs at least " +
+                                                    (bar.closed ? "closed" : "open") +
+                                                    " chain needs at least " +
                                                     std::to_string(need)};
         }
         out.push_back(std::move(bar));
@@ -213,7 +215,8 @@ std::vector<TrackSensor> readSensors(const json& root)
         auto [it, fresh] = seen.emplace(sen.name, i);
         if (!fresh) {
             // Riders tell sensors apart by name: two with one name would count a lap twice.
-            throw FieldError{join(f, "name"), "\"" + sen.name + "\" is already the name of " + at("sensors", it->second)};
+            throw FieldError{join(f, "name"), "\"" + sen.name + "\" is already the name of " +
+                                                  at("sensors", it->second)};
         }
         sen.layer = layerAt(s, f, "layer");
         sen.left = pointAt(s, f, "left");
@@ -230,7 +233,8 @@ std::vector<TrackStartingPlace> readStartingPlaces(const json& root)
 {
     const json& arr = arrayAt(root, "", "startingPlaces");
     if (arr.size() < kMinStartingPlaces) {
-        throw FieldError{"startingPlaces", std::to_string(arr.size()) + " places, the largest field needs " +
+        throw FieldError{"startingPlaces", std::to_string(arr.size()) +
+                                               " places, the largest field needs " +
                                                std::to_string(kMinStartingPlaces)};
     }
     std::vector<TrackStartingPlace> out;
@@ -305,7 +309,8 @@ TrackData readTrack(const json& root)
     }
     const int format = integerAt(root, "", "format");
     if (format != 1) {
-        throw FieldError{"format", "version " + std::to_string(format) + " is not known (expected 1)"};
+        throw FieldError{"format",
+                         "version " + std::to_string(format) + " is not known (expected 1)"};
     }
     TrackData t;
     t.index = integerAt(root, "", "index");
@@ -320,8 +325,12 @@ TrackData readTrack(const json& root)
     t.sensors = readSensors(root);
     t.startingPlaces = readStartingPlaces(root);
     const json& markers = objectAt(root, "", "markers");
-    const auto screen = [&](const char* key) { return marker(member(markers, "markers", key), join("markers", key), true); };
-    const auto effect = [&](const char* key) { return marker(member(markers, "markers", key), join("markers", key), false); };
+    const auto screen = [&](const char* key) {
+        return marker(member(markers, "markers", key), join("markers", key), true);
+    };
+    const auto effect = [&](const char* key) {
+        return marker(member(markers, "markers", key), join("markers", key), false);
+    };
     t.posLapNrInfo = screen("posLapNrInfo");
     t.posPositionNrInfo = screen("posPositionNrInfo");
     t.posRaceTimeInfo = screen("posRaceTimeInfo");
@@ -342,7 +351,9 @@ TrackData readTrack(const json& root)
 
 bool layersCollide(int a, int b)
 {
-    const auto onBridge = [](int layer) { return layer == kLayerBridgeUp || layer == kLayerBridgeDown; };
+    const auto onBridge = [](int layer) {
+        return layer == kLayerBridgeUp || layer == kLayerBridgeDown;
+    };
     if ((a == kLayerUnderBridge && onBridge(b)) || (b == kLayerUnderBridge && onBridge(a))) {
         return false;
     }

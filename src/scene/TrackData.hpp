@@ -16,37 +16,37 @@ struct TrackPoint {
 
 /// An edge chain of wall segments; walking the points in order, the road lies on the right.
 struct TrackBarrier {
-    std::string tag;                 ///< "band" for the road edges
-    int layer = 0;                   ///< physics layer, 0..15
-    bool closed = false;             ///< the last point joins the first
-    std::vector<TrackPoint> points;  ///< at least 2 (3 when closed)
+    std::string tag;                ///< "band" for the road edges
+    int layer = 0;                  ///< physics layer, 0..15
+    bool closed = false;            ///< the last point joins the first
+    std::vector<TrackPoint> points; ///< at least 2 (3 when closed)
 };
 
 /// A route sensor laid across the road; left and right as seen in the direction of travel.
 struct TrackSensor {
-    std::string name;  ///< unique within its track
-    int layer = 0;     ///< physics layer the rider takes on entering, 0..15
-    TrackPoint left;   ///< end marker at the left wall
-    TrackPoint right;  ///< end marker at the right wall
+    std::string name; ///< unique within its track
+    int layer = 0;    ///< physics layer the rider takes on entering, 0..15
+    TrackPoint left;  ///< end marker at the left wall
+    TrackPoint right; ///< end marker at the right wall
 };
 
 /// A place on the starting grid.
 struct TrackStartingPlace {
     TrackPoint position;
-    float rotation = 0.0f;  ///< degrees counter-clockwise, 0 = facing up
+    float rotation = 0.0f; ///< degrees counter-clockwise, 0 = facing up
 };
 
 /// Where a race-screen panel, a finish effect or the finish camera goes on this track.
 struct TrackMarker {
     TrackPoint position;
-    float rotation = 0.0f;    ///< degrees counter-clockwise
+    float rotation = 0.0f; ///< degrees counter-clockwise
     float scale = 1.0f;
-    TrackPoint room;          ///< width and height of the clear area around it (0 when none)
+    TrackPoint room; ///< width and height of the clear area around it (0 when none)
 };
 
 /// One row of the audience's placement table, as its fan-placing step takes it.
 struct TrackFanPlace {
-    int hwSize = 1;  ///< 1 small fan, 0 big fan
+    int hwSize = 1; ///< 1 small fan, 0 big fan
     float posX = 0.0f;
     float spreadPosX = 0.0f;
     float posY = 0.0f;
@@ -59,9 +59,9 @@ struct TrackFanPlace {
 /// A picture drawn over riders on the under-bridge layer and under all other riders.
 struct TrackCover {
     std::string name;
-    std::string picture;  ///< path relative to the assets folder
-    TrackPoint position;  ///< centre of the picture
-    TrackPoint size;      ///< width and height in world units
+    std::string picture; ///< path relative to the assets folder
+    TrackPoint position; ///< centre of the picture
+    TrackPoint size;     ///< width and height in world units
     float rotation = 0.0f;
 };
 
@@ -69,12 +69,12 @@ struct TrackCover {
 struct TrackData {
     int index = 0;
     std::string name;
-    std::string roadPicture;  ///< file name, next to the data file
+    std::string roadPicture; ///< file name, next to the data file
     float roadWidth = 0.0f;
-    float sensorDepth = 0.0f;  ///< depth of every sensor's trigger box along the road
+    float sensorDepth = 0.0f; ///< depth of every sensor's trigger box along the road
     std::vector<TrackBarrier> barriers;
-    std::vector<TrackSensor> sensors;  ///< lap order; the first is the start and finish line
-    std::vector<TrackStartingPlace> startingPlaces;  ///< starting-number order, front first
+    std::vector<TrackSensor> sensors; ///< lap order; the first is the start and finish line
+    std::vector<TrackStartingPlace> startingPlaces; ///< starting-number order, front first
     TrackMarker posLapNrInfo;
     TrackMarker posPositionNrInfo;
     TrackMarker posRaceTimeInfo;
@@ -91,7 +91,7 @@ struct TrackData {
 /// The data of one track, or why it could not be read.
 struct TrackDataResult {
     std::optional<TrackData> data;
-    std::string error;  ///< "<file>: <field>: <what is wrong>" when `data` is empty
+    std::string error; ///< "<file>: <field>: <what is wrong>" when `data` is empty
 
     bool ok() const { return data.has_value(); }
 };

@@ -27,9 +27,15 @@ namespace {
 constexpr int roadDrawOrder = 0;
 constexpr int coverDrawOrder = 18;
 
-platform::Vec3 at(TrackPoint p) { return {p.x, p.y, 0.0f}; }
+platform::Vec3 at(TrackPoint p)
+{
+    return {p.x, p.y, 0.0f};
+}
 
-std::string stem(const std::string& file) { return std::filesystem::path(file).stem().string(); }
+std::string stem(const std::string& file)
+{
+    return std::filesystem::path(file).stem().string();
+}
 
 void buildImages(platform::Object& track, const TrackData& data, const platform::Assets& assets)
 {
@@ -45,7 +51,8 @@ void buildImages(platform::Object& track, const TrackData& data, const platform:
         o.setRotation(cover.rotation);
         const platform::Sprite* picture = assets.sprite("tracks", stem(cover.picture));
         if (picture != nullptr && picture->size().x > 0.0f && picture->size().y > 0.0f) {
-            o.setLocalScale({cover.size.x / picture->size().x, cover.size.y / picture->size().y, 1.0f});
+            o.setLocalScale(
+                {cover.size.x / picture->size().x, cover.size.y / picture->size().y, 1.0f});
         }
         auto& deck = o.add<platform::SpriteRenderer>();
         deck.setSprite(picture);
@@ -133,7 +140,8 @@ platform::Object& buildTrack(platform::Object& parent, int index, const TrackDat
     manager.posRaceTimeInfo = marker(markers, "posRaceTimeInfo", data.posRaceTimeInfo);
     manager.posLapTimeInfo = marker(markers, "posLapTimeInfo", data.posLapTimeInfo);
     manager.posCountingDown = marker(markers, "posCountingDown", data.posCountingDown);
-    manager.posMetaParticleEffectLeft = marker(markers, "posMetaParticleEffectLeft", data.posMetaParticleEffectLeft);
+    manager.posMetaParticleEffectLeft =
+        marker(markers, "posMetaParticleEffectLeft", data.posMetaParticleEffectLeft);
     manager.posMetaParticleEffectRight =
         marker(markers, "posMetaParticleEffectRight", data.posMetaParticleEffectRight);
     manager.posMetaCamera = marker(markers, "posMetaCamera", data.posMetaCamera);
@@ -142,7 +150,8 @@ platform::Object& buildTrack(platform::Object& parent, int index, const TrackDat
 
 } // namespace
 
-TrackSceneParts buildTracks(platform::Scene& scene, const platform::Assets& assets, const std::string& trackDataDir)
+TrackSceneParts buildTracks(platform::Scene& scene, const platform::Assets& assets,
+                            const std::string& trackDataDir)
 {
     for (int a = 0; a < 16; ++a) {
         for (int b = a; b < 16; ++b) {

@@ -29,6 +29,7 @@ struct TrackSceneParts {
 /// left/right end markers), the barriers ("bands", tagged "band", edge chains), the starting
 /// places and the screen and effect markers. Also sets the scene's layer collision matrix, so
 /// riders under a bridge and riders on it pass each other.
-TrackSceneParts buildTracks(platform::Scene& scene, const platform::Assets& assets, const std::string& trackDataDir);
+TrackSceneParts buildTracks(platform::Scene& scene, const platform::Assets& assets,
+                            const std::string& trackDataDir);
 
 } // namespace scene

@@ -11,7 +11,7 @@ namespace scenery {
 /// Two interface sounds: a button click and the purchase jingle of an upgrade. Both operations
 /// can also be called by name from controls and clips.
 class AudioClipsManager : public platform::Component {
-public:
+  public:
     AudioClipsManager();
 
     /// Plays `click01`.

@@ -19,7 +19,7 @@ namespace scenery {
 /// steering direction drops the revs again. Lives on the rider's engine sound object; the rider
 /// calls it every frame while race sounds are on.
 class AudioMotorManager : public platform::Component {
-public:
+  public:
     /// Deals a stroke clip to each source and gives them the engine's volume and roll-off.
     void start() override;
 

@@ -18,19 +18,37 @@ platform::ParticleSystem& ParticleBananaCollisionManager::emitter()
     return *particleSystem;
 }
 
-void ParticleBananaCollisionManager::start() { emitter(); }
+void ParticleBananaCollisionManager::start()
+{
+    emitter();
+}
 
 void ParticleBananaCollisionManager::setParticleColor(int _bananaType)
 {
     switch (_bananaType) {
-    case 1: setColor(0.0f, 255.0f, 10.0f); break;
-    case 2: setColor(255.0f, 0.0f, 10.0f); break;
-    case 3: setColor(255.0f, 225.0f, 0.0f); break;
-    case 4: setColor(93.0f, 203.0f, 198.0f); break;
-    case 5: setColor(176.0f, 76.0f, 0.0f); break;
-    case 6: setColor(235.0f, 0.0f, 255.0f); break;
-    case 7: setColor(255.0f, 255.0f, 255.0f); break;
-    default: break;
+    case 1:
+        setColor(0.0f, 255.0f, 10.0f);
+        break;
+    case 2:
+        setColor(255.0f, 0.0f, 10.0f);
+        break;
+    case 3:
+        setColor(255.0f, 225.0f, 0.0f);
+        break;
+    case 4:
+        setColor(93.0f, 203.0f, 198.0f);
+        break;
+    case 5:
+        setColor(176.0f, 76.0f, 0.0f);
+        break;
+    case 6:
+        setColor(235.0f, 0.0f, 255.0f);
+        break;
+    case 7:
+        setColor(255.0f, 255.0f, 255.0f);
+        break;
+    default:
+        break;
     }
 }
 

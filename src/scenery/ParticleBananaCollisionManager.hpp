@@ -13,7 +13,7 @@ namespace scenery {
 /// impact, in the colour of the rider's banana type. Lives on the rider's spark object next to
 /// its ParticleSystem.
 class ParticleBananaCollisionManager : public platform::Component {
-public:
+  public:
     /// Takes the emitter of its own object.
     void start() override;
 
@@ -25,7 +25,7 @@ public:
     /// True: the sparks hide under sprite masks; false: they ignore them.
     void setMask(bool _FL);
 
-private:
+  private:
     platform::ParticleSystem& emitter();
     /// Start colour from 0..255 channels, scaled by 1/256.
     void setColor(float _r, float _g, float _b);

@@ -8,7 +8,9 @@
 
 namespace scenery {
 
-ParticleBananaDustManager::ParticleBananaDustManager(Materials materials) : dustMaterial(materials) {}
+ParticleBananaDustManager::ParticleBananaDustManager(Materials materials) : dustMaterial(materials)
+{
+}
 
 platform::ParticleSystem& ParticleBananaDustManager::emitter()
 {
@@ -25,7 +27,10 @@ void ParticleBananaDustManager::start()
     setDustMaterial(dustMaterialName);
 }
 
-void ParticleBananaDustManager::setDustRate(float _hwMn) { emitter().emission().rateOverDistance = _hwMn; }
+void ParticleBananaDustManager::setDustRate(float _hwMn)
+{
+    emitter().emission().rateOverDistance = _hwMn;
+}
 
 void ParticleBananaDustManager::setDustSize(float _sizeFactor)
 {
@@ -40,20 +45,42 @@ void ParticleBananaDustManager::setDustStartColor(float _r, float _g, float _b, 
 void ParticleBananaDustManager::startColorDust(int _nrTypeBanana)
 {
     switch (_nrTypeBanana) {
-    case 1: setDustStartColor(0.0f, 1.0f, 0.0f, 1.0f); break;
-    case 2: setDustStartColor(1.0f, 0.0f, 0.0f, 1.0f); break;
-    case 3: setDustStartColor(0.5660378f, 0.5622642f, 0.0f, 1.0f); break;
-    case 4: setDustStartColor(0.365f, 0.793f, 0.773f, 1.0f); break;
-    case 5: setDustStartColor(0.6875f, 0.296875f, 0.0f, 1.0f); break;
-    case 6: setDustStartColor(0.91796875f, 0.0f, 1.0f, 1.0f); break;
-    case 7: setDustStartColor(0.25f, 0.25f, 0.25f, 1.0f); break;
-    default: setDustStartColor(1.0f, 1.0f, 0.0f, 1.0f); break;
+    case 1:
+        setDustStartColor(0.0f, 1.0f, 0.0f, 1.0f);
+        break;
+    case 2:
+        setDustStartColor(1.0f, 0.0f, 0.0f, 1.0f);
+        break;
+    case 3:
+        setDustStartColor(0.5660378f, 0.5622642f, 0.0f, 1.0f);
+        break;
+    case 4:
+        setDustStartColor(0.365f, 0.793f, 0.773f, 1.0f);
+        break;
+    case 5:
+        setDustStartColor(0.6875f, 0.296875f, 0.0f, 1.0f);
+        break;
+    case 6:
+        setDustStartColor(0.91796875f, 0.0f, 1.0f, 1.0f);
+        break;
+    case 7:
+        setDustStartColor(0.25f, 0.25f, 0.25f, 1.0f);
+        break;
+    default:
+        setDustStartColor(1.0f, 1.0f, 0.0f, 1.0f);
+        break;
     }
 }
 
-void ParticleBananaDustManager::stopParticle() { emitter().stop(); }
+void ParticleBananaDustManager::stopParticle()
+{
+    emitter().stop();
+}
 
-bool ParticleBananaDustManager::checkParticleIsStopped() { return emitter().isStopped(); }
+bool ParticleBananaDustManager::checkParticleIsStopped()
+{
+    return emitter().isStopped();
+}
 
 void ParticleBananaDustManager::setMask(bool _FL)
 {

@@ -16,7 +16,7 @@ namespace scenery {
 /// its turn, the colour follows its banana type and the look is the dust style the player has
 /// active in the shop. Lives on the rider's dust object next to its ParticleSystem.
 class ParticleBananaDustManager : public platform::Component {
-public:
+  public:
     /// The four dust looks in the order "smoke01" .. "smoke04"; not owned (sheets own sprites).
     using Materials = std::array<const platform::Sprite*, 4>;
 
@@ -42,7 +42,7 @@ public:
     void setDustMaterialName(const std::string& _string) { dustMaterialName = _string; }
     const std::string& getDustMaterialName() const { return dustMaterialName; }
 
-private:
+  private:
     platform::ParticleSystem& emitter();
     /// Applies a look by name; an unknown name is logged and keeps the current look.
     void setDustMaterial(const std::string& _name);

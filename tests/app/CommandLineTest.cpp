@@ -28,9 +28,9 @@ TEST(CommandLine, ReadsEveryOption)
 TEST(CommandLine, BadArgumentsGiveAReason)
 {
     const std::vector<std::vector<std::string>> bad = {
-        {"--bogus"},        {"--seed"},          {"--seed", "-3"},     {"--frame-dt", "0"},
-        {"--race", "3", "1"}, {"--race", "0"},   {"--race", "0", "0"}, {"--ads", "maybe"},
-        {"--services", "x"}, {"--window", "big"}, {"--data-dir"},
+        {"--bogus"},          {"--seed"},          {"--seed", "-3"},     {"--frame-dt", "0"},
+        {"--race", "3", "1"}, {"--race", "0"},     {"--race", "0", "0"}, {"--ads", "maybe"},
+        {"--services", "x"},  {"--window", "big"}, {"--data-dir"},
     };
     for (const auto& args : bad) {
         auto r = app::parseCommandLine(args);

@@ -1,3 +1,4 @@
+#include "race/EnemyManager4.hpp"
 #include "platform/core/Contact.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/particles/ParticleSystem.hpp"
@@ -6,7 +7,6 @@
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/ui/Text.hpp"
 #include "playerdata/PlayerData.hpp"
-#include "race/EnemyManager4.hpp"
 #include "race/MiddleBellManager.hpp"
 #include "race/RaceWorld.hpp"
 #include "race/RouteSensorManager.hpp"
@@ -35,7 +35,10 @@ struct Rider : RaceWorld {
         return em(banan);
     }
     static Object& obj(EnemyManager4& r) { return r.object(); }
-    static platform::Rigidbody2D& body(EnemyManager4& r) { return *r.object().get<platform::Rigidbody2D>(); }
+    static platform::Rigidbody2D& body(EnemyManager4& r)
+    {
+        return *r.object().get<platform::Rigidbody2D>();
+    }
 };
 
 TEST_F(Rider, HeldTouchCirclesLeftAtFullTurningSpeedAndReleasedCirclesRightAtOnePointEightFive)
@@ -161,7 +164,8 @@ TEST_F(Rider, AHeavierPlayerPushesTheRiderItHitsButNeitherABarrierNorAsAComputer
         float pushedSpeed; // along -x after one physics step of 0.02 s
     };
     const Case cases[] = {
-        {1.125f, true, &target, 0.5f / 1.03f}, // 200 x 0.125 x |rv| over 0.02 s on mass 1, less drag
+        {1.125f, true, &target,
+         0.5f / 1.03f}, // 200 x 0.125 x |rv| over 0.02 s on mass 1, less drag
         {1.0f, true, &target, 0.0f},
         {1.125f, false, &target, 0.0f},
         {1.125f, true, &band, 0.0f},
@@ -223,7 +227,8 @@ struct Sensors : Rider {
         Object& container = scene->root().addChild("sensors");
         for (int i = 0; i < 4; ++i) {
             const float y = static_cast<float>(i);
-            route.push_back(&sensor(container, "sensor" + std::to_string(i), {-1.0f, y}, {1.0f, y}));
+            route.push_back(
+                &sensor(container, "sensor" + std::to_string(i), {-1.0f, y}, {1.0f, y}));
         }
         Object& panel = scene->root().addChild("middleBell");
         bell = &panel.add<race::MiddleBellManager>();
@@ -245,7 +250,8 @@ struct Sensors : Rider {
         bell->setPlaceList(field);
         run(frameDt);
         em(banan).setOnFL(true, scene->time().time);
-        em(banan).getMotorMngr()->enginePower = 0.0f; // stays where it is: the test crosses sensors by hand
+        em(banan).getMotorMngr()->enginePower =
+            0.0f; // stays where it is: the test crosses sensors by hand
         em(banan).getMotorMngr()->enginePowerChangeFL = false;
         return em(banan);
     }
@@ -276,9 +282,8 @@ TEST_F(Sensors, SensorsCountOnlyInOrderAndTheLastOneLeadsBackToTheStartLine)
         {0, 1, 0, 0},   // the start line from the grid opens lap 0
         {2, 1, 0, 0},   // skipped sensor 1: nothing
         {0, 1, 0, 0},   // backwards over the start line: nothing
-        {1, 2, 1, 0},   {2, 3, 2, 0}, {3, 0, 3, 0},
-        {3, 0, 3, 0},   // the same sensor again: nothing
-        {0, 1, 4, 1},   // a lap later the progress is n
+        {1, 2, 1, 0},   {2, 3, 2, 0}, {3, 0, 3, 0}, {3, 0, 3, 0}, // the same sensor again: nothing
+        {0, 1, 4, 1},                                             // a lap later the progress is n
         {1, 2, 5, 1},
     };
     for (const Step& s : steps) {

@@ -1,3 +1,4 @@
+#include "race/GameMngr.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Random.hpp"
 #include "platform/render/Sprite.hpp"
@@ -5,7 +6,6 @@
 #include "platform/ui/Text.hpp"
 #include "playerdata/PlayerData.hpp"
 #include "race/EnemyManager4.hpp"
-#include "race/GameMngr.hpp"
 #include "race/MiddleBellManager.hpp"
 #include "race/RaceInterfaceManager.hpp"
 #include "race/RaceWorld.hpp"
@@ -41,9 +41,12 @@ struct RaceManager : racetest::RaceWorld {
             auto& mgr = track.add<race::TrackManager>();
             roads.push_back(std::make_shared<platform::Texture>(720, 1280));
             sheet.add(std::make_unique<platform::Sprite>("road" + std::to_string(t), roads.back(),
-                                                         platform::PixelRect{0, 0, 720, 1280}, 100.0f));
-            track.addChild("images").addChild("roadFacture").add<platform::SpriteRenderer>().setSprite(
-                sheet.find("road" + std::to_string(t)));
+                                                         platform::PixelRect{0, 0, 720, 1280},
+                                                         100.0f));
+            track.addChild("images")
+                .addChild("roadFacture")
+                .add<platform::SpriteRenderer>()
+                .setSprite(sheet.find("road" + std::to_string(t)));
             Object& sensors = track.addChild("sensors");
             sensor(sensors, "start", {-1.0f, 0.0f}, {1.0f, 0.0f});
             sensor(sensors, "far", {-1.0f, 4.0f}, {1.0f, 4.0f});
@@ -51,7 +54,8 @@ struct RaceManager : racetest::RaceWorld {
             Object& grid = track.addChild("startingPlaces");
             for (int i = 0; i < 11; ++i) {
                 Object& place = grid.addChild("place" + std::to_string(i));
-                place.setPosition({static_cast<float>(i % 3) * 0.4f, -0.5f - 0.4f * static_cast<float>(i), 0.0f});
+                place.setPosition(
+                    {static_cast<float>(i % 3) * 0.4f, -0.5f - 0.4f * static_cast<float>(i), 0.0f});
                 place.setRotation(static_cast<float>(t * 10 + i));
             }
             mgr.startingPlacesObj = &grid;
@@ -61,8 +65,8 @@ struct RaceManager : racetest::RaceWorld {
         auto& raceInterface = screen.add<race::RaceInterfaceManager>();
         Object& panel = screen.addChild("middleBell");
         bell = &panel.add<race::MiddleBellManager>();
-        for (auto* field : {&bell->textLapNrInfoActualObj, &bell->textLapNrInfoAllObj, &bell->textPositionInfoActualObj,
-                            &bell->textPositionInfoAllObj}) {
+        for (auto* field : {&bell->textLapNrInfoActualObj, &bell->textLapNrInfoAllObj,
+                            &bell->textPositionInfoActualObj, &bell->textPositionInfoAllObj}) {
             *field = &panel.addChild("text");
             (*field)->add<platform::Text>();
         }
@@ -129,7 +133,8 @@ TEST_F(RaceManager, FieldLapsAndComputerRidersFollowLevelAndTrack)
         for (std::size_t i = 0; i + 1 < field.size(); ++i) {
             const EnemyManager4& r = *field[i];
             EXPECT_FALSE(r.getDriverPlayerFL());
-            EXPECT_NEAR(r.getBeginMotorEnginePower(), c.power, 1e-5f) << c.level << " on " << c.track;
+            EXPECT_NEAR(r.getBeginMotorEnginePower(), c.power, 1e-5f)
+                << c.level << " on " << c.track;
             EXPECT_FLOAT_EQ(r.getBeginMotorAngularSpeed(), c.turning) << c.level;
             EXPECT_NEAR(r.getBeginMotorSkillMin(), c.skillMin, 1e-5f) << c.level;
             EXPECT_NEAR(r.getBeginMotorSkillMax(), c.skillMax, 1e-5f) << c.level;
@@ -189,8 +194,8 @@ TEST_F(RaceManager, ThePlayersRiderTakesItsValuesFromTheUpgradesAndTheShop)
         float scale;
     };
     const Case cases[] = {
-        {1, 1, 2.0f, 100.0f, 1.0f, 1.0f},         {11, 11, 2.75f, 137.5f, 1.05f, 1.1f},
-        {28, 1, 4.025f, 200.0f, 1.0f, 1.0f},      {31, 26, 4.25f, 200.0f, 1.125f, 1.25f},
+        {1, 1, 2.0f, 100.0f, 1.0f, 1.0f},       {11, 11, 2.75f, 137.5f, 1.05f, 1.1f},
+        {28, 1, 4.025f, 200.0f, 1.0f, 1.0f},    {31, 26, 4.25f, 200.0f, 1.125f, 1.25f},
         {40, 40, 4.25f, 200.0f, 1.125f, 1.25f},
     };
     for (const Case& c : cases) {

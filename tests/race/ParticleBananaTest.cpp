@@ -75,9 +75,14 @@ TEST_F(Particles, DustRateAndSizeFollowTheRider)
 TEST_F(Particles, DustAndSparkColoursFollowTheBananaType)
 {
     scene.runFrame(0.0f);
-    const Color dustColours[] = {{1, 1, 0, 1}, {0, 1, 0, 1},  {1, 0, 0, 1}, {0.5660378f, 0.5622642f, 0, 1},
-                                 {0.365f, 0.793f, 0.773f, 1}, {0.6875f, 0.296875f, 0, 1},
-                                 {0.91796875f, 0, 1, 1},      {0.25f, 0.25f, 0.25f, 1}};
+    const Color dustColours[] = {{1, 1, 0, 1},
+                                 {0, 1, 0, 1},
+                                 {1, 0, 0, 1},
+                                 {0.5660378f, 0.5622642f, 0, 1},
+                                 {0.365f, 0.793f, 0.773f, 1},
+                                 {0.6875f, 0.296875f, 0, 1},
+                                 {0.91796875f, 0, 1, 1},
+                                 {0.25f, 0.25f, 0.25f, 1}};
     for (int type = 0; type < 8; ++type) {
         dust->startColorDust(type);
         EXPECT_EQ(dustSystem.main().startColor, dustColours[type]) << type;
@@ -86,9 +91,12 @@ TEST_F(Particles, DustAndSparkColoursFollowTheBananaType)
     EXPECT_EQ(dustSystem.main().startColor, (Color{1, 1, 0, 1}));
 
     constexpr float k = 0.00390625f;
-    const Color sparkColours[] = {{0, 255 * k, 10 * k, 1},       {255 * k, 0, 10 * k, 1},
-                                  {255 * k, 225 * k, 0, 1},      {93 * k, 203 * k, 198 * k, 1},
-                                  {176 * k, 76 * k, 0, 1},       {235 * k, 0, 255 * k, 1},
+    const Color sparkColours[] = {{0, 255 * k, 10 * k, 1},
+                                  {255 * k, 0, 10 * k, 1},
+                                  {255 * k, 225 * k, 0, 1},
+                                  {93 * k, 203 * k, 198 * k, 1},
+                                  {176 * k, 76 * k, 0, 1},
+                                  {235 * k, 0, 255 * k, 1},
                                   {0.99609375f, 0.99609375f, 0.99609375f, 1}};
     for (int type = 1; type <= 7; ++type) {
         sparks.setParticleColor(type);
@@ -97,7 +105,8 @@ TEST_F(Particles, DustAndSparkColoursFollowTheBananaType)
     sparkSystem.main().startColor = {0.5f, 0.5f, 0.5f, 1.0f};
     sparks.setParticleColor(0);
     sparks.setParticleColor(12);
-    EXPECT_EQ(sparkSystem.main().startColor, (Color{0.5f, 0.5f, 0.5f, 1.0f})) << "the template's own colour";
+    EXPECT_EQ(sparkSystem.main().startColor, (Color{0.5f, 0.5f, 0.5f, 1.0f}))
+        << "the template's own colour";
 }
 
 } // namespace

@@ -60,8 +60,9 @@ TEST(MiddleBellTimeFormat, TruncatesMinutesSecondsAndMilliseconds)
         MiddleBellManager::TimeTexts shown;
     };
     const Case cases[] = {
-        {0.0f, {"00", "00", "000"}},      {75.5f, {"01", "15", "500"}},    {59.9999f, {"00", "59", "999"}},
-        {3600.25f, {"60", "00", "250"}}, {754.125f, {"12", "34", "125"}}, {9.001953125f, {"00", "09", "001"}},
+        {0.0f, {"00", "00", "000"}},     {75.5f, {"01", "15", "500"}},
+        {59.9999f, {"00", "59", "999"}}, {3600.25f, {"60", "00", "250"}},
+        {754.125f, {"12", "34", "125"}}, {9.001953125f, {"00", "09", "001"}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(MiddleBellManager::formatTime(c.seconds), c.shown) << c.seconds;
@@ -185,7 +186,8 @@ TEST_F(MiddleBell, LapTextStaysWithinOneAndTheLapsOfTheRace)
     bell.setBeginTextHwMnLap(3);
     EXPECT_EQ(shown(bell.textLapNrInfoActualObj), "1");
     EXPECT_EQ(shown(bell.textLapNrInfoAllObj), "3");
-    const std::pair<int, std::string> cases[] = {{-1, "1"}, {0, "1"}, {1, "2"}, {2, "3"}, {3, "3"}, {7, "3"}};
+    const std::pair<int, std::string> cases[] = {{-1, "1"}, {0, "1"}, {1, "2"},
+                                                 {2, "3"},  {3, "3"}, {7, "3"}};
     for (const auto& [completed, text] : cases) {
         bell.setTextWhichLap(completed);
         EXPECT_EQ(shown(bell.textLapNrInfoActualObj), text) << completed;
@@ -220,8 +222,8 @@ TEST_F(MiddleBell, TimersShowRaceAndLapTimeAndTheBestLapCountsTheRunningLap)
 
     bell.resetTimers();
     EXPECT_EQ(bell.getBestTimeLap(), -1.0f);
-    for (auto* o : {bell.timeRaceInfoMinuteObj, bell.timeRaceInfoSecondObj, bell.timeLapInfoMinuteObj,
-                    bell.timeLapInfoSecondObj}) {
+    for (auto* o : {bell.timeRaceInfoMinuteObj, bell.timeRaceInfoSecondObj,
+                    bell.timeLapInfoMinuteObj, bell.timeLapInfoSecondObj}) {
         EXPECT_EQ(shown(o), "00");
     }
     EXPECT_EQ(shown(bell.timeRaceInfoMilliObj), "000");

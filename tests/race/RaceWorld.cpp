@@ -23,7 +23,8 @@ namespace {
 void addPicture(platform::SpriteSheet& sheet, const std::string& name)
 {
     auto texture = std::make_shared<platform::Texture>(4, 4);
-    sheet.add(std::make_unique<platform::Sprite>(name, texture, platform::PixelRect{0, 0, 4, 4}, 200.0f));
+    sheet.add(
+        std::make_unique<platform::Sprite>(name, texture, platform::PixelRect{0, 0, 4, 4}, 200.0f));
 }
 
 } // namespace
@@ -48,7 +49,10 @@ RaceWorld::RaceWorld()
     scene->runFrame(0.0f);
 }
 
-RaceWorld::~RaceWorld() { scenePtr.reset(); }
+RaceWorld::~RaceWorld()
+{
+    scenePtr.reset();
+}
 
 platform::Template RaceWorld::riderTemplate()
 {
@@ -78,7 +82,8 @@ platform::Template RaceWorld::riderTemplate()
     };
 }
 
-platform::Object& RaceWorld::rider(const std::string& name, platform::Vec2 position, float rotation, bool player)
+platform::Object& RaceWorld::rider(const std::string& name, platform::Vec2 position, float rotation,
+                                   bool player)
 {
     platform::Object& banan = scene->instantiate(riderTemplate(), name);
     banan.setPosition({position.x, position.y, 0.0f});
@@ -92,8 +97,8 @@ platform::Object& RaceWorld::rider(const std::string& name, platform::Vec2 posit
     return banan;
 }
 
-platform::Object& RaceWorld::sensor(platform::Object& parent, const std::string& name, platform::Vec2 left,
-                                    platform::Vec2 right, int layer)
+platform::Object& RaceWorld::sensor(platform::Object& parent, const std::string& name,
+                                    platform::Vec2 left, platform::Vec2 right, int layer)
 {
     platform::Object& s = parent.addChild(name);
     s.setTag("planeRouteSensor");

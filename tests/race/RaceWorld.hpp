@@ -44,7 +44,8 @@ struct RaceWorld : ::testing::Test {
     /// markers 0.1 either side and 0.2 behind the centre, dust and spark emitters.
     platform::Template riderTemplate();
     /// A rider made from the template, configured as a race manager would, not yet started.
-    platform::Object& rider(const std::string& name, platform::Vec2 position, float rotation, bool player);
+    platform::Object& rider(const std::string& name, platform::Vec2 position, float rotation,
+                            bool player);
     /// A route sensor from `left` to `right`, a trigger box across them, on `layer`.
     platform::Object& sensor(platform::Object& parent, const std::string& name, platform::Vec2 left,
                              platform::Vec2 right, int layer = 0);

@@ -87,7 +87,8 @@ TEST_F(ComputerRiders, EveryRiderOfAFullFieldFinishesFiveLapsOnEveryTrack)
     for (int track = 0; track < 3; ++track) {
         for (std::uint64_t seed = 1; seed <= 10; ++seed) {
             const RaceOutcome out = race(track, 10, seed, giveUpAfter);
-            const std::string where = "track " + std::to_string(track) + " seed " + std::to_string(seed);
+            const std::string where =
+                "track " + std::to_string(track) + " seed " + std::to_string(seed);
             EXPECT_EQ(out.riders, 11);
             EXPECT_EQ(out.finished, out.riders) << where << " after " << out.raceTime << " s";
             EXPECT_EQ(out.timeRaceLines, out.riders) << where;

@@ -40,7 +40,10 @@ RaceScene::RaceScene()
     frame();
 }
 
-RaceScene::~RaceScene() { scene.reset(); }
+RaceScene::~RaceScene()
+{
+    scene.reset();
+}
 
 void RaceScene::frame()
 {

@@ -33,12 +33,18 @@ struct RaceScreen : RaceScene {
         EXPECT_NE(o, nullptr) << path;
         return *o;
     }
-    std::string shown(const std::string& path) const { return child(path).get<platform::Text>()->text(); }
+    std::string shown(const std::string& path) const
+    {
+        return child(path).get<platform::Text>()->text();
+    }
     platform::AudioSource& codo(const char* name) const
     {
         return *refs.screen.countingDownObj->findChild(name)->get<platform::AudioSource>();
     }
-    bool ridersOn() const { return refs.gameMngr->getOpponents().front()->get<race::EnemyManager4>()->getOnFL(); }
+    bool ridersOn() const
+    {
+        return refs.gameMngr->getOpponents().front()->get<race::EnemyManager4>()->getOnFL();
+    }
 };
 
 TEST_F(RaceScreen, TheScreenFadesInThenCountsThreeTwoOneAndStartsEveryoneAtTheGo)
@@ -92,11 +98,13 @@ TEST_F(RaceScreen, PanelsAndCountdownSitAtEachTracksMarkers)
         auto* trackMgr = refs.tracks[static_cast<std::size_t>(track)]->get<race::TrackManager>();
         const auto placed = [](const Object& panel, const Object* marker) {
             const platform::Vec3 world = marker->position();
-            return panel.localPosition() == platform::Vec3{world.x * 100.0f, world.y * 100.0f, 0.0f};
+            return panel.localPosition() ==
+                   platform::Vec3{world.x * 100.0f, world.y * 100.0f, 0.0f};
         };
         EXPECT_TRUE(placed(*refs.screen.countingDownObj, trackMgr->posCountingDown)) << track;
         EXPECT_TRUE(placed(child("middleBell/lapNrInfo"), trackMgr->posLapNrInfo)) << track;
-        EXPECT_TRUE(placed(child("middleBell/positionNrInfo"), trackMgr->posPositionNrInfo)) << track;
+        EXPECT_TRUE(placed(child("middleBell/positionNrInfo"), trackMgr->posPositionNrInfo))
+            << track;
         EXPECT_TRUE(placed(child("middleBell/raceTimeInfo"), trackMgr->posRaceTimeInfo)) << track;
         EXPECT_TRUE(placed(child("middleBell/lapTimeInfo"), trackMgr->posLapTimeInfo)) << track;
         refs.screen.raceInterfaceMgr->resetRaceData();

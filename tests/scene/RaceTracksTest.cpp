@@ -30,8 +30,8 @@ TEST_F(RaceTracks, EveryTrackIsBuiltFromItsDataFileInTrackOrder)
 {
     ASSERT_EQ(refs.tracks.size(), 3u);
     for (std::size_t t = 0; t < refs.tracks.size(); ++t) {
-        const auto loaded =
-            scene::loadTrackData(std::string(BANANA_SOURCE_DIR) + "/assets/tracks/track" + std::to_string(t) + ".json");
+        const auto loaded = scene::loadTrackData(
+            std::string(BANANA_SOURCE_DIR) + "/assets/tracks/track" + std::to_string(t) + ".json");
         ASSERT_TRUE(loaded.ok()) << loaded.error;
         const scene::TrackData& data = *loaded.data;
         Object& track = *refs.tracks[t];
@@ -113,12 +113,14 @@ TEST_F(RaceTracks, RidersAreMadeFromTheTemplateWithTheirPartsAndNamedByStartingN
         ASSERT_NE(body, nullptr);
         EXPECT_EQ(body->gravityScale(), 0.0f);
         EXPECT_GT(body->linearDrag(), 0.0f);
-        for (const char* part : {"rearWheelsLeft", "rearWheelsRight", "particleDust", "particleCollision", "audioMotor",
-                                 "audioCollision", "audioListener"}) {
+        for (const char* part :
+             {"rearWheelsLeft", "rearWheelsRight", "particleDust", "particleCollision",
+              "audioMotor", "audioCollision", "audioListener"}) {
             EXPECT_NE(rider.findChild(part), nullptr) << part;
         }
         const bool player = i + 1 == field.size();
-        EXPECT_EQ(rider.findChild("audioListener")->get<platform::AudioListener>()->enabled(), player)
+        EXPECT_EQ(rider.findChild("audioListener")->get<platform::AudioListener>()->enabled(),
+                  player)
             << "only the player's rider hears the race";
         EXPECT_EQ(rider.get<race::EnemyManager4>()->getShownSprite()->name(),
                   player ? "YellowNeutralBanan" : "GreenNeutralBanan");

@@ -14,7 +14,7 @@ namespace testrun {
 
 /// A fresh folder removed at the end of the test.
 class TempDir {
-public:
+  public:
     TempDir()
     {
         std::random_device rd;
@@ -31,7 +31,7 @@ public:
     TempDir& operator=(const TempDir&) = delete;
     const std::filesystem::path& path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

@@ -50,8 +50,8 @@ TEST(SaveFileRun, AFirstHeadlessRunLeavesAReadableSaveFileWithTheCheckIndices)
     EXPECT_EQ(rows.at("deltaTraceOfTiresColorDark"), "float:0.0");
 
     // A second run finds the store initialised and keeps its check indices.
-    const auto again = testrun::runGame({"--headless", "--data-dir", dir.path().string()},
-                                        "wait 0.1\n", dir);
+    const auto again =
+        testrun::runGame({"--headless", "--data-dir", dir.path().string()}, "wait 0.1\n", dir);
     ASSERT_EQ(again.exitCode, 0) << again.output;
     const auto rowsAgain = readSaveFile(dir.path() / "prefs.sqlite3");
     EXPECT_EQ(rowsAgain.at("smallD007"), rows.at("smallD007"));

@@ -22,7 +22,10 @@ using scene::TrackSensor;
 
 const std::filesystem::path kAssets = std::filesystem::path(BANANA_SOURCE_DIR) / "assets";
 
-float distance(TrackPoint a, TrackPoint b) { return std::hypot(b.x - a.x, b.y - a.y); }
+float distance(TrackPoint a, TrackPoint b)
+{
+    return std::hypot(b.x - a.x, b.y - a.y);
+}
 
 /// Distance from p to segment ab, and on which side of a->b it lies (negative = right).
 struct SegmentHit {
@@ -60,7 +63,10 @@ SegmentHit nearestWall(const TrackData& t, TrackPoint p, int layer)
     return best;
 }
 
-TrackPoint middle(const TrackSensor& s) { return {(s.left.x + s.right.x) / 2, (s.left.y + s.right.y) / 2}; }
+TrackPoint middle(const TrackSensor& s)
+{
+    return {(s.left.x + s.right.x) / 2, (s.left.y + s.right.y) / 2};
+}
 
 /// Unit direction of travel across a sensor: its left-to-right line turned a quarter left.
 TrackPoint travel(const TrackSensor& s)
@@ -139,8 +145,9 @@ TEST_P(RealTrack, StartingPlacesStandBehindTheLineFacingIt)
     for (std::size_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         const auto& p = places[i];
-        const float behind = -((p.position.x - middle(line).x) * ahead.x + (p.position.y - middle(line).y) * ahead.y);
-        EXPECT_GT(behind, 0.24f + t.sensorDepth / 2);  // the whole rider is clear of the line
+        const float behind = -((p.position.x - middle(line).x) * ahead.x +
+                               (p.position.y - middle(line).y) * ahead.y);
+        EXPECT_GT(behind, 0.24f + t.sensorDepth / 2); // the whole rider is clear of the line
         EXPECT_GT(behind, lastBehind);
         lastBehind = behind;
         const float heading = (p.rotation + 90.0f) * 3.14159265f / 180.0f;
@@ -166,8 +173,8 @@ TEST(RealTracks, AudienceTablesHoldTheFixedRows)
     ASSERT_EQ(log.fans.size(), 46u);
     ASSERT_EQ(cave.fans.size(), 19u);
     const auto row = [](const TrackData& t, std::size_t nr) { return t.fans.at(nr - 1); };
-    const auto same = [](const scene::TrackFanPlace& f, int size, float x, float sx, float y, float sy, float rot,
-                         float srot, int order) {
+    const auto same = [](const scene::TrackFanPlace& f, int size, float x, float sx, float y,
+                         float sy, float rot, float srot, int order) {
         EXPECT_EQ(f.hwSize, size);
         EXPECT_FLOAT_EQ(f.posX, x);
         EXPECT_FLOAT_EQ(f.spreadPosX, sx);
@@ -179,13 +186,13 @@ TEST(RealTracks, AudienceTablesHoldTheFixedRows)
     };
     same(row(log, 1), 1, -2.617f, 0.1f, -3.364f, 0.05f, -75.0f, 5.0f, 2);
     for (int i = 0; i < 5; ++i) {
-        same(row(log, 8 + static_cast<std::size_t>(i)), 1, 0.764f, 0.1f, 0.9f + 0.4f * static_cast<float>(i), 0.05f,
-             -90.0f, 5.0f, 0);
+        same(row(log, 8 + static_cast<std::size_t>(i)), 1, 0.764f, 0.1f,
+             0.9f + 0.4f * static_cast<float>(i), 0.05f, -90.0f, 5.0f, 0);
     }
     const float curve[] = {90, 95, 100, 105, 110, 115, 120, 125, 127.5f, 130, 132.5f, 135, 137.5f};
     for (int i = 0; i < 13; ++i) {
-        same(row(log, 22 + static_cast<std::size_t>(i)), 1, 3.78f, 0.1f, 0.25f + 0.35f * static_cast<float>(i), 0.05f,
-             curve[i], 5.0f, 0);
+        same(row(log, 22 + static_cast<std::size_t>(i)), 1, 3.78f, 0.1f,
+             0.25f + 0.35f * static_cast<float>(i), 0.05f, curve[i], 5.0f, 0);
     }
     same(row(log, 45), 0, -0.3f, 0.1f, -6.4f, 0.05f, 0.0f, 5.0f, 0);
     same(row(cave, 9), 1, 2.38f, 0.025f, -0.175f, 0.025f, 50.0f, 2.5f, 2);
@@ -221,7 +228,8 @@ TEST(RealTracks, TheCaveBridgeKeepsItsTwoLevelsApart)
     int hidden = 0;
     for (const auto& s : cave.sensors) {
         const TrackPoint m = middle(s);
-        if (std::abs(m.x - c.position.x) < c.size.x / 2 && std::abs(m.y - c.position.y) < c.size.y / 2) {
+        if (std::abs(m.x - c.position.x) < c.size.x / 2 &&
+            std::abs(m.y - c.position.y) < c.size.y / 2) {
             EXPECT_NE(s.layer, 0) << s.name << " lies under the bridge on the ground layer";
             hidden += s.layer == scene::kLayerUnderBridge ? 1 : 0;
         }
@@ -230,9 +238,10 @@ TEST(RealTracks, TheCaveBridgeKeepsItsTwoLevelsApart)
     // Each level is one unbroken run of sensors round the lap.
     int changes = 0;
     for (std::size_t i = 0; i < cave.sensors.size(); ++i) {
-        changes += cave.sensors[i].layer != cave.sensors[(i + 1) % cave.sensors.size()].layer ? 1 : 0;
+        changes +=
+            cave.sensors[i].layer != cave.sensors[(i + 1) % cave.sensors.size()].layer ? 1 : 0;
     }
-    EXPECT_EQ(changes, 5);  // 0 -> 9 -> 10 -> 0 -> 8 -> 0
+    EXPECT_EQ(changes, 5); // 0 -> 9 -> 10 -> 0 -> 8 -> 0
 }
 
 TEST(LayersCollide, OnlyTheTwoLevelsOfABridgeIgnoreEachOther)
@@ -242,9 +251,9 @@ TEST(LayersCollide, OnlyTheTwoLevelsOfABridgeIgnoreEachOther)
         bool meet;
     };
     const Case cases[] = {
-        {0, 0, true},  {0, 8, true},   {0, 9, true},  {0, 10, true}, {8, 8, true},  {9, 9, true},
-        {10, 10, true}, {9, 10, true}, {8, 9, false}, {8, 10, false}, {9, 8, false}, {10, 8, false},
-        {3, 8, true},  {3, 9, true},
+        {0, 0, true},  {0, 8, true},   {0, 9, true},  {0, 10, true}, {8, 8, true},
+        {9, 9, true},  {10, 10, true}, {9, 10, true}, {8, 9, false}, {8, 10, false},
+        {9, 8, false}, {10, 8, false}, {3, 8, true},  {3, 9, true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(scene::layersCollide(c.a, c.b), c.meet) << c.a << " with " << c.b;
@@ -266,7 +275,8 @@ json validFixture()
     for (int i = 0; i < 11; ++i) {
         places.push_back({{"position", {-1.0 - i, 0.0}}, {"rotation", -90.0}});
     }
-    const json m = {{"position", {0.0, 2.0}}, {"rotation", 0.0}, {"scale", 1.0}, {"room", {1.0, 0.5}}};
+    const json m = {
+        {"position", {0.0, 2.0}}, {"rotation", 0.0}, {"scale", 1.0}, {"room", {1.0, 0.5}}};
     const json e = {{"position", {0.0, 1.0}}, {"rotation", 0.0}, {"scale", 1.0}};
     return {
         {"format", 1},
@@ -275,7 +285,11 @@ json validFixture()
         {"roadPicture", "road.svg"},
         {"roadWidth", 1.0},
         {"sensorDepth", 0.1},
-        {"barriers", {{{"tag", "band"}, {"layer", 0}, {"closed", true}, {"points", {{0, 1}, {5, 1}, {5, -1}}}}}},
+        {"barriers",
+         {{{"tag", "band"},
+           {"layer", 0},
+           {"closed", true},
+           {"points", {{0, 1}, {5, 1}, {5, -1}}}}}},
         {"sensors", sensors},
         {"startingPlaces", places},
         {"markers",
@@ -288,10 +302,19 @@ json validFixture()
           {"posMetaParticleEffectRight", e},
           {"posMetaCamera", e}}},
         {"fans",
-         {{{"hwSize", 1}, {"posX", 0.5}, {"spreadPosX", 0.1}, {"posY", 3.0}, {"spreadPosY", 0.05},
-           {"rotateZ", -90}, {"spreadRotateZ", 5}, {"orderInLayer", 0}}}},
+         {{{"hwSize", 1},
+           {"posX", 0.5},
+           {"spreadPosX", 0.1},
+           {"posY", 3.0},
+           {"spreadPosY", 0.05},
+           {"rotateZ", -90},
+           {"spreadRotateZ", 5},
+           {"orderInLayer", 0}}}},
         {"covers",
-         {{{"name", "deck"}, {"picture", "sprites/tracks/deck.svg"}, {"position", {0, 0}}, {"size", {1, 1}},
+         {{{"name", "deck"},
+           {"picture", "sprites/tracks/deck.svg"},
+           {"position", {0, 0}},
+           {"size", {1, 1}},
            {"rotation", 0}}}},
         {"grandpa", e},
     };
@@ -335,7 +358,7 @@ TEST(TrackDataFixture, ATrackWithoutGrandpaOrCoversIsFine)
 struct BrokenCase {
     const char* what;
     std::function<void(json&)> breakIt;
-    const char* expected;  // the field and the complaint, as the message must name them
+    const char* expected; // the field and the complaint, as the message must name them
 };
 
 class BrokenFixture : public ::testing::TestWithParam<BrokenCase> {};
@@ -353,11 +376,14 @@ TEST_P(BrokenFixture, NamesTheFileAndTheField)
 const BrokenCase kBroken[] = {
     {"no sensors", [](json& j) { j.erase("sensors"); }, "sensors: missing"},
     {"sensors not an array", [](json& j) { j["sensors"] = 3; }, "sensors: expected an array"},
-    {"too few sensors", [](json& j) { j["sensors"].erase(19); }, "sensors: 19 sensors, a lap needs at least 20"},
+    {"too few sensors", [](json& j) { j["sensors"].erase(19); },
+     "sensors: 19 sensors, a lap needs at least 20"},
     {"duplicate sensor", [](json& j) { j["sensors"][7]["name"] = "s2"; },
      "sensors[7].name: \"s2\" is already the name of sensors[2]"},
-    {"sensor name empty", [](json& j) { j["sensors"][4]["name"] = ""; }, "sensors[4].name: must not be empty"},
-    {"sensor end not a point", [](json& j) { j["sensors"][3]["left"] = "here"; }, "sensors[3].left: expected [x, y]"},
+    {"sensor name empty", [](json& j) { j["sensors"][4]["name"] = ""; },
+     "sensors[4].name: must not be empty"},
+    {"sensor end not a point", [](json& j) { j["sensors"][3]["left"] = "here"; },
+     "sensors[3].left: expected [x, y]"},
     {"sensor end coordinate", [](json& j) { j["sensors"][3]["right"][1] = "x"; },
      "sensors[3].right[1]: expected a number"},
     {"sensor of no width", [](json& j) { j["sensors"][5]["right"] = j["sensors"][5]["left"]; },
@@ -372,26 +398,38 @@ const BrokenCase kBroken[] = {
      "startingPlaces[2].rotation: expected a number"},
     {"place without position", [](json& j) { j["startingPlaces"][10].erase("position"); },
      "startingPlaces[10].position: missing"},
-    {"no barriers", [](json& j) { j["barriers"] = json::array(); }, "barriers: a track needs at least one"},
+    {"no barriers", [](json& j) { j["barriers"] = json::array(); },
+     "barriers: a track needs at least one"},
     {"closed chain of two", [](json& j) { j["barriers"][0]["points"].erase(2); },
      "barriers[0].points: 2 points, a closed chain needs at least 3"},
-    {"barrier without tag", [](json& j) { j["barriers"][0].erase("tag"); }, "barriers[0].tag: missing"},
+    {"barrier without tag", [](json& j) { j["barriers"][0].erase("tag"); },
+     "barriers[0].tag: missing"},
     {"barrier closed as text", [](json& j) { j["barriers"][0]["closed"] = "yes"; },
      "barriers[0].closed: expected true or false"},
-    {"no camera marker", [](json& j) { j["markers"].erase("posMetaCamera"); }, "markers.posMetaCamera: missing"},
+    {"no camera marker", [](json& j) { j["markers"].erase("posMetaCamera"); },
+     "markers.posMetaCamera: missing"},
     {"marker of scale 0", [](json& j) { j["markers"]["posLapTimeInfo"]["scale"] = 0; },
      "markers.posLapTimeInfo.scale: must be greater than 0"},
-    {"marker room flat", [](json& j) { j["markers"]["posCountingDown"]["room"] = {1.0, 0.0}; },
+    {"marker room flat",
+     [](json& j) {
+         j["markers"]["posCountingDown"]["room"] = {1.0, 0.0};
+     },
      "markers.posCountingDown.room: width and height must be greater than 0"},
-    {"markers not an object", [](json& j) { j["markers"] = json::array(); }, "markers: expected an object"},
+    {"markers not an object", [](json& j) { j["markers"] = json::array(); },
+     "markers: expected an object"},
     {"no road picture", [](json& j) { j.erase("roadPicture"); }, "roadPicture: missing"},
     {"road width 0", [](json& j) { j["roadWidth"] = 0.0; }, "roadWidth: must be greater than 0"},
     {"unknown format", [](json& j) { j["format"] = 2; }, "format: version 2 is not known"},
     {"index too large", [](json& j) { j["index"] = 1e12; }, "index: expected a whole number"},
     {"index out of range", [](json& j) { j["index"] = 5000000000LL; }, "index: out of range"},
-    {"fan of size 2", [](json& j) { j["fans"][0]["hwSize"] = 2; }, "fans[0].hwSize: expected 1 (small) or 0 (big)"},
-    {"fan negative spread", [](json& j) { j["fans"][0]["spreadPosY"] = -0.1; }, "fans[0]: spreads must not be negative"},
-    {"cover of no size", [](json& j) { j["covers"][0]["size"] = {0, 1}; },
+    {"fan of size 2", [](json& j) { j["fans"][0]["hwSize"] = 2; },
+     "fans[0].hwSize: expected 1 (small) or 0 (big)"},
+    {"fan negative spread", [](json& j) { j["fans"][0]["spreadPosY"] = -0.1; },
+     "fans[0]: spreads must not be negative"},
+    {"cover of no size",
+     [](json& j) {
+         j["covers"][0]["size"] = {0, 1};
+     },
      "covers[0].size: width and height must be greater than 0"},
     {"grandpa not an object", [](json& j) { j["grandpa"] = 1; }, "grandpa: expected an object"},
     {"top level array", [](json& j) { j = json::array(); }, "(top level): expected an object"},
@@ -415,7 +453,8 @@ TEST(TrackDataFile, TextThatIsNotJsonSaysSo)
 
 TEST(TrackDataFile, AMissingFileNamesItsPath)
 {
-    const std::string path = (std::filesystem::temp_directory_path() / "no-such-track.json").string();
+    const std::string path =
+        (std::filesystem::temp_directory_path() / "no-such-track.json").string();
     const auto r = scene::loadTrackData(path);
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.error, path + ": cannot be opened");

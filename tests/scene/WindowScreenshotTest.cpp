@@ -9,7 +9,10 @@
 
 namespace {
 
-bool haveXvfb() { return std::system("command -v xvfb-run > /dev/null 2>&1") == 0; }
+bool haveXvfb()
+{
+    return std::system("command -v xvfb-run > /dev/null 2>&1") == 0;
+}
 
 /// Distinct colours in a coarse grid over the picture: a blank or single-colour frame has few.
 std::size_t distinctColours(const std::filesystem::path& png, int& width, int& height)

@@ -62,7 +62,7 @@ struct ClipEvent {
 /// A named animation: a length in seconds, property tracks and events. Clips are values, built in
 /// code by ClipBuilder and handed to an Animator.
 class AnimationClip {
-public:
+  public:
     /// `length` in seconds of scaled game time, >= 0 (> 0 when looping).
     AnimationClip(std::string name, float length);
 
@@ -86,7 +86,7 @@ public:
     /// The paths of tracks whose object is not found below `root` (for the log).
     std::vector<std::string> missingTargets(const Object& root) const;
 
-private:
+  private:
     std::string name_;
     float length_;
     bool loops_ = false;

@@ -32,7 +32,7 @@ namespace platform {
 ///
 /// Parameters survive switching the object off; playback does not (all rules go back to idle).
 class Animator : public Component {
-public:
+  public:
     ~Animator() override;
 
     /// Adds a clip; a clip of the same name replaces it.
@@ -62,7 +62,7 @@ public:
     /// scene calls it.
     void advance(float dt);
 
-private:
+  private:
     enum class Phase : std::uint8_t { Idle, Playing, Holding };
     struct Rule {
         std::string parameter;

@@ -14,7 +14,7 @@ namespace platform {
 /// Paths are relative to the animator's object ("" for itself); times are seconds from the
 /// clip's start within 0..length.
 class ClipBuilder {
-public:
+  public:
     ClipBuilder(std::string name, float length);
 
     ClipBuilder& active(std::string path, Keys<bool> keys);
@@ -36,7 +36,7 @@ public:
 
     AnimationClip build() const { return clip_; }
 
-private:
+  private:
     ClipBuilder& track(ClipTrack track);
 
     AnimationClip clip_;

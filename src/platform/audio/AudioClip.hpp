@@ -12,7 +12,7 @@ namespace platform {
 /// A mono sound: PCM samples at a sample rate, with a name. Immutable once made and shared
 /// between every source that plays it, so it is handed around as a shared pointer.
 class AudioClip {
-public:
+  public:
     /// A clip from float samples, nominally -1..1 (the device clips what lies outside).
     static std::shared_ptr<const AudioClip> fromFloat(std::string name, int sampleRate,
                                                       std::vector<float> samples);
@@ -27,7 +27,7 @@ public:
     /// Seconds the clip lasts when played at pitch 1.
     float length() const;
 
-private:
+  private:
     AudioClip(std::string name, int sampleRate, std::vector<float> samples);
 
     std::string name_;

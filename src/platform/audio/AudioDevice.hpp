@@ -36,7 +36,7 @@ class Scene;
 ///
 /// Game time is not the device's business: a paused game stops its own sources.
 class AudioDevice {
-public:
+  public:
     virtual ~AudioDevice();
     AudioDevice(const AudioDevice&) = delete;
     AudioDevice& operator=(const AudioDevice&) = delete;
@@ -54,7 +54,7 @@ public:
     /// The 3D gain of a source `distance` world units away (see the class comment).
     static float distanceGain(float distance, float minDistance, float maxDistance);
 
-protected:
+  protected:
     AudioDevice() = default;
 
     /// What one voice plays like.
@@ -81,7 +81,7 @@ protected:
     /// The frame's unscaled seconds have passed.
     virtual void advance(float seconds) = 0;
 
-private:
+  private:
     friend class AudioSource;
     friend class AudioListener;
 

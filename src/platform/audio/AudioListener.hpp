@@ -10,13 +10,13 @@ class AudioDevice;
 /// enabled flag; the device hears from the listener switched on last among those on (see
 /// AudioDevice), taken at each `AudioDevice::update`.
 class AudioListener : public Component {
-public:
+  public:
     AudioListener() = default;
     ~AudioListener() override;
 
     void start() override;
 
-private:
+  private:
     friend class AudioDevice;
 
     /// Enabled, and its object active and not being destroyed.

@@ -17,7 +17,7 @@ class AudioDevice;
 /// `minDistance` a sound is at full volume, beyond it falls off as minimum / distance down to
 /// the value at `maxDistance`.
 class AudioSource : public Component {
-public:
+  public:
     AudioSource() = default;
     ~AudioSource() override;
 
@@ -54,7 +54,7 @@ public:
 
     void activeChanged(bool active) override;
 
-private:
+  private:
     friend class AudioDevice;
 
     AudioDevice* bind();

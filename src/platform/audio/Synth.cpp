@@ -17,7 +17,7 @@ constexpr float rate = static_cast<float>(Synth::sampleRate);
 
 /// White noise from a fixed seed (xorshift32), -1..1.
 class Noise {
-public:
+  public:
     explicit Noise(std::uint32_t seed) : state_(seed != 0 ? seed : 1u) {}
     float next()
     {
@@ -29,13 +29,13 @@ public:
     /// Uniform in [lo, hi].
     float between(float lo, float hi) { return lo + (hi - lo) * (next() * 0.5f + 0.5f); }
 
-private:
+  private:
     std::uint32_t state_;
 };
 
 /// Topology-preserving state-variable filter: low-, band- and high-pass from one state.
 class Svf {
-public:
+  public:
     void tune(float hz, float q)
     {
         g_ = std::tan(std::numbers::pi_v<float> * std::min(hz, rate * 0.45f) / rate);
@@ -57,7 +57,7 @@ public:
     float band() const { return band_; }
     float high() const { return high_; }
 
-private:
+  private:
     float g_ = 0.0f, k_ = 1.0f, a1_ = 1.0f;
     float ic1_ = 0.0f, ic2_ = 0.0f;
     float low_ = 0.0f, band_ = 0.0f, high_ = 0.0f;
@@ -83,7 +83,7 @@ float pluck(float t, float attack, float decay)
 
 /// `pluck` sample by sample without an exp per sample: a linear attack, then a constant factor.
 class Pluck {
-public:
+  public:
     Pluck(float attack, float decay)
         : rise_(1.0f / std::max(1.0f, attack * rate)), fall_(std::exp(-1.0f / (decay * rate)))
     {
@@ -103,7 +103,7 @@ public:
         return v;
     }
 
-private:
+  private:
     float rise_;
     float fall_;
     float value_ = 0.0f;

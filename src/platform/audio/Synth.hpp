@@ -9,7 +9,7 @@ namespace platform {
 /// register, victory fanfare and fail sound. Deterministic (the noise has fixed seeds), so a run
 /// sounds the same every time, and quick enough to run once at start-up.
 class Synth {
-public:
+  public:
     /// Sample rate of every clip but the crashes.
     static constexpr int sampleRate = 44100;
     /// Crash clips are voiced for playback at this pitch: the riders' crash sources play them two

@@ -4,7 +4,10 @@
 
 namespace platform {
 
-Scene& Component::scene() const { return object_->scene(); }
+Scene& Component::scene() const
+{
+    return object_->scene();
+}
 
 bool Component::callOperation(std::string_view name)
 {

@@ -28,7 +28,7 @@ class Scene;
 /// - Objects made with `Scene::instantiate` during a frame start at the next frame.
 /// - Destroying an object takes effect at the end of the frame; until then it is still valid.
 class Component {
-public:
+  public:
     Component() = default;
     virtual ~Component() = default;
     Component(const Component&) = delete;
@@ -58,11 +58,11 @@ public:
     /// false when this component has no operation of that name.
     bool callOperation(std::string_view name);
 
-protected:
+  protected:
     /// Makes an operation callable by name, for animation clip events.
     void expose(std::string name, std::function<void()> operation);
 
-private:
+  private:
     friend class Object;
     friend class Scene;
     Object* object_ = nullptr;

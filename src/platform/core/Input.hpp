@@ -20,7 +20,7 @@ struct PointerEvent {
 /// The input state of one frame. Devices (SDL, the script runner) write it before the frame;
 /// the game reads it during the frame.
 class Input {
-public:
+  public:
     /// Whether the one touch (primary touch, left mouse button or space bar) is held this frame.
     bool touchHeld() const { return touchHeld_; }
     /// Whether the key went down in this frame.
@@ -36,7 +36,7 @@ public:
     void pressKey(Key key) { keys_[static_cast<std::size_t>(key)] = true; }
     void addPointerEvent(PointerEvent event);
 
-private:
+  private:
     bool touchHeld_ = false;
     bool keys_[static_cast<std::size_t>(Key::Count)] = {};
     std::vector<PointerEvent> pointerEvents_;

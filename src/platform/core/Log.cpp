@@ -34,7 +34,10 @@ Log::Sink Log::setSink(Sink newSink)
     return old;
 }
 
-void Log::setEcho(bool on) { echo() = on; }
+void Log::setEcho(bool on)
+{
+    echo() = on;
+}
 
 LogCapture::LogCapture()
 {
@@ -46,7 +49,10 @@ LogCapture::LogCapture()
     });
 }
 
-LogCapture::~LogCapture() { Log::setSink(std::move(previous_)); }
+LogCapture::~LogCapture()
+{
+    Log::setSink(std::move(previous_));
+}
 
 bool LogCapture::contains(std::string_view text) const
 {

@@ -10,7 +10,7 @@ namespace platform {
 /// The engine's debug log: plain text lines, one per call, written to standard error.
 /// Scripts and tests wait on these lines; no game behaviour depends on them.
 class Log {
-public:
+  public:
     using Sink = std::function<void(std::string_view)>;
 
     /// Writes one line (no trailing newline needed) to stderr and to the capturing sink, if any.
@@ -25,7 +25,7 @@ public:
 
 /// Captures the log for the lifetime of the object, restoring the previous sink afterwards.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -36,7 +36,7 @@ public:
     /// Whether any captured line contains the text.
     bool contains(std::string_view text) const;
 
-private:
+  private:
     std::vector<std::string> lines_;
     Log::Sink previous_;
 };

@@ -49,8 +49,14 @@ inline constexpr float degToRad = 0.017453292519943295f;
 inline constexpr float radToDeg = 57.29577951308232f;
 
 /// Linear interpolation between a and b; t is not clamped.
-constexpr float lerp(float a, float b, float t) { return a + (b - a) * t; }
-constexpr Vec2 lerp(Vec2 a, Vec2 b, float t) { return {lerp(a.x, b.x, t), lerp(a.y, b.y, t)}; }
+constexpr float lerp(float a, float b, float t)
+{
+    return a + (b - a) * t;
+}
+constexpr Vec2 lerp(Vec2 a, Vec2 b, float t)
+{
+    return {lerp(a.x, b.x, t), lerp(a.y, b.y, t)};
+}
 constexpr Vec3 lerp(Vec3 a, Vec3 b, float t)
 {
     return {lerp(a.x, b.x, t), lerp(a.y, b.y, t), lerp(a.z, b.z, t)};

@@ -216,9 +216,15 @@ Vec3 Object::lossyScale() const
     return s;
 }
 
-Vec2 Object::up() const { return rotated({0.0f, 1.0f}, rotation()); }
+Vec2 Object::up() const
+{
+    return rotated({0.0f, 1.0f}, rotation());
+}
 
-Vec2 Object::right() const { return rotated({1.0f, 0.0f}, rotation()); }
+Vec2 Object::right() const
+{
+    return rotated({1.0f, 0.0f}, rotation());
+}
 
 void Object::attach(std::unique_ptr<Component> component)
 {

@@ -21,7 +21,7 @@ class Scene;
 /// the axis out of the screen in degrees counter-clockwise, and scale; world values are
 /// derived through the parents.
 class Object {
-public:
+  public:
     Object(Scene& scene, std::string name);
     ~Object();
     Object(const Object&) = delete;
@@ -92,8 +92,7 @@ public:
     std::uint32_t transformVersion() const { return transformVersion_; }
 
     /// Adds a component made in place; it starts before its first frame (see Component).
-    template <class T, class... Args>
-    T& add(Args&&... args)
+    template <class T, class... Args> T& add(Args&&... args)
     {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *owned;
@@ -101,8 +100,7 @@ public:
         return ref;
     }
     /// First component of the type, or nullptr.
-    template <class T>
-    T* get() const
+    template <class T> T* get() const
     {
         for (const auto& c : components_) {
             if (auto* t = dynamic_cast<T*>(c.get())) {
@@ -112,8 +110,7 @@ public:
         return nullptr;
     }
     /// First component of the type on this object or its descendants (depth first), or nullptr.
-    template <class T>
-    T* getInChildren() const
+    template <class T> T* getInChildren() const
     {
         if (T* t = get<T>()) {
             return t;
@@ -127,7 +124,7 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-private:
+  private:
     friend class Scene;
     void attach(std::unique_ptr<Component> component);
     void notifyActive(bool active);

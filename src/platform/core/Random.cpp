@@ -10,7 +10,10 @@ std::mt19937_64& engine()
 }
 } // namespace
 
-void Random::seed(std::uint64_t value) { engine().seed(value); }
+void Random::seed(std::uint64_t value)
+{
+    engine().seed(value);
+}
 
 float Random::value()
 {
@@ -21,7 +24,10 @@ float Random::value()
     return static_cast<float>(static_cast<double>(bits) / static_cast<double>(steps));
 }
 
-float Random::range(float a, float b) { return a + value() * (b - a); }
+float Random::range(float a, float b)
+{
+    return a + value() * (b - a);
+}
 
 int Random::range(int low, int high)
 {

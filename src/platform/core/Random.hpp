@@ -8,7 +8,7 @@ namespace platform {
 /// The one random generator of the whole game. Seeded from --seed when given, so a scripted
 /// run with a seed repeats itself exactly.
 class Random {
-public:
+  public:
     /// Reseeds the generator; the same seed gives the same sequence.
     static void seed(std::uint64_t value);
 

@@ -35,7 +35,10 @@ Assets& Scene::assets() const
     return *context_->assets;
 }
 
-Object* Scene::find(std::string_view path) const { return root_->find(path); }
+Object* Scene::find(std::string_view path) const
+{
+    return root_->find(path);
+}
 
 Object& Scene::instantiate(const Template& tmpl, std::string name, Object* parent)
 {
@@ -59,7 +62,10 @@ void Scene::destroy(Object& object)
     }
 }
 
-void Scene::componentAdded(Component& component) { pendingStart_.push_back(&component); }
+void Scene::componentAdded(Component& component)
+{
+    pendingStart_.push_back(&component);
+}
 
 void Scene::objectDeactivated(Object& object)
 {
@@ -200,8 +206,9 @@ void Scene::stopSequences(const Component& owner)
 
 int Scene::pendingSequences(const Component& owner) const
 {
-    return static_cast<int>(std::count_if(sequences_.begin(), sequences_.end(),
-                                          [&owner](const Sequence& s) { return s.owner == &owner; }));
+    return static_cast<int>(
+        std::count_if(sequences_.begin(), sequences_.end(),
+                      [&owner](const Sequence& s) { return s.owner == &owner; }));
 }
 
 void Scene::runSequences(float dt)
@@ -246,9 +253,15 @@ void Scene::runSequences(float dt)
     });
 }
 
-void Scene::registerAnimator(Animator& animator) { animators_.push_back(&animator); }
+void Scene::registerAnimator(Animator& animator)
+{
+    animators_.push_back(&animator);
+}
 
-void Scene::unregisterAnimator(Animator& animator) { std::erase(animators_, &animator); }
+void Scene::unregisterAnimator(Animator& animator)
+{
+    std::erase(animators_, &animator);
+}
 
 void Scene::applyDestroys()
 {
@@ -260,7 +273,8 @@ void Scene::applyDestroys()
     std::erase_if(pendingStart_, [](const Component* c) { return c->object().destroyed(); });
     std::erase_if(sequences_, [](const Sequence& s) { return s.owner->object().destroyed(); });
     // Only the top-most destroyed objects are unlinked; their descendants go with them.
-    std::erase_if(queue, [](const Object* o) { return o->parent_ == nullptr || o->parent_->destroyed_; });
+    std::erase_if(queue,
+                  [](const Object* o) { return o->parent_ == nullptr || o->parent_->destroyed_; });
     for (Object* o : queue) {
         Object* parent = o->parent_;
         auto& siblings = parent->children_;

@@ -57,7 +57,7 @@ struct SequenceStep {
 /// `runFrame`, outside the scene. A time scale of 0 stops game time, physics steps, clips and
 /// sequences; frame callbacks still run with a frame duration of 0.
 class Scene {
-public:
+  public:
     explicit Scene(EngineContext& context);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -108,7 +108,7 @@ public:
     void requestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
-private:
+  private:
     friend class Object;
     void componentAdded(Component& component);
     void objectDeactivated(Object& object);

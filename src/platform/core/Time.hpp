@@ -15,7 +15,8 @@ struct Time {
     float unscaledTime = 0.0f;
     /// Unscaled duration of the current frame in seconds.
     float unscaledDeltaTime = 0.0f;
-    /// 1 while racing, 0 while paused or during an advertisement, 0.025 in a close-finish slow motion.
+    /// 1 while racing, 0 while paused or during an advertisement, 0.025 in a close-finish slow
+    /// motion.
     float timeScale = 1.0f;
     /// Interval of the fixed physics step in seconds of scaled time.
     float fixedDeltaTime = 0.02f;

@@ -11,11 +11,11 @@ namespace platform {
 /// but every voice keeps its place in its clip, advanced by the frames' unscaled time at its
 /// pitch, so `AudioSource::isPlaying` answers as it would with sound.
 class NullAudioDevice final : public AudioDevice {
-public:
+  public:
     NullAudioDevice() = default;
     ~NullAudioDevice() override = default;
 
-private:
+  private:
     struct Voice {
         bool inUse = false;
         bool playing = false;

@@ -14,7 +14,7 @@ struct OpenAlNative;
 /// global volume is the OpenAL listener gain. Clips become OpenAL buffers on first play (16-bit
 /// mono) and are kept until the clip itself is gone.
 class OpenAlAudioDevice : public AudioDevice {
-public:
+  public:
     /// The default sound output; nullptr, with the reason logged, when OpenAL cannot open one.
     /// With `ALSOFT_DRIVERS=null` or no sound card OpenAL still opens a silent output.
     static std::unique_ptr<OpenAlAudioDevice> open();
@@ -23,14 +23,14 @@ public:
 
     ~OpenAlAudioDevice() override;
 
-protected:
+  protected:
     /// Takes over an opened output and its context.
     explicit OpenAlAudioDevice(std::unique_ptr<OpenAlNative> native);
     OpenAlNative& native() const { return *native_; }
     /// Makes this device's context the current one (tests may hold two devices).
     void makeCurrent() const;
 
-private:
+  private:
     struct Voice {
         unsigned source = 0;
         bool inUse = false;

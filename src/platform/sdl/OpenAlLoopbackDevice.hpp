@@ -12,7 +12,7 @@ namespace platform {
 /// pitches and listener gain as the real output, and time passes only by `render`.
 /// Output is stereo 32-bit float, with HRTF and the output limiter off so levels can be measured.
 class OpenAlLoopbackDevice final : public OpenAlAudioDevice {
-public:
+  public:
     /// A loopback output at the sample rate; nullptr, with the reason logged, when OpenAL has no
     /// loopback.
     static std::unique_ptr<OpenAlLoopbackDevice> open(int sampleRate = 44100);
@@ -21,7 +21,7 @@ public:
     /// Mixes the next `frames` sample frames: interleaved left and right, 2 * frames values.
     std::vector<float> render(std::size_t frames);
 
-private:
+  private:
     OpenAlLoopbackDevice(std::unique_ptr<OpenAlNative> native, int sampleRate);
 
     int sampleRate_;

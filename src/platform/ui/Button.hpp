@@ -9,16 +9,16 @@ namespace platform {
 /// A push button: a click is a press and a release on the same interactable button, with
 /// nothing on top of it at the release point.
 class Button : public Selectable {
-public:
+  public:
     using ClickHandler = std::function<void()>;
 
     /// Called on every click, on the main thread during the interface step of the frame.
     void setOnClick(ClickHandler handler) { onClick_ = std::move(handler); }
 
-protected:
+  protected:
     void pointerUp(Vec2 localPoint, bool over) override;
 
-private:
+  private:
     friend class UiSystem;
     void click();
 

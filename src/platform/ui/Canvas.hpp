@@ -17,7 +17,7 @@ namespace platform {
 /// (parents before children, earlier siblings first), so a later sibling lies on top. A canvas
 /// below another canvas is not a layer of its own: it belongs to the outer one.
 class Canvas : public Component {
-public:
+  public:
     /// Interface units across and up.
     static constexpr Vec2 size{720.0f, 1280.0f};
 
@@ -35,7 +35,7 @@ public:
     /// backwards). Transient: do not keep it across frames.
     static std::vector<Canvas*> inDrawOrder(const Scene& scene);
 
-private:
+  private:
     int sortingOrder_ = 0;
 };
 

@@ -10,7 +10,7 @@ class Sprite;
 /// With no sprite it is a plain rectangle of its colour (the screens' top-ground overlays).
 /// A raycast target by default.
 class Image : public Widget {
-public:
+  public:
     Image() : Widget(true) {}
 
     /// The picture, or nullptr for a plain rectangle; not owned (sheets own their sprites).
@@ -25,7 +25,7 @@ public:
     /// without a sprite.
     void setNativeSize();
 
-private:
+  private:
     const Sprite* sprite_ = nullptr;
     Color color_;
 };

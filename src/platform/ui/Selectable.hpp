@@ -14,7 +14,7 @@ class UiSystem;
 /// Look: while the pointer is held on it, the renderer draws the target image multiplied by
 /// `lookTint()` and scaled by `lookScale()` about its centre; otherwise as it is.
 class Selectable : public Widget {
-public:
+  public:
     /// Scale of the target image while held.
     static constexpr float pressedScale = 0.95f;
     /// Tint of the target image while held.
@@ -37,7 +37,7 @@ public:
     float lookScale() const { return held() && interactable_ ? pressedScale : 1.0f; }
     Color lookTint() const { return held() && interactable_ ? pressedTint : Color{}; }
 
-protected:
+  protected:
     Selectable() : Widget(true) {}
 
     /// The pointer went down on the interactable control (`localPoint` in the control's own
@@ -47,7 +47,7 @@ protected:
     /// is the top-most one under the release point. Called only while interactable.
     virtual void pointerUp(Vec2 localPoint, bool over) = 0;
 
-private:
+  private:
     friend class UiSystem;
     bool interactable_ = true;
     Image* targetImage_ = nullptr;

@@ -17,7 +17,7 @@ class Object;
 /// of the value, keeping its own height; the handle (a child) sits at the value. Both follow
 /// whenever the value or the range changes, and when the slider starts.
 class Slider : public Selectable {
-public:
+  public:
     /// Receives the new value.
     using ChangeHandler = std::function<void(float)>;
 
@@ -48,11 +48,11 @@ public:
 
     void start() override;
 
-protected:
+  protected:
     void pointerDown(Vec2 localPoint) override;
     void pointerUp(Vec2 localPoint, bool over) override;
 
-private:
+  private:
     void setFromPoint(Vec2 localPoint);
     void layout();
 

@@ -14,7 +14,7 @@ enum class TextAlign { Left, Centre, Right };
 /// alignment, and the block of lines is centred vertically in the rectangle. Not a raycast
 /// target by default.
 class Text : public Widget {
-public:
+  public:
     Text() : Widget(false) {}
 
     const std::string& text() const { return text_; }
@@ -45,7 +45,7 @@ public:
     Vec2 shadowOffset() const { return shadowOffset_; }
     void setShadowOffset(Vec2 offset) { shadowOffset_ = offset; }
 
-private:
+  private:
     std::string text_;
     int fontSize_ = 40;
     Color color_;

@@ -12,7 +12,7 @@ class Object;
 /// changes, also when code sets it (the options screen relies on that: switching dust off turns
 /// the traces toggle off, whose handler then locks the trace slider).
 class Toggle : public Selectable {
-public:
+  public:
     /// Receives the new value.
     using ChangeHandler = std::function<void(bool)>;
 
@@ -26,10 +26,10 @@ public:
     Object* graphic() const { return graphic_; }
     void setGraphic(Object* graphic);
 
-protected:
+  protected:
     void pointerUp(Vec2 localPoint, bool over) override;
 
-private:
+  private:
     bool isOn_ = true;
     Object* graphic_ = nullptr;
     ChangeHandler onChanged_;

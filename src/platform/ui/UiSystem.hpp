@@ -26,7 +26,7 @@ class Widget;
 /// it; the release goes to the captured control, telling it whether it is still the top-most one
 /// under the release point (a button clicks, a toggle flips only then; a slider takes the value).
 class UiSystem : public Component {
-public:
+  public:
     ~UiSystem() override;
 
     void frame() override;
@@ -44,7 +44,7 @@ public:
     /// canvas; nullptr when none.
     static Selectable* controlOf(const Widget& widget);
 
-private:
+  private:
     friend class Selectable;
     void release();
 

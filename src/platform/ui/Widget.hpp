@@ -11,7 +11,7 @@ class Canvas;
 /// hit-tested rectangle is `size()` in the object's local space, so it follows the object's world
 /// position, rotation and scale (lossyScale) like a picture does.
 class Widget : public Component {
-public:
+  public:
     /// Width and height in interface units before the object's scale.
     Vec2 size() const { return size_; }
     void setSize(Vec2 interfaceUnits) { size_ = interfaceUnits; }
@@ -27,12 +27,12 @@ public:
     /// The centre of the rectangle in canvas space.
     Vec2 canvasCentre(const Canvas& canvas) const;
 
-protected:
+  protected:
     /// Images and controls are raycast targets by default; texts are not, so labels laid over a
     /// button do not swallow its clicks.
     explicit Widget(bool raycastTarget) : raycastTarget_(raycastTarget) {}
 
-private:
+  private:
     Vec2 size_{100.0f, 100.0f};
     bool raycastTarget_;
 };

@@ -26,7 +26,7 @@ using platform::Vec3;
 
 /// A screen component whose operations the clips call; each call is written to the journal.
 class Screen : public Component {
-public:
+  public:
     Screen(std::vector<std::string>& journal, std::vector<std::string> operations)
     {
         for (auto& op : operations) {

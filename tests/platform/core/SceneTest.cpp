@@ -15,7 +15,7 @@ using platform::Vec3;
 
 /// Records the callbacks it receives into a shared journal.
 class Recorder : public Component {
-public:
+  public:
     Recorder(std::vector<std::string>& journal, std::string label, int order = 0)
         : journal_(journal), label_(std::move(label)), order_(order)
     {
@@ -25,7 +25,7 @@ public:
     void fixedStep() override { journal_.push_back(label_ + ".fixed"); }
     int startOrder() const override { return order_; }
 
-private:
+  private:
     std::vector<std::string>& journal_;
     std::string label_;
     int order_;
@@ -101,7 +101,7 @@ TEST_F(SceneFixture, DestroyTakesEffectAtTheEndOfTheFrame)
 TEST_F(SceneFixture, InstantiatedObjectsStartAtTheNextFrameAfterBeingConfigured)
 {
     class Configured : public Component {
-    public:
+      public:
         int value = 0;
         int seenAtStart = -1;
         void start() override { seenAtStart = value; }
@@ -168,9 +168,12 @@ TEST_F(SceneFixture, FindsByPathAndNamedOperationsAreCallable)
     EXPECT_NE(a.findDescendant("roadFacture"), nullptr);
 
     class WithOp : public Component {
-    public:
+      public:
         int calls = 0;
-        WithOp() { expose("animatorEndShow", [this] { ++calls; }); }
+        WithOp()
+        {
+            expose("animatorEndShow", [this] { ++calls; });
+        }
     };
     auto& w = a.add<WithOp>();
     EXPECT_TRUE(w.callOperation("animatorEndShow"));

@@ -24,9 +24,9 @@ namespace screenscene {
 
 /// The game's own scene (`scene::buildGameScene`: interface system, player data, main camera,
 /// the race with its tracks and race screen, the scenery with the big-banana transition, every
-/// screen), run headless at 60 frames a second. The pictures and sounds are loaded once for the whole test
-/// program, as the game loads them once per run. The first frame has run: the main menu is
-/// flying in.
+/// screen), run headless at 60 frames a second. The pictures and sounds are loaded once for the
+/// whole test program, as the game loads them once per run. The first frame has run: the main menu
+/// is flying in.
 struct ScreensGame {
     static constexpr float frameDt = 1.0f / 60.0f;
 
