@@ -1,4 +1,5 @@
 #include "scene/TrackData.hpp"
+#include "TestNames.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -162,7 +163,8 @@ TEST_P(RealTrack, StartingPlacesStandBehindTheLineFacingIt)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Tracks, RealTrack, ::testing::Values(0, 1, 2));
+INSTANTIATE_TEST_SUITE_P(Tracks, RealTrack, ::testing::Values(0, 1, 2),
+                         [](const auto& testCase) { return "track" + nameOf(testCase.param); });
 
 TEST(RealTracks, AudienceTablesHoldTheFixedRows)
 {
