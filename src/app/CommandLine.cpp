@@ -58,14 +58,13 @@ std::string helpText()
            "  --seed N            seed the random generator with N, so a run can be replayed;\n"
            "                      without it the seed is drawn fresh and logged as \"seed: N\"\n"
            "  --headless          run without a window or sound card, frames as fast as possible\n"
-           "  --script FILE       drive the game frame by frame from a script (wait, press, "
-           "touch,\n"
-           "                      expect-text, screenshot, ...); exits 1 on a failing command\n"
+           "  --script FILE       drive the game frame by frame from a script (wait, press,\n"
+           "                      touch, expect-text, screenshot ...); exits 1 on a failing\n"
+           "                      command\n"
            "  --frame-dt S        seconds of game time per headless frame (default 0.0166667)\n"
-           "  --race TRACK LEVEL  skip the menus and race TRACK (0 beach, 1 log, 2 cave) at "
-           "LEVEL;\n"
-           "                      a level not yet unlocked, or a track not bought, is a practice\n"
-           "                      race (no prize, record or unlock)\n"
+           "  --race TRACK LEVEL  skip the menus and race TRACK (0 beach, 1 log, 2 cave) at\n"
+           "                      LEVEL; a level not yet unlocked, or a track not bought, is a\n"
+           "                      practice race (no prize, record or unlock)\n"
            "  --ads MODE          rewarded videos: ready (play the house ad), none (never ready),\n"
            "                      fail, skip or finish (report that result at once)\n"
            "  --services MODE     leaderboards: ok, refuse (refuse the sign-in) or fail (fail\n"
@@ -174,6 +173,18 @@ std::variant<Options, CommandLineError> parseCommandLine(const std::vector<std::
                 return CommandLineError{"--services takes ok, refuse or fail, not '" + *v + "'"};
             }
             o.services = *v;
+            ++i;
+        } else if (a == "--services-url") {
+            const std::string* v = value();
+            if (v == nullptr) {
+                return missing();
+            }
+            if (*v != "local" && v->rfind("https://", 0) != 0 && v->rfind("http://", 0) != 0) {
+                return CommandLineError{
+                    "--services-url takes an http:// or https:// address, or local, not '" + *v +
+                    "'"};
+            }
+            o.servicesUrl = *v;
             ++i;
         } else if (a == "--window") {
             const std::string* v = value();

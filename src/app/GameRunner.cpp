@@ -4,6 +4,7 @@
 #include "platform/audio/AudioDevice.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/render/Display.hpp"
+#include "platform/services/GameServices.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/UiSystem.hpp"
 
@@ -59,6 +60,10 @@ void GameRunner::runFrameOf(float unscaledDt)
         pressFirstShown({"pauseBtn"});
     }
 
+    if (context_.gameServices != nullptr) {
+        // Sign-in and score results reach the game here, on the main thread, once a frame.
+        context_.gameServices->pump();
+    }
     scene_->runFrame(unscaledDt);
     if (context_.audio != nullptr) {
         context_.audio->update(*scene_);
