@@ -14,7 +14,9 @@ namespace scene {
 
 void buildRace(platform::Scene& scene, RaceSceneRefs& refs)
 {
-    const std::string trackDir = refs.trackDataDir.empty() ? gameTrackDir() : refs.trackDataDir;
+    const std::string trackDir = refs.trackDataDir.empty()
+                                     ? (scene.context().assetDir / "tracks").string()
+                                     : refs.trackDataDir;
     refs.trackData = loadTracks(trackDir).tracks;
     TrackSceneParts tracks = buildTracks(scene, scene.assets(), refs.trackData);
     refs.tracksAllObj = tracks.tracksAllObj;

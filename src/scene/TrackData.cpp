@@ -392,11 +392,6 @@ TrackDataResult loadTrackData(const std::string& path)
     return parseTrackData(buf.str(), path);
 }
 
-std::string gameTrackDir()
-{
-    return std::string(BANANA_ASSET_DIR) + "/tracks";
-}
-
 std::string trackFilePath(const std::string& dir, int index)
 {
     return dir + "/track" + std::to_string(index) + ".json";

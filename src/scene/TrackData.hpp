@@ -115,8 +115,6 @@ struct TrackSet {
     std::vector<std::string> problems;
 };
 
-/// The folder of the game's own track files.
-std::string gameTrackDir();
 /// `dir`/track<N>.json.
 std::string trackFilePath(const std::string& dir, int index);
 /// How many track files the folder holds (track0.json on, while they exist); reads none.
