@@ -156,9 +156,10 @@ TEST_F(AssetLoaderTest, AbsurdlyLargeOrUnreadableSizesAreRefusedWithALogLine)
 {
     // 23,200 px a side once scaled: SDL2_image's rasteriser would crash on it.
     write(root_ / "sprites/ui/huge.svg", rectSvg(23200, 23200, "#ff0000"));
-    write(root_ / "sprites/ui/endless.svg", rectSvg(1, 1, "#ff0000").replace(
-                                                 rectSvg(1, 1, "#ff0000").find("width=\"1px\""),
-                                                 11, "width=\"" + std::string(60, '9') + "\""));
+    write(root_ / "sprites/ui/endless.svg",
+          rectSvg(1, 1, "#ff0000")
+              .replace(rectSvg(1, 1, "#ff0000").find("width=\"1px\""), 11,
+                       "width=\"" + std::string(60, '9') + "\""));
     write(root_ / "sprites/ui/fine.svg", rectSvg(4096, 10, "#00ff00"));
     LogCapture log;
     const auto assets = loadAssets(root_);
