@@ -4,6 +4,7 @@
 #include "platform/core/Contact.hpp"
 #include "platform/core/Math.hpp"
 #include "platform/core/Object.hpp"
+#include "platform/core/References.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
 #include "platform/render/SpriteRenderer.hpp"
@@ -531,6 +532,19 @@ void EnemyManager4::triggerEnter(platform::Object& other)
     if (driverPlayerFL) {
         scenery::ComplimentManager::checkSensor(n, curveTargetNr);
     }
+}
+
+void EnemyManager4::references(platform::References& refs) const
+{
+    refs.required("bananasAtlas", bananasAtlas);
+    refs.required("lookRaceAtlas", lookRaceAtlas);
+    refs.required("particleDustObj", particleDustObj);
+    refs.required("rearWheelsLeftObj", rearWheelsLeftObj);
+    refs.required("rearWheelsRightObj", rearWheelsRightObj);
+    refs.required("audioMotorObj", audioMotorObj);
+    refs.required("audioListener", audioListener);
+    refs.required("audioCollisionObj", audioCollisionObj);
+    refs.required("particleCollisionObj", particleCollisionObj);
 }
 
 } // namespace race

@@ -43,6 +43,9 @@ class MiddleBellManager;
 /// runs; the rider owns its motor, its race data and its aiming object.
 class EnemyManager4 : public platform::Component {
   public:
+    /// The references the scene builder wires (see platform::References).
+    void references(platform::References& refs) const override;
+
     /// Physics layers of the route sensors that move a rider under or onto a bridge.
     static constexpr int layerUnderBridge = 8;
     static constexpr int layerOnBridgeUp = 9;
