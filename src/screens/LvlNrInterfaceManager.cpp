@@ -34,6 +34,7 @@ LvlNrInterfaceManager::LvlNrInterfaceManager()
     expose("animatorEndHide", [this] { animatorEndHide(); });
     expose("animatorUpgradeBumniEnd", [this] { animatorUpgradeBumniEnd(); });
     expose("animatorMoneyNoEnoughEnd", [this] { animatorMoneyNoEnoughEnd(); });
+    expose("animatorLeaderboardsErrorEnd", [this] { animatorLeaderboardsErrorEnd(); });
 }
 
 void LvlNrInterfaceManager::start()
@@ -324,6 +325,37 @@ void LvlNrInterfaceManager::animatorMoneyNoEnoughEnd()
 {
     if (animator != nullptr) {
         animator->setBool("moneyNoEnoughFL", false);
+    }
+}
+
+void LvlNrInterfaceManager::animatorLeaderboardsWaitStart()
+{
+    if (animator != nullptr) {
+        animator->setBool("leaderboardWaitFL", true);
+    }
+}
+
+void LvlNrInterfaceManager::animatorLeaderboardsWaitEnd()
+{
+    if (animator != nullptr) {
+        animator->setBool("leaderboardWaitFL", false);
+    }
+}
+
+void LvlNrInterfaceManager::animatorLeaderboardsErrorStart()
+{
+    ++leaderboardErrorCount_;
+    platform::Log::line("leaderboardError " + std::to_string(leaderboardErrorCount_));
+    if (animator != nullptr) {
+        animator->setBool("leaderboardErrorFL", true);
+    }
+}
+
+void LvlNrInterfaceManager::animatorLeaderboardsErrorEnd()
+{
+    animatorLeaderboardsWaitEnd();
+    if (animator != nullptr) {
+        animator->setBool("leaderboardErrorFL", false);
     }
 }
 
