@@ -64,7 +64,7 @@ class GameServices {
     /// Signs the local player in (the first time, this also draws the display name
     /// "Banana NNNN"); calls back once with whether it worked.
     virtual void signIn(ResultCallback done) = 0;
-    /// Submits `score` to the board `boardId` (one of `services::GPGSIds`); the board keeps the
+    /// Submits `score` to the board `boardId` (one of the game's `GPGSIds`); the board keeps the
     /// player's best. Calls back once with whether the submission was accepted. Fails when
     /// the player is not signed in.
     virtual void reportScore(std::int64_t score, const std::string& boardId,
