@@ -339,6 +339,7 @@ void LvlNrInterfaceManager::animatorLeaderboardsWaitStart()
     if (animator != nullptr) {
         animator->setBool("leaderboardWaitFL", true);
     }
+    setActive(leaderboardWaitObj, true);
 }
 
 void LvlNrInterfaceManager::animatorLeaderboardsWaitEnd()
@@ -346,6 +347,7 @@ void LvlNrInterfaceManager::animatorLeaderboardsWaitEnd()
     if (animator != nullptr) {
         animator->setBool("leaderboardWaitFL", false);
     }
+    setActive(leaderboardWaitObj, false);
 }
 
 void LvlNrInterfaceManager::animatorLeaderboardsErrorStart()

@@ -130,6 +130,9 @@ class LvlNrInterfaceManager : public platform::Component {
     /// Decides whether an interstitial video is due before a race; empty until the game has
     /// an advertisement manager.
     std::function<void()> checkAdv;
+    /// The leaderboard button's wait picture, shown while "leaderboardWaitFL" is raised; may be
+    /// null.
+    platform::Object* leaderboardWaitObj = nullptr;
     /// The big-banana transition, played over the way into a race; may be null.
     platform::Object* transitionBananasObj = nullptr;
 
