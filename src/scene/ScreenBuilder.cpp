@@ -113,6 +113,7 @@ void buildScreens(platform::Scene& scene, ScreenRefs& refs)
     screenparts::buildTutorial(context);
     screenparts::buildDebugCanvas(context);
     screenparts::buildLeaderboards(context);
+    screenparts::buildStoreNotice(context);
     wireScreens(refs);
 }
 

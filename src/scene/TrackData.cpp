@@ -60,6 +60,10 @@ const json& arrayAt(const json& obj, const std::string& parent, const std::strin
     return v;
 }
 
+/// No number of a track comes near this: the world is 7.2 x 12.8 units and angles are degrees.
+/// Larger ones would overflow the physics' floats (1e300 becomes infinite as a float).
+constexpr double kLargestTrackNumber = 100000.0;
+
 float number(const json& v, const std::string& field)
 {
     if (!v.is_number()) {
@@ -68,6 +72,11 @@ float number(const json& v, const std::string& field)
     double d = v.get<double>();
     if (!std::isfinite(d)) {
         throw FieldError{field, "expected a finite number"};
+    }
+    if (std::abs(d) > kLargestTrackNumber) {
+        throw FieldError{field, "out of range (at most " +
+                                    std::to_string(static_cast<int>(kLargestTrackNumber)) +
+                                    " either way)"};
     }
     return static_cast<float>(d);
 }
@@ -365,13 +374,16 @@ TrackDataResult parseTrackData(std::string_view text, const std::string& source)
     json root;
     try {
         root = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
+        // Also a number too large for a double (1e400), which the parser reports apart.
         return {std::nullopt, source + ": not valid JSON (" + e.what() + ")"};
     }
     try {
         return {readTrack(root), {}};
     } catch (const FieldError& e) {
         return {std::nullopt, source + ": " + e.field + ": " + e.what};
+    } catch (const json::exception& e) {
+        return {std::nullopt, source + ": " + e.what()};
     }
 }
 

@@ -433,6 +433,10 @@ const BrokenCase kBroken[] = {
      "covers[0].size: width and height must be greater than 0"},
     {"grandpa not an object", [](json& j) { j["grandpa"] = 1; }, "grandpa: expected an object"},
     {"top level array", [](json& j) { j = json::array(); }, "(top level): expected an object"},
+    {"coordinate beyond a float", [](json& j) { j["sensors"][3]["left"][0] = 1e300; },
+     "sensors[3].left[0]: out of range"},
+    {"rotation far out", [](json& j) { j["startingPlaces"][2]["rotation"] = -2e5; },
+     "startingPlaces[2].rotation: out of range"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, BrokenFixture, ::testing::ValuesIn(kBroken),
@@ -449,6 +453,18 @@ TEST(TrackDataFile, TextThatIsNotJsonSaysSo)
     const auto r = scene::parseTrackData("{\"format\": 1,", "cut.json");
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.error.rfind("cut.json: not valid JSON", 0), 0u) << r.error;
+}
+
+TEST(TrackDataFile, ANumberTooLargeForADoubleIsAnErrorNotAnException)
+{
+    std::string text = validFixture().dump();
+    const std::string roadWidth = "\"roadWidth\":";
+    const auto at = text.find(roadWidth);
+    ASSERT_NE(at, std::string::npos);
+    text.insert(at + roadWidth.size(), "1e400,\"x\":");
+    const auto r = scene::parseTrackData(text, "huge.json");
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error.rfind("huge.json: not valid JSON", 0), 0u) << r.error;
 }
 
 TEST(TrackDataFile, AMissingFileNamesItsPath)
