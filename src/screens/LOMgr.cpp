@@ -95,21 +95,21 @@ void LOMgr::SendScoreToLeaderboard()
     auto batch = std::make_shared<Batch>();
     std::weak_ptr<LOMgr*> alive = self_;
     for (std::size_t i = 0; i < scores.size(); ++i) {
-        services()->reportScore(
-            scores[i], services::GPGSIds::submissionOrder[i], [alive, batch](bool ok) {
-                const auto self = alive.lock();
-                if (!self) {
-                    return;
-                }
-                batch->tmpNr += 1;
-                if (batch->tmpNr > batch->tmpNrMax) {
-                    // The fifth answer opens the boards whatever it was.
-                    (*self)->ShowLeaderboardUI();
-                    (*self)->animatorEndWait();
-                } else if (!ok) {
-                    (*self)->animatorError();
-                }
-            });
+        services()->reportScore(scores[i], services::GPGSIds::submissionOrder[i],
+                                [alive, batch](bool ok) {
+                                    const auto self = alive.lock();
+                                    if (!self) {
+                                        return;
+                                    }
+                                    batch->tmpNr += 1;
+                                    if (batch->tmpNr > batch->tmpNrMax) {
+                                        // The fifth answer opens the boards whatever it was.
+                                        (*self)->ShowLeaderboardUI();
+                                        (*self)->animatorEndWait();
+                                    } else if (!ok) {
+                                        (*self)->animatorError();
+                                    }
+                                });
     }
 }
 

@@ -13,9 +13,9 @@ struct GPGSIds {
 
     /// The boards in the order the scores are submitted and shown: all levels, top level, then
     /// the beach, log and cave tracks.
-    static constexpr const char* submissionOrder[5] = {
-        leaderboard_all_levels, leaderboard_top_level, leaderboard_beach, leaderboard_log,
-        leaderboard_cave};
+    static constexpr const char* submissionOrder[5] = {leaderboard_all_levels,
+                                                       leaderboard_top_level, leaderboard_beach,
+                                                       leaderboard_log, leaderboard_cave};
 };
 
 } // namespace services
