@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.hpp"
 #include "app/GameRunner.hpp"
+#include "app/GameServicesChoice.hpp"
 #include "app/HeadlessGame.hpp"
 #include "app/Script.hpp"
 #include "app/ScriptRunner.hpp"
@@ -15,6 +16,8 @@
 #include "platform/sdl/AssetLoader.hpp"
 #include "platform/sdl/OpenAlAudioDevice.hpp"
 #include "platform/sdl/SdlWindow.hpp"
+#include "platform/services/GameServices.hpp"
+#include "platform/services/ServicesStore.hpp"
 #include "platform/store/SaveStoreOpener.hpp"
 
 #include <chrono>
@@ -92,6 +95,8 @@ int runApp(int argc, char** argv)
 
     const auto dataDir = platform::SaveStoreOpener::resolveDataDir(options.dataDir.value_or(""));
     platform::SaveStoreOpener::Result store = platform::SaveStoreOpener::open(dataDir);
+    ServicesChoice services =
+        chooseGameServices(options, store.persistent ? dataDir : std::filesystem::path{});
 
     std::unique_ptr<platform::Display> display;
     std::string error;
@@ -124,7 +129,9 @@ int runApp(int argc, char** argv)
     context.assets = assets.get();
     context.audio = audio.get();
     context.sounds = &sounds;
-    context.startupMessage = store.playerMessage;
+    context.gameServices = services.services.get();
+    context.startupMessage =
+        store.playerMessage.empty() ? services.playerMessage : store.playerMessage;
 
     scene::GameSetup setup;
     setup.raceTrack = options.raceTrack;

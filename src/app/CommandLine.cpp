@@ -42,8 +42,8 @@ std::string usageText()
     return "usage: banana-racer [--data-dir DIR] [--seed N] [--headless] [--script FILE] "
            "[--frame-dt S]\n"
            "                    [--race TRACK LEVEL] [--ads ready|none|fail|skip|finish]\n"
-           "                    [--services ok|refuse|fail] [--window WxH] [--fullscreen] "
-           "[--help] [--version]\n";
+           "                    [--services ok|refuse|fail] [--services-url URL|local]\n"
+           "                    [--window WxH] [--fullscreen] [--help] [--version]\n";
 }
 
 std::variant<Options, CommandLineError> parseCommandLine(const std::vector<std::string>& args)
@@ -137,6 +137,18 @@ std::variant<Options, CommandLineError> parseCommandLine(const std::vector<std::
                 return CommandLineError{"--services takes ok, refuse or fail, not '" + *v + "'"};
             }
             o.services = *v;
+            ++i;
+        } else if (a == "--services-url") {
+            const std::string* v = value();
+            if (v == nullptr) {
+                return missing();
+            }
+            if (*v != "local" && v->rfind("https://", 0) != 0 && v->rfind("http://", 0) != 0) {
+                return CommandLineError{
+                    "--services-url takes an http:// or https:// address, or local, not '" + *v +
+                    "'"};
+            }
+            o.servicesUrl = *v;
             ++i;
         } else if (a == "--window") {
             const std::string* v = value();

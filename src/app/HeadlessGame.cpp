@@ -5,6 +5,8 @@
 #include "platform/headless/NullAudioDevice.hpp"
 #include "platform/render/Assets.hpp"
 #include "platform/sdl/AssetLoader.hpp"
+#include "platform/services/LocalGameServices.hpp"
+#include "platform/services/ServicesStore.hpp"
 #include "platform/store/MemoryStore.hpp"
 
 #include <cassert>
@@ -32,9 +34,15 @@ platform::Assets* loadOwnAssets(std::unique_ptr<platform::Assets>& own)
 
 } // namespace
 
-HeadlessGame::HeadlessGame(scene::GameSetup setup, platform::KeyValueStore* store, float frameDt)
+HeadlessGame::HeadlessGame(scene::GameSetup setup, platform::KeyValueStore* store, float frameDt,
+                           platform::GameServices* services)
     : sounds_(platform::Synth::makeAll())
 {
+    if (services == nullptr) {
+        ownServicesStore_ = platform::ServicesStore::inMemory();
+        ownServices_ = std::make_unique<platform::LocalGameServices>(*ownServicesStore_);
+        services = ownServices_.get();
+    }
     if (store == nullptr) {
         ownStore_ = std::make_unique<platform::MemoryStore>();
         store = ownStore_.get();
@@ -44,6 +52,7 @@ HeadlessGame::HeadlessGame(scene::GameSetup setup, platform::KeyValueStore* stor
     assert(display_ != nullptr);
     audio_ = std::make_unique<platform::NullAudioDevice>();
     context_.store = store;
+    context_.gameServices = services;
     context_.assets = loadOwnAssets(assets_);
     context_.audio = audio_.get();
     context_.sounds = &sounds_;

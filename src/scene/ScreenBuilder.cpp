@@ -68,7 +68,7 @@ void wireScreens(ScreenRefs& refs)
     level.transitionBananasObj = refs.transitionBananasObj;
     if (auto* upgrades = level.upgradesObj->get<playerdata::UpgradesManager>()) {
         upgrades->progressDataObj = refs.progressDataObj;
-        upgrades->lvlNrInterfaceObj = refs.lvlNrInterfaceObj;
+        upgrades->levelScreen = level.levelScreenCalls();
         upgrades->audioClipsObj = refs.audioClipsObj;
     }
     if (auto* statistics =
