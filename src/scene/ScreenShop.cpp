@@ -147,26 +147,30 @@ platform::Object& buildTrackPicker(const ScreenContext& context, platform::Objec
     manager.lvlNrInterfaceObj = &level.object();
     manager.trackImgAtlas = context.ui;
 
-    // The number sits in a coin-like badge at the picture's lower right.
-    addImage(picker, "textNrTrackBadge", context.ui->find("countdownBubble"), {62.0f, -62.0f, 0.0f},
-             0.42f);
+    // "TRACK 2" on a pill under the picture.
+    platform::Object& caption = addGroup(picker, "trackCaption", {0.0f, -118.0f, 0.0f});
+    addImage(caption, "trackCaptionPill", context.ui->find("hudPill"), {}, 0.75f);
+    TextStyle label = headline(30);
+    label.box = {120.0f, 44.0f};
+    addText(caption, "trackCaptionText", "TRACK", {-22.0f, 0.0f, 0.0f}, label);
     TextStyle number = headline(40);
     number.color = sun;
-    number.box = {70.0f, 56.0f};
+    number.box = {50.0f, 52.0f};
     manager.textNrTrack =
-        &addText(picker, "textNrTrack", "1", {62.0f, -60.0f, 0.0f}, number).object();
+        &addText(caption, "textNrTrack", "1", {60.0f, 2.0f, 0.0f}, number).object();
 
     manager.trackBtnLockerImg =
         &addImage(picker, "trackBtnLockerImg", context.ui->find("trackLocker"), {0.0f, 4.0f, 0.0f})
              .object();
     manager.trackBtnLockerImg->setActive(false);
 
-    platform::Object& hint = addGroup(picker, "tapMoreStuffTrackImg", {-118.0f, 84.0f, 0.0f});
+    platform::Object& hint = addGroup(picker, "tapMoreStuffTrackImg", {-120.0f, 110.0f, 0.0f});
     addImage(hint, "tapMoreStuffTrackBubble", context.ui->find("hintBubble"), {}, 0.5f);
     addImage(hint, "tapMoreStuffTrackIcon", context.ui->find("btnShop"), {0.0f, 6.0f, 0.0f}, 0.42f);
     hint.setActive(false);
     manager.tapMoreStuffTrackImgObj = &hint;
 
+    picker.setLocalScale(uniform(0.78f));
     level.trackBtnObj = &picker;
     return picker;
 }

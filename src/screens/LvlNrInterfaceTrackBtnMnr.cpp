@@ -23,6 +23,9 @@ std::string padded(std::int32_t number, int width)
     return text;
 }
 
+/// How faded the play button shows while a locked track is selected.
+constexpr float lockedPlayAlpha = 0.45f;
+
 } // namespace
 
 LvlNrInterfaceManager* LvlNrInterfaceTrackBtnMnr::level()
@@ -99,6 +102,10 @@ bool LvlNrInterfaceTrackBtnMnr::checkUnlockTrack(std::int32_t _nr,
     }
     if (play != nullptr) {
         play->setInteractable(open);
+    }
+    // A play button that cannot be pressed looks faded, so the locker reads as the reason.
+    if (auto* playImage = componentOf<platform::Image>(playBtnObj)) {
+        playImage->setColor({1.0f, 1.0f, 1.0f, open ? 1.0f : lockedPlayAlpha});
     }
     setActive(tapMoreStuffTrackImgObj, !open);
     return open;
