@@ -42,7 +42,9 @@ struct CommandLineError {
 /// Reads the arguments after the program name.
 std::variant<Options, CommandLineError> parseCommandLine(const std::vector<std::string>& args);
 
-/// The usage text printed by --help and after a bad argument.
+/// The short usage printed after a bad argument.
 std::string usageText();
+/// What --help prints: the usage, what each option does, and examples.
+std::string helpText();
 
 } // namespace app

@@ -1,5 +1,7 @@
 #include "app/HeadlessGame.hpp"
 
+#include "app/AssetDir.hpp"
+
 #include "platform/audio/Synth.hpp"
 #include "platform/headless/HeadlessDisplay.hpp"
 #include "platform/headless/NullAudioDevice.hpp"
@@ -14,14 +16,6 @@
 #include <cstdlib>
 
 namespace app {
-
-std::filesystem::path assetDir()
-{
-    if (const char* env = std::getenv("BANANA_ASSETS"); env != nullptr && *env != '\0') {
-        return env;
-    }
-    return BANANA_ASSET_DIR;
-}
 
 namespace {
 
@@ -52,6 +46,7 @@ HeadlessGame::HeadlessGame(scene::GameSetup setup, platform::KeyValueStore* stor
     assert(display_ != nullptr);
     audio_ = std::make_unique<platform::NullAudioDevice>();
     context_.store = store;
+    context_.assetDir = assetDir();
     context_.gameServices = services;
     context_.assets = loadOwnAssets(assets_);
     context_.audio = audio_.get();

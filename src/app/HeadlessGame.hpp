@@ -56,7 +56,4 @@ class HeadlessGame {
     std::unique_ptr<GameRunner> runner_;
 };
 
-/// The folder of the game's pictures and data: $BANANA_ASSETS, else the source tree's assets/.
-std::filesystem::path assetDir();
-
 } // namespace app
