@@ -71,8 +71,8 @@ TEST_F(SceneFixture, FixedStepsFollowScaledTimeAndStopAtTimeScaleZero)
     scene.time().timeScale = 1.0f;
     scene.runFrame(0.011f); // 0.021 accumulated: 1 step
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "r.fixed"), 3);
-    EXPECT_FLOAT_EQ(scene.time().time, 0.061f);
-    EXPECT_FLOAT_EQ(scene.time().unscaledTime, 1.061f);
+    EXPECT_NEAR(scene.time().time, 0.061, 1e-7);
+    EXPECT_NEAR(scene.time().unscaledTime, 1.061, 1e-7);
 }
 
 TEST_F(SceneFixture, FixedStepCatchUpIsCapped)
