@@ -489,7 +489,9 @@ void EnemyManager4::triggerEnter(platform::Object& other)
         EndRaceFL = true;
         if (!raceData->endRaceVisualEffectFL) {
             if (helperSceneObjectsMgr != nullptr) {
-                helperSceneObjectsMgr->endRace(raceData->timeRace, driverPlayerFL);
+                // From the clock's own instants: close finishes compare these to the millisecond.
+                helperSceneObjectsMgr->endRace(raceData->timeEnd - raceData->timeStart,
+                                               driverPlayerFL);
             }
             raceData->endRaceVisualEffectFL = true;
         }
