@@ -6,7 +6,6 @@
 #include "platform/particles/ParticleSystem.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/ui/Text.hpp"
-#include "race/TrackManager.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -94,10 +93,9 @@ bool RaceVisualEffectsManager::playMetaVisualParticleEffect(double _timeRace, bo
     return false;
 }
 
-void RaceVisualEffectsManager::setRaceInterfacePosition(race::TrackManager& _trackMgr)
+void RaceVisualEffectsManager::setRaceInterfacePosition(const MetaPlacing& _placeOnTrack)
 {
-    _trackMgr.setMetaEffectPosition(MetaParticleEffectLeftObj, MetaParticleEffectRightObj,
-                                    MetaCameraObj);
+    _placeOnTrack(MetaParticleEffectLeftObj, MetaParticleEffectRightObj, MetaCameraObj);
     keepFinishViewOnTrack();
 }
 
