@@ -119,7 +119,8 @@ void RaceVisualEffectsManager::keepFinishViewOnTrack()
         {keep(at.x, halfWidth, trackHalfSize.x), keep(at.y, halfHeight, trackHalfSize.y), at.z});
 }
 
-std::string RaceVisualEffectsManager::timeDifferenceText(double _timeDifference, bool _playerFirstFL)
+std::string RaceVisualEffectsManager::timeDifferenceText(double _timeDifference,
+                                                         bool _playerFirstFL)
 {
     // Finish times on the double clock are exact to far below a nanosecond even after days of
     // play, but their binary form is not decimal: 41.087 - 41.000 comes out as 86.99999999999

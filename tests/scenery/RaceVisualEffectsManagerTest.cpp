@@ -117,7 +117,10 @@ TEST_F(FinishEffects, CloseFinishesWithThePlayerSlowTimeAndShowTheGap)
          red},
         {"the player is 0.2 s behind", {{20.0f, false}, {20.2f, true}}, false, "", red},
         // Race times of the double clock: 41.087 - 41.0 is 86.99999999999 ms in binary.
-        {"finish times 41.000 and 41.087 s", {{41.0, true}, {41.087, false}}, true, "-00:00:087",
+        {"finish times 41.000 and 41.087 s",
+         {{41.0, true}, {41.087, false}},
+         true,
+         "-00:00:087",
          green},
         {"finish times 41.000 and 41.1999 s",
          {{41.0, false}, {41.1999, true}},
