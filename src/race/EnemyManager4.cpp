@@ -75,7 +75,7 @@ bool inside(const platform::Texture& texture, Pixel p)
 
 } // namespace
 
-float EnemyManager4::now() const
+double EnemyManager4::now() const
 {
     return scene().time().time;
 }
@@ -143,7 +143,7 @@ void EnemyManager4::setBananaType(std::int32_t _typeNr)
     }
 }
 
-void EnemyManager4::setOnFL(bool _FL, float _time)
+void EnemyManager4::setOnFL(bool _FL, double _time)
 {
     onFL = _FL;
     if (raceData != nullptr) {
@@ -348,7 +348,7 @@ void EnemyManager4::nitroOn()
 
 void EnemyManager4::checkParticleDust(bool _FL)
 {
-    const float t0 = now();
+    const double t0 = now();
     scenery::ParticleBananaDustManager* dust = dustManager();
     if (particleDustFL != _FL) {
         particleDustTmpTime = t0;
@@ -358,7 +358,7 @@ void EnemyManager4::checkParticleDust(bool _FL)
         }
     }
     particleDustFL = _FL;
-    const float t = t0 - particleDustTmpTime;
+    const auto t = static_cast<float>(t0 - particleDustTmpTime);
     if (dust != nullptr) {
         dust->setDustRate(std::min(std::max(t * dustRatePerSecond, dustRateMin), dustRateMax));
         dust->setDustSize(std::min(std::max(t, dustSizeMin), dustSizeMax));
@@ -508,7 +508,8 @@ void EnemyManager4::finishRace()
     EndRaceFL = true;
     if (!raceData->endRaceVisualEffectFL) {
         if (helperSceneObjectsMgr != nullptr) {
-            helperSceneObjectsMgr->endRace(raceData->timeRace, driverPlayerFL);
+            // From the clock's own instants: close finishes compare these to the millisecond.
+            helperSceneObjectsMgr->endRace(raceData->timeEnd - raceData->timeStart, driverPlayerFL);
         }
         raceData->endRaceVisualEffectFL = true;
     }

@@ -66,7 +66,7 @@ class EnemyManager4 : public platform::Component {
     void triggerEnter(platform::Object& other) override;
 
     /// Racing on or off; the race data's race and lap clocks start at `_time` (game seconds).
-    void setOnFL(bool _FL, float _time);
+    void setOnFL(bool _FL, double _time);
     bool getOnFL() const { return onFL; }
     /// Dust in the rider's colour; once per rider at the start.
     void setStartDustColor();
@@ -163,7 +163,7 @@ class EnemyManager4 : public platform::Component {
     void pushOpponent(const platform::Contact& contact);
     void checkParticleDust(bool _FL);
     scenery::ParticleBananaDustManager* dustManager();
-    float now() const;
+    double now() const;
 
     platform::Object* curveTargetObj = nullptr;
     platform::Object* tmpObj = nullptr;
@@ -187,7 +187,7 @@ class EnemyManager4 : public platform::Component {
     std::string spriteNameNeutral;
     std::string newLookImageName;
     bool particleDustFL = false;
-    float particleDustTmpTime = 0.0f;
+    double particleDustTmpTime = 0.0;
     std::int32_t bananTypeNr = 1;
     std::int32_t hwMnLap = 0;
     std::int32_t bananaStartingNr = 0;

@@ -2,7 +2,7 @@
 
 namespace race {
 
-void RiderNitro::check(bool turnFL, float now)
+void RiderNitro::check(bool turnFL, double now)
 {
     if (turnFL && releasedFL_) {
         stepUp(now);
@@ -23,18 +23,18 @@ float RiderNitro::enginePower(float basePower) const
     return basePower + static_cast<float>(step_ - (firstBoostStep - 1)) * powerPerStep;
 }
 
-void RiderNitro::stepUp(float now)
+void RiderNitro::stepUp(double now)
 {
-    const float gap = now - lastTime_;
+    const auto gap = static_cast<float>(now - lastTime_);
     lastTime_ = now;
     if (gap < stepTime && step_ < maxStep) {
         ++step_;
     }
 }
 
-void RiderNitro::stepDown(float now)
+void RiderNitro::stepDown(double now)
 {
-    if (now - lastTime_ > stepTime && step_ > 0) {
+    if (static_cast<float>(now - lastTime_) > stepTime && step_ > 0) {
         --step_;
         lastTime_ = now;
     }

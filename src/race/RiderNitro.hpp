@@ -17,17 +17,18 @@ class RiderNitro {
     static constexpr std::int32_t firstBoostStep = 6;
     static constexpr float powerPerStep = 0.015f;
 
-    /// One frame's look at the turn flag (true while turning left) at game time `now`.
-    void check(bool turnFL, float now);
+    /// One frame's look at the turn flag (true while turning left) at game time `now` (seconds).
+    void check(bool turnFL, double now);
     /// The engine power for the current step, from the base power.
     float enginePower(float basePower) const;
     std::int32_t step() const { return step_; }
 
   private:
-    void stepUp(float now);
-    void stepDown(float now);
+    void stepUp(double now);
+    void stepDown(double now);
 
-    float lastTime_ = 0.0f;
+    /// Game time of the last step, on the clock's own double seconds.
+    double lastTime_ = 0.0;
     std::int32_t step_ = 0;
     /// The input seen by the previous check: true = not turning (not touching).
     bool releasedFL_ = true;
