@@ -15,6 +15,11 @@ namespace platform {
 ///   a 720 x 1280 texture at 100 pixels a unit whose pixels the riders paint.
 /// A file that fails to load is logged with its path and replaced by a visible placeholder of
 /// the same size (a magenta and black checker), so the game goes on.
+///
+/// Rasterised SVGs are kept in the raster cache (`RasterCache::defaultDir()`, or `cacheDir`;
+/// an empty one keeps none), so a later launch reads them instead of rasterising again.
 std::unique_ptr<Assets> loadAssets(const std::filesystem::path& assetDir);
+std::unique_ptr<Assets> loadAssets(const std::filesystem::path& assetDir,
+                                   const std::filesystem::path& cacheDir);
 
 } // namespace platform
