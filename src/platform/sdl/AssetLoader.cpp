@@ -6,6 +6,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -274,7 +278,7 @@ void keyFor(Job& job)
 }
 
 /// Reads the file and works out the size to rasterise it at.
-void prepare(Job& job)
+void prepare(Job& job, float artScale)
 {
     std::ifstream in(job.path, std::ios::binary);
     job.data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -299,8 +303,7 @@ void prepare(Job& job)
         keyFor(job);
         return;
     }
-    const float scale =
-        std::max(size->first, size->second) > kLargestDoubledSide ? 1.0f : kArtScale;
+    const float scale = std::max(size->first, size->second) > kLargestDoubledSide ? 1.0f : artScale;
     const double width = std::ceil(static_cast<double>(size->first) * scale);
     const double height = std::ceil(static_cast<double>(size->second) * scale);
     if (!(width <= kLargestSide && height <= kLargestSide)) {
@@ -379,7 +382,7 @@ struct Placed {
 /// Shelf-packs one sheet's pictures into pages, tallest first; pictures too big for a page
 /// get a texture of their own.
 void packSheet(SpriteSheet& sheet, const std::vector<std::size_t>& members,
-               const std::vector<Job>& jobs, const std::vector<Picture>& pictures)
+               const std::vector<Job>& jobs, std::vector<Picture>& pictures)
 {
     std::vector<std::size_t> order = members;
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
@@ -433,6 +436,8 @@ void packSheet(SpriteSheet& sheet, const std::vector<std::size_t>& members,
         if (p.page >= 0) {
             const auto page = static_cast<std::size_t>(p.page);
             blitFlipped(pictures[p.job], buffers[page], pages[page].width, p.x, p.y);
+            // Once on its page the picture's own bytes go, so loading never holds both.
+            std::vector<std::uint8_t>().swap(pictures[p.job].rgba);
         }
     }
     std::vector<std::shared_ptr<Texture>> textures;
@@ -451,6 +456,7 @@ void packSheet(SpriteSheet& sheet, const std::vector<std::size_t>& members,
         if (p.page < 0) {
             std::vector<std::uint8_t> bytes(pic.rgba.size());
             blitFlipped(pic, bytes, pic.width, 0, 0);
+            std::vector<std::uint8_t>().swap(pictures[p.job].rgba);
             texture = std::make_shared<Texture>(pic.width, pic.height, std::move(bytes));
             rect = {0, 0, pic.width, pic.height};
         } else {
@@ -484,7 +490,13 @@ std::unique_ptr<Assets> loadAssets(const fs::path& assetDir)
     return loadAssets(assetDir, RasterCache::defaultDir());
 }
 
-std::unique_ptr<Assets> loadAssets(const fs::path& assetDir, const fs::path& cacheDir)
+float artScaleFor(float drawScale)
+{
+    return drawScale > 1.0f ? static_cast<float>(kArtScale) : 1.0f;
+}
+
+std::unique_ptr<Assets> loadAssets(const fs::path& assetDir, const fs::path& cacheDir,
+                                   float artScale)
 {
     const RasterCache cache(cacheDir);
     std::vector<Job> jobs;
@@ -519,7 +531,7 @@ std::unique_ptr<Assets> loadAssets(const fs::path& assetDir, const fs::path& cac
     }
 
     for (Job& job : jobs) {
-        prepare(job);
+        prepare(job, artScale);
     }
     // Rasterising is the slow part: spread it over the machine's cores, biggest pictures first
     // so that no large one is left alone at the end.
@@ -581,9 +593,10 @@ std::unique_ptr<Assets> loadAssets(const fs::path& assetDir, const fs::path& cac
                 // Each road is its own texture: the riders paint it and it is uploaded alone.
                 // The riders paint a white layer over the picture, which multiplies it: a trace
                 // darkens sand, planks and stone alike instead of laying its own grey on them.
-                const Picture& pic = pictures[i];
+                Picture& pic = pictures[i];
                 std::vector<std::uint8_t> bytes(pic.rgba.size());
                 blitFlipped(pic, bytes, pic.width, 0, 0);
+                std::vector<std::uint8_t>().swap(pic.rgba);
                 auto texture = std::make_shared<Texture>(
                     pic.width, pic.height, std::vector<std::uint8_t>(bytes.size(), 255u));
                 texture->setMultiplyBase(std::move(bytes));
@@ -593,6 +606,10 @@ std::unique_ptr<Assets> loadAssets(const fs::path& assetDir, const fs::path& cac
             }
         }
     }
+#ifdef __GLIBC__
+    // Rasterising and packing freed many large blocks: give them back to the system.
+    malloc_trim(0);
+#endif
     return assets;
 }
 
