@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.hpp"
 #include "platform/store/SqliteWriteQueue.hpp"
+#include "platform/store/WalPairing.hpp"
 
 #include <sqlite3.h>
 
@@ -23,6 +24,9 @@ constexpr const char* createTableSql =
 /// milliseconds: a frame's worth at most. A write that still finds the file held is kept in
 /// memory and committed by the write queue's worker.
 constexpr int busyTimeoutMs = 15;
+
+/// The log is copied into the main file once it holds this many pages (SQLite's own default).
+constexpr int checkpointPages = 1000;
 
 const char* kindName(ValueKind kind)
 {
@@ -218,6 +222,12 @@ SqliteStore::Opened SqliteStore::open(const std::filesystem::path& file)
     FileCheck check;
     bool checked = false;
     std::error_code ec;
+    if (WalPairing::check(file) == WalPairing::Verdict::Foreign) {
+        // Before any connection: opening would replay that log into the save.
+        return {nullptr, Problem::Damaged,
+                "its write-ahead log " + file.filename().string() +
+                    "-wal was written on another save file"};
+    }
     if (std::filesystem::exists(file, ec)) {
         std::string reason;
         Connection reader = connect(file.string(), SQLITE_OPEN_READONLY, reason);
@@ -283,6 +293,7 @@ SqliteStore::Opened SqliteStore::open(const std::filesystem::path& file)
     if (!store->prepare(reason)) {
         return {nullptr, Problem::Unusable, reason};
     }
+    store->startLogGeneration();
     return {std::move(store), Problem::None, {}};
 }
 
@@ -339,10 +350,50 @@ SqliteStore::SqliteStore(sqlite3* db, std::filesystem::path file) : db_(db), fil
 {
 }
 
+void SqliteStore::startLogGeneration()
+{
+    // Checkpoints are ours (see walCommitted), so the pairing record follows each of them.
+    sqlite3_exec(db_, "PRAGMA wal_autocheckpoint=0", nullptr, nullptr, nullptr);
+    sqlite3_wal_hook(db_, &SqliteStore::walCommitted, this);
+    // A write that changes nothing starts this run's log now and records it, so the player's
+    // first real write of the run never lands in a log the record does not know.
+    std::int32_t version = 0;
+    eachRow(db_, "PRAGMA user_version",
+            [&](sqlite3_stmt* s) { version = sqlite3_column_int(s, 0); });
+    const std::string same = "PRAGMA user_version=" + std::to_string(version);
+    if (sqlite3_exec(db_, same.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+        recordLogPairing(true);
+    }
+}
+
+int SqliteStore::walCommitted(void* self, sqlite3* db, const char* /*name*/, int pages)
+{
+    auto* store = static_cast<SqliteStore*>(self);
+    if (pages >= checkpointPages) {
+        sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        store->recordLogPairing(true);
+    } else {
+        store->recordLogPairing(false);
+    }
+    return SQLITE_OK;
+}
+
+void SqliteStore::recordLogPairing(bool always)
+{
+    const auto salts = WalPairing::logSalts(file_);
+    if (always || salts != recordedSalts_) {
+        WalPairing::record(file_);
+        recordedSalts_ = salts;
+    }
+}
+
 SqliteStore::~SqliteStore()
 {
     // The waiting writes go first: their worker has a connection of its own.
     queue_.reset();
+    // Emptied and recorded now, closing has nothing left to copy into the main file.
+    sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    recordLogPairing(true);
     sqlite3_finalize(select_);
     sqlite3_finalize(upsert_);
     sqlite3_finalize(exists_);

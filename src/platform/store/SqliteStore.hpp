@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 struct sqlite3;
@@ -75,6 +76,12 @@ class SqliteStore final : public KeyValueStore {
     void endRead();
     /// What the writes still waiting for the file say about `key`.
     SqliteWriteQueue::Pending pendingValue(const std::string& key, StoreWrite& out) const;
+    /// Takes over checkpoints and starts this run's log generation with its pairing record.
+    void startLogGeneration();
+    /// SQLite's hook after each commit: checkpoints a long log and renews the pairing record
+    /// when the log started a new generation.
+    static int walCommitted(void* self, sqlite3* db, const char* name, int pages);
+    void recordLogPairing(bool always);
     /// Commits the batch at once; when another program holds the file, keeps it in the write
     /// queue instead (reads see it) and goes on.
     void write(StoreBatch batch);
@@ -87,6 +94,8 @@ class SqliteStore final : public KeyValueStore {
     sqlite3_stmt* clear_ = nullptr;
     /// Made the first time the file is found held; its worker commits what waits.
     std::unique_ptr<SqliteWriteQueue> queue_;
+    /// The log generation the pairing record names.
+    std::optional<std::pair<std::uint32_t, std::uint32_t>> recordedSalts_;
 };
 
 } // namespace platform
