@@ -1,7 +1,10 @@
 #include "scene/TrackData.hpp"
 
+#include "platform/core/Log.hpp"
+
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <map>
@@ -257,17 +260,17 @@ std::vector<TrackStartingPlace> readStartingPlaces(const json& root)
     return out;
 }
 
-std::vector<TrackFanPlace> readFans(const json& root)
+std::vector<scenery::FanPlace> readFans(const json& root)
 {
     const json& arr = arrayAt(root, "", "fans");
-    std::vector<TrackFanPlace> out;
+    std::vector<scenery::FanPlace> out;
     for (std::size_t i = 0; i < arr.size(); ++i) {
         const std::string f = at("fans", i);
         const json& r = arr[i];
         if (!r.is_object()) {
             throw FieldError{f, "expected an object"};
         }
-        TrackFanPlace fan;
+        scenery::FanPlace fan;
         fan.hwSize = integerAt(r, f, "hwSize");
         if (fan.hwSize != 0 && fan.hwSize != 1) {
             throw FieldError{join(f, "hwSize"), "expected 1 (small) or 0 (big)"};
@@ -399,6 +402,36 @@ TrackDataResult loadTrackData(const std::string& path)
         return {std::nullopt, path + ": cannot be read"};
     }
     return parseTrackData(buf.str(), path);
+}
+
+std::string trackFilePath(const std::string& dir, int index)
+{
+    return dir + "/track" + std::to_string(index) + ".json";
+}
+
+int countTracks(const std::string& dir)
+{
+    int count = 0;
+    while (std::filesystem::exists(trackFilePath(dir, count))) {
+        ++count;
+    }
+    return count;
+}
+
+TrackSet loadTracks(const std::string& dir)
+{
+    TrackSet set;
+    const int count = countTracks(dir);
+    for (int index = 0; index < count; ++index) {
+        TrackDataResult loaded = loadTrackData(trackFilePath(dir, index));
+        if (!loaded.ok()) {
+            platform::Log::line("track data problem: " + loaded.error);
+            set.problems.push_back(loaded.error);
+            break;
+        }
+        set.tracks.push_back(std::move(*loaded.data));
+    }
+    return set;
 }
 
 } // namespace scene

@@ -1,4 +1,5 @@
 #include "scene/TrackData.hpp"
+#include "TestNames.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -162,7 +163,8 @@ TEST_P(RealTrack, StartingPlacesStandBehindTheLineFacingIt)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Tracks, RealTrack, ::testing::Values(0, 1, 2));
+INSTANTIATE_TEST_SUITE_P(Tracks, RealTrack, ::testing::Values(0, 1, 2),
+                         [](const auto& testCase) { return "track" + nameOf(testCase.param); });
 
 TEST(RealTracks, AudienceTablesHoldTheFixedRows)
 {
@@ -173,8 +175,8 @@ TEST(RealTracks, AudienceTablesHoldTheFixedRows)
     ASSERT_EQ(log.fans.size(), 46u);
     ASSERT_EQ(cave.fans.size(), 19u);
     const auto row = [](const TrackData& t, std::size_t nr) { return t.fans.at(nr - 1); };
-    const auto same = [](const scene::TrackFanPlace& f, int size, float x, float sx, float y,
-                         float sy, float rot, float srot, int order) {
+    const auto same = [](const scenery::FanPlace& f, int size, float x, float sx, float y, float sy,
+                         float rot, float srot, int order) {
         EXPECT_EQ(f.hwSize, size);
         EXPECT_FLOAT_EQ(f.posX, x);
         EXPECT_FLOAT_EQ(f.spreadPosX, sx);
