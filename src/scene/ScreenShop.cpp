@@ -159,16 +159,16 @@ platform::Object& buildTrackPicker(const ScreenContext& context, platform::Objec
         &addText(caption, "textNrTrack", "1", {60.0f, 2.0f, 0.0f}, number).object();
 
     manager.trackBtnLockerImg =
-        &addImage(picker, "trackBtnLockerImg", context.ui->find("trackLocker"), {0.0f, 4.0f, 0.0f})
+        &addImage(picker, "trackBtnLockerImg", context.ui->find("trackLocker"), {0.0f, 26.0f, 0.0f})
              .object();
     manager.trackBtnLockerImg->setActive(false);
 
     // The hint: "the banana has the shop": the rider figure and the shop's trolley in a bubble.
     platform::Object& hint = addGroup(picker, "tapMoreStuffTrackImg", trackHintHome);
-    addImage(hint, "tapMoreStuffTrackBubble", context.ui->find("hintBubble"), {}, 0.62f);
-    addImage(hint, "tapMoreStuffTrackBumni", context.ui->find("look01"), {-38.0f, 6.0f, 0.0f},
-             0.28f);
-    addImage(hint, "tapMoreStuffTrackIcon", context.ui->find("btnShop"), {40.0f, 6.0f, 0.0f}, 0.5f);
+    addImage(hint, "tapMoreStuffTrackBubble", context.ui->find("hintBubble"), {}, 0.5f);
+    addImage(hint, "tapMoreStuffTrackBumni", context.ui->find("look01"), {-30.0f, 5.0f, 0.0f},
+             0.22f);
+    addImage(hint, "tapMoreStuffTrackIcon", context.ui->find("btnShop"), {32.0f, 5.0f, 0.0f}, 0.4f);
     hint.setActive(false);
     manager.tapMoreStuffTrackImgObj = &hint;
 
