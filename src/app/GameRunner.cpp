@@ -46,6 +46,10 @@ void GameRunner::runFrameOf(float unscaledDt)
         input.pressKey(k);
     }
     scriptedKeys_.clear();
+    for (const platform::PointerEvent& e : scriptedPointer_) {
+        input.addPointerEvent(e);
+    }
+    scriptedPointer_.clear();
     if (events.quit) {
         quit_ = true;
         return;
