@@ -10,12 +10,15 @@ class ProgressDataManager;
 }
 
 namespace screens {
+class AnimationInformationInterfaceManager;
 class CreditsInterfaceManager;
 class DebugCanvasInterfaceManager;
 class EndRaceInterfaceManager;
 class LvlNrInterfaceManager;
 class MainMenuManager;
+class OptionsInterfaceManager;
 class PauseInterfaceManager;
+class TrophyMapInterfaceManager;
 class TutorialInterfaceManager;
 } // namespace screens
 
@@ -25,6 +28,9 @@ namespace scene {
 /// pause and tutorial screens, which lie over a race; the big-banana transition (100) lies over
 /// every screen and the debug text over everything.
 inline constexpr int menuScreensSortingOrder = 20;
+/// The award screen and the options lie over the menu screens they open from.
+inline constexpr int awardSortingOrder = 30;
+inline constexpr int optionsSortingOrder = 35;
 inline constexpr int endRaceSortingOrder = 50;
 inline constexpr int pauseSortingOrder = 60;
 inline constexpr int tutorialSortingOrder = 70;
@@ -47,8 +53,6 @@ struct ScreenRefs {
     /// Holder of the interface sounds (`scenery::AudioClipsManager`); when null, `buildScreens`
     /// makes one ("AudioClips") from the scene's synthesised sounds.
     platform::Object* audioClipsObj = nullptr;
-    /// What the credits' hidden tap counter switches on (a button of the options); may be null.
-    platform::Object* btnOnOtherOptionObj = nullptr;
     /// The big-banana transition ("TransitionBananas", with its
     /// `scenery::TransitionBananasManager`), played over every way into and out of a race; may be
     /// null (the screens then change without it).
@@ -76,6 +80,17 @@ struct ScreenRefs {
     /// "CreditsInterface", off until the menu's credits button.
     platform::Object* creditsInterfaceObj = nullptr;
     screens::CreditsInterfaceManager* creditsInterfaceMgr = nullptr;
+    /// "TrophyMapInterface", off until the level screen's trophy-map button.
+    platform::Object* trophyMapInterfaceObj = nullptr;
+    screens::TrophyMapInterfaceManager* trophyMapInterfaceMgr = nullptr;
+    /// "AnimationInformationInterface": the award screen, off until an award plays.
+    platform::Object* animationInformationInterfaceObj = nullptr;
+    screens::AnimationInformationInterfaceManager* animationInformationInterfaceMgr = nullptr;
+    /// "OptionsInterface", off until the main menu's options button.
+    platform::Object* optionsInterfaceObj = nullptr;
+    screens::OptionsInterfaceManager* optionsInterfaceMgr = nullptr;
+    /// The Other page's upgrade reset, hidden until the credits' seventh tap reveals it.
+    platform::Object* developResetBtnObj = nullptr;
     /// "DebugCanvasInterface": the debug text, on and empty.
     platform::Object* debugCanvasInterfaceObj = nullptr;
     screens::DebugCanvasInterfaceManager* debugCanvasInterfaceMgr = nullptr;

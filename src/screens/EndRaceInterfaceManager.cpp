@@ -11,6 +11,7 @@
 #include "race/GameMngr.hpp"
 #include "race/MiddleBellManager.hpp"
 #include "race/RaceInterfaceManager.hpp"
+#include "screens/AnimationInformationInterfaceManager.hpp"
 #include "screens/LvlNrInterfaceManager.hpp"
 #include "screens/ObjectLinks.hpp"
 
@@ -258,8 +259,11 @@ void EndRaceInterfaceManager::animatorEndDisappear()
         showAnimationInformationFL = false;
         playerdata::PlayerData* data =
             progress() != nullptr ? progressDataMgr->getPlayerData() : nullptr;
-        if (showAnmiationInformation && data != nullptr) {
-            showAnmiationInformation(data->getMaxLvl());
+        auto* award =
+            componentOf<AnimationInformationInterfaceManager>(animationInformationInterfaceObj);
+        if (award != nullptr && data != nullptr) {
+            award->object().setActive(true);
+            award->showAnmiationInformation(data->getMaxLvl());
             return;
         }
     }

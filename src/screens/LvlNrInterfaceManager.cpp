@@ -13,6 +13,7 @@
 #include "screens/MainMenuManager.hpp"
 #include "screens/ObjectLinks.hpp"
 #include "screens/StatisticsInterfaceManager.hpp"
+#include "screens/TrophyMapInterfaceManager.hpp"
 
 #include <algorithm>
 #include <string>
@@ -256,9 +257,15 @@ void LvlNrInterfaceManager::backBtn()
     animatorStartHide();
 }
 
+void LvlNrInterfaceManager::trophyMapBtn()
+{
+    trophyMapBtnFL = true;
+    animatorStartHide();
+}
+
 void LvlNrInterfaceManager::animatorStartHide()
 {
-    if (!backBtnFL) {
+    if (!backBtnFL && !trophyMapBtnFL) {
         if (checkAdv) {
             checkAdv();
         }
@@ -277,10 +284,17 @@ void LvlNrInterfaceManager::animatorEndHide()
         animator->setBool("hideFL", false);
     }
     setActive(topGroundObj, false);
-    if (StatisticsInterfaceManager* panel = statistics()) {
+    if (StatisticsInterfaceManager* panel = statistics(); panel != nullptr && !trophyMapBtnFL) {
         panel->setStatiscicsInterfaceOff();
     }
     object().setActive(false);
+    if (trophyMapBtnFL) {
+        trophyMapBtnFL = false;
+        if (auto* map = componentOf<TrophyMapInterfaceManager>(trophyMapInterfaceObj)) {
+            map->animatorShowStart();
+        }
+        return;
+    }
     if (backBtnFL) {
         backBtnFL = false;
         if (auto* menu = componentOf<MainMenuManager>(mainMenuInterfaceObj)) {

@@ -9,6 +9,7 @@
 #include "screens/CreditsInterfaceManager.hpp"
 #include "screens/LvlNrInterfaceManager.hpp"
 #include "screens/ObjectLinks.hpp"
+#include "screens/OptionsInterfaceManager.hpp"
 
 #include <string>
 
@@ -96,6 +97,13 @@ void MainMenuManager::animatorEndStartBtn()
 void MainMenuManager::appQuit()
 {
     scene().requestQuit();
+}
+
+void MainMenuManager::optionsBtn()
+{
+    if (auto* options = componentOf<OptionsInterfaceManager>(optionsInterfaceObj)) {
+        options->optionsInterfaceOn();
+    }
 }
 
 } // namespace screens

@@ -1,0 +1,45 @@
+#include "screens/OptionsInterfaceOtherManager.hpp"
+
+#include "platform/core/Object.hpp"
+#include "screens/ObjectLinks.hpp"
+#include "screens/OptionsInterfaceManager.hpp"
+
+namespace screens {
+
+void OptionsInterfaceOtherManager::show(bool reset, bool panel, bool question, bool done, bool yes,
+                                        bool no, bool ok, bool back)
+{
+    setActive(developResetBtnObj, reset);
+    setActive(areYourSureObj, panel);
+    setActive(txtAreYourSureObj, question);
+    setActive(txtUpgradesResetObj, done);
+    setActive(btnYesObj, yes);
+    setActive(btnNoObj, no);
+    setActive(btnOkObj, ok);
+    setActive(backBtnObj, back);
+}
+
+void OptionsInterfaceOtherManager::clickDevelopResetBtn()
+{
+    show(false, true, true, false, true, true, false, false);
+}
+
+void OptionsInterfaceOtherManager::clickYesBtn()
+{
+    if (auto* options = componentOf<OptionsInterfaceManager>(optionsInterfaceObj)) {
+        options->developResetBtn();
+    }
+    show(false, true, false, true, false, false, true, false);
+}
+
+void OptionsInterfaceOtherManager::clickNoBtn()
+{
+    show(true, false, false, false, false, false, false, true);
+}
+
+void OptionsInterfaceOtherManager::clickOkBtn()
+{
+    clickNoBtn();
+}
+
+} // namespace screens
