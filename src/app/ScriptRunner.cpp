@@ -74,32 +74,52 @@ void collect(platform::Object& object, const std::vector<std::string>& parts,
     }
 }
 
-/// Reads "[SECONDS]" off the end of the rest of a line; the remainder is the subject.
-void splitLimit(const std::string& rest, std::string& subject, float& seconds)
+/// The longest wait a script may ask for: a day of game frames. Longer (or infinite) limits
+/// would make a scripted run hang or overflow its frame count.
+constexpr float maxScriptSeconds = 86400.0f;
+
+std::string secondsError(const std::string& text)
 {
-    const auto space = rest.find_last_of(" \t");
-    if (space != std::string::npos) {
-        try {
-            std::size_t used = 0;
-            const std::string tail = rest.substr(space + 1);
-            const float s = std::stof(tail, &used);
-            if (used == tail.size() && s > 0.0f) {
-                subject = rest.substr(0, rest.find_last_not_of(" \t", space) + 1);
-                seconds = s;
-                return;
-            }
-        } catch (const std::exception&) {
-        }
-    }
+    return "seconds must be a number from 0 to " +
+           std::to_string(static_cast<int>(maxScriptSeconds)) + ", not '" + text + "'";
+}
+
+/// Reads "[SECONDS]" off the end of the rest of a line; the remainder is the subject. A tail
+/// that reads as a number but is not a usable time (inf, nan, beyond a day) is an error rather
+/// than part of the subject.
+std::string splitLimit(const std::string& rest, std::string& subject, float& seconds)
+{
     subject = rest;
+    const auto space = rest.find_last_of(" \t");
+    if (space == std::string::npos) {
+        return {};
+    }
+    const std::string tail = rest.substr(space + 1);
+    try {
+        std::size_t used = 0;
+        const double s = std::stod(tail, &used);
+        if (used != tail.size()) {
+            return {};
+        }
+        if (!std::isfinite(s) || s <= 0.0 || s > maxScriptSeconds) {
+            return secondsError(tail);
+        }
+        subject = rest.substr(0, rest.find_last_not_of(" \t", space) + 1);
+        seconds = static_cast<float>(s);
+    } catch (const std::out_of_range&) {
+        return secondsError(tail);
+    } catch (const std::exception&) {
+    }
+    return {};
 }
 
 bool parseSeconds(const std::string& text, float& out)
 {
     try {
         std::size_t used = 0;
-        out = std::stof(text, &used);
-        return used == text.size() && std::isfinite(out) && out >= 0.0f;
+        const double s = std::stod(text, &used);
+        out = static_cast<float>(s);
+        return used == text.size() && std::isfinite(s) && s >= 0.0 && s <= maxScriptSeconds;
     } catch (const std::exception&) {
         return false;
     }
@@ -204,7 +224,7 @@ std::string ScriptRunner::execute(const ScriptCommand& cmd, bool& quit)
     if (v == "wait") {
         float seconds = 0.0f;
         if (!parseSeconds(rest, seconds)) {
-            return "wait needs seconds, not '" + rest + "'";
+            return "wait: " + secondsError(rest);
         }
         const int frames = static_cast<int>(std::lround(seconds / host_.frameDt()));
         for (int i = 0; i < frames && !host_.quitRequested(); ++i) {
@@ -345,7 +365,9 @@ std::string ScriptRunner::runUntil(const std::string& rest, bool logWanted)
 {
     std::string subject;
     float limit = 60.0f;
-    splitLimit(rest, subject, limit);
+    if (std::string error = splitLimit(rest, subject, limit); !error.empty()) {
+        return error;
+    }
     if (subject.empty()) {
         return logWanted ? "until-log needs a text" : "until needs an object";
     }

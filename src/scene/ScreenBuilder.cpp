@@ -74,7 +74,7 @@ void wireScreens(ScreenRefs& refs)
     level.trophyMapInterfaceObj = refs.trophyMapInterfaceObj;
     if (auto* upgrades = level.upgradesObj->get<playerdata::UpgradesManager>()) {
         upgrades->progressDataObj = refs.progressDataObj;
-        upgrades->lvlNrInterfaceObj = refs.lvlNrInterfaceObj;
+        upgrades->levelScreen = level.levelScreenCalls();
         upgrades->audioClipsObj = refs.audioClipsObj;
     }
     if (auto* statistics =
