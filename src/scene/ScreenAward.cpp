@@ -7,6 +7,7 @@
 #include "platform/render/SpriteSheet.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
+#include "platform/ui/EscapeControl.hpp"
 #include "platform/ui/Image.hpp"
 #include "scene/ScreenKit.hpp"
 #include "scene/ScreenParts.hpp"
@@ -254,6 +255,8 @@ void buildAward(const ScreenContext& context)
     next.setInteractable(false);
     next.object().setLocalScale(uniform(0.0f));
     award.buttonObj = &next.object();
+    // Esc continues once the award has played (the button is pressable only then).
+    root.add<platform::EscapeControl>().controls = {&next.object()};
 
     if (const platform::SynthClips* clips = context.scene.context().sounds) {
         auto& sting = root.addChild("awardSound").add<platform::AudioSource>();

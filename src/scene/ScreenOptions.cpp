@@ -4,6 +4,7 @@
 #include "platform/render/SpriteSheet.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
+#include "platform/ui/EscapeControl.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Slider.hpp"
 #include "platform/ui/Toggle.hpp"
@@ -28,7 +29,8 @@ constexpr Vec3 panelHome{0.0f, -20.0f, 0.0f};
 constexpr float labelX = -250.0f;
 constexpr float toggleX = 185.0f;
 constexpr float titleY = 360.0f;
-constexpr float sliderWidth = 380.0f;
+/// The handle's travel; the groove's rounded ends reach a little beyond it.
+constexpr float sliderWidth = 340.0f;
 
 void addClips(platform::Animator& animator)
 {
@@ -157,11 +159,11 @@ void buildGraphicsPage(const ScreenContext& context, platform::Object& pages,
     end.box = {160.0f, 48.0f};
     options.sliderTraceOfTiresLightColorTXTDarkObj =
         &addText(page, "sliderTraceOfTiresLightColorTXTDark", "dark",
-                 {-sliderWidth * 0.5f + 20.0f, -185.0f, 0.0f}, end)
+                 {-sliderWidth * 0.5f, -185.0f, 0.0f}, end)
              .object();
     options.sliderTraceOfTiresLightColorTXTLightObj =
         &addText(page, "sliderTraceOfTiresLightColorTXTLight", "light",
-                 {sliderWidth * 0.5f - 20.0f, -185.0f, 0.0f}, end)
+                 {sliderWidth * 0.5f, -185.0f, 0.0f}, end)
              .object();
     options.graphicsObj = &page;
 }
@@ -250,12 +252,15 @@ void buildOptions(const ScreenContext& context)
     addImage(root, "background", context.ui->find("levelBackground"), {}, backdropZoom)
         .setRaycastTarget(true);
     platform::Object& panel = addGroup(root, "panel", panelHome);
-    addImage(panel, "panelArt", context.ui->find("panelTall"), {});
+    addImage(panel, "panelArt", context.ui->find("panelTall"), {0.0f, 20.0f, 0.0f})
+        .setSize({620.0f, 840.0f});
     platform::Object& pages = addGroup(panel, "pages");
 
     platform::Button& back =
         addButton(root, "optionsBackBtn", context.ui->find("btnBack"), {-280.0f, 560.0f, 0.0f},
                   context.sounds, [&options] { options.pressBackButton(); });
+    // Esc does what the back button does; it is hidden while the reset asks its question.
+    root.add<platform::EscapeControl>().controls = {&back.object()};
     buildMainPage(context, pages, options);
     buildGraphicsPage(context, pages, options);
     buildSoundPage(context, pages, options);

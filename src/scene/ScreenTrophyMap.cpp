@@ -5,6 +5,7 @@
 #include "platform/render/SpriteSheet.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
+#include "platform/ui/EscapeControl.hpp"
 #include "platform/ui/Image.hpp"
 #include "scene/ScreenKit.hpp"
 #include "scene/ScreenParts.hpp"
@@ -115,8 +116,10 @@ void buildTrophyMap(const ScreenContext& context)
     map.trophyButtons = &cups;
 
     platform::Object& top = addGroup(root, "topBar", topAway);
-    addButton(top, "trophyMapBackBtn", context.ui->find("btnBack"), {-280.0f, 0.0f, 0.0f},
-              context.sounds, [&map] { map.backBtn(); });
+    platform::Button& back =
+        addButton(top, "trophyMapBackBtn", context.ui->find("btnBack"), {-280.0f, 0.0f, 0.0f},
+                  context.sounds, [&map] { map.backBtn(); });
+    root.add<platform::EscapeControl>().controls = {&back.object()};
     platform::Object& plate = addGroup(top, "titlePlate", {60.0f, 0.0f, 0.0f});
     addImage(plate, "titlePlateArt", context.ui->find("panelSmall"), {}).setSize({420.0f, 110.0f});
     addImage(plate, "titleIcon", context.ui->find("iconTrophy"), {-160.0f, 0.0f, 0.0f});

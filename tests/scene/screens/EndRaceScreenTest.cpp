@@ -111,7 +111,8 @@ TEST_F(EndRaceScreen, PassingATenthLevelPlaysItsAwardAndThenOpensTheLevelScreen)
     EXPECT_TRUE(shown("AnimationInformationInterface/bigBananaHolder/imgBigBanana"));
     EXPECT_FALSE(shown("AnimationInformationInterface/cups"));
     EXPECT_FALSE(screens.animationInformationInterfaceMgr->returnsToTrophyMap());
-    ASSERT_TRUE(runUntil([&] { return press("continueAwardBtn").empty(); }));
+    ASSERT_TRUE(
+        runUntil([&] { return press("AnimationInformationInterface/continueAwardBtn").empty(); }));
     ASSERT_TRUE(
         runUntil([&] { return !shown("LvlNrInterface/topGround") && shown("LvlNrInterface"); }));
     EXPECT_FALSE(shown("AnimationInformationInterface"));
