@@ -35,5 +35,7 @@ void buildTrophyMap(const ScreenContext& context);
 void buildAward(const ScreenContext& context);
 void buildOptions(const ScreenContext& context);
 void buildDebugCanvas(const ScreenContext& context);
+/// The save file's notice, above every screen.
+void buildStoreNotice(const ScreenContext& context);
 
 } // namespace scene::screenparts
