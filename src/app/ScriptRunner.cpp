@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.hpp"
 #include "platform/core/Scene.hpp"
+#include "platform/particles/ParticleSystem.hpp"
 #include "platform/render/Sprite.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/ui/Image.hpp"
@@ -423,6 +424,9 @@ std::string ScriptRunner::dump(const std::string& path)
                 entry["alpha"] = image->color().a;
             } else if (const auto* renderer = child->get<platform::SpriteRenderer>()) {
                 sprite = renderer->sprite();
+            } else if (const auto* particles = child->get<platform::ParticleSystem>()) {
+                // The particles' picture: a rider's dust shows its dust style.
+                sprite = particles->renderer().material;
             }
             if (sprite != nullptr) {
                 entry["sprite"] = sprite->name();

@@ -8,14 +8,17 @@
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
 #include "playerdata/PlayerData.hpp"
+#include "playerdata/ShopManager.hpp"
 #include "playerdata/UpgradesManager.hpp"
 #include "race/GameMngr.hpp"
+#include "screens/LvlNrInterfaceTrackBtnMnr.hpp"
 #include "screens/MainMenuManager.hpp"
 #include "screens/ObjectLinks.hpp"
 #include "screens/StatisticsInterfaceManager.hpp"
 #include "screens/TrophyMapInterfaceManager.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 namespace screens {
@@ -239,8 +242,13 @@ void LvlNrInterfaceManager::animatorStartShow()
     if (animator != nullptr) {
         animator->setBool("showFL", true);
     }
+    if (!shopFL) {
+        // A race spun the play button away; it comes back with the level content.
+        setActive(playBtnObj, true);
+    }
     checkSoundsBtnOption();
     checkBumniButtonImage();
+    refreshTrackBtn();
 }
 
 void LvlNrInterfaceManager::animatorEndShow()
@@ -271,7 +279,8 @@ void LvlNrInterfaceManager::trophyMapBtn()
 
 void LvlNrInterfaceManager::animatorStartHide()
 {
-    if (!backBtnFL && !trophyMapBtnFL) {
+    // Only the hide that starts a race checks for a video and plays the big-banana transition.
+    if (!backBtnFL && !trophyMapBtnFL && !shopFL) {
         if (checkAdv) {
             checkAdv();
         }
@@ -292,6 +301,27 @@ void LvlNrInterfaceManager::animatorEndHide()
     setActive(topGroundObj, false);
     if (StatisticsInterfaceManager* panel = statistics(); panel != nullptr && !trophyMapBtnFL) {
         panel->setStatiscicsInterfaceOff();
+    }
+    if (shopFL) {
+        // Shop mode: the screen stays on and shows itself again with the other content.
+        auto* shop = componentOf<playerdata::ShopManager>(shopObj);
+        if (shopOffFL) {
+            if (shop != nullptr) {
+                shop->setOnLvlInterfaceStuff(true);
+            }
+            backBtnFL = false;
+            // The trophy-map button pressed in the shop leaves the shop as back does; left
+            // set, it would send the next race start to the trophy map instead.
+            trophyMapBtnFL = false;
+            shopFL = false;
+        } else {
+            if (shop != nullptr) {
+                shop->setOnLvlInterfaceStuff(false);
+            }
+            shopOffFL = true;
+        }
+        animatorStartShow();
+        return;
     }
     object().setActive(false);
     if (trophyMapBtnFL) {
@@ -317,6 +347,61 @@ void LvlNrInterfaceManager::startLvl()
         races->loadLvl(actualNrTrack, actualLvl);
         races->raceInterfaceStart();
     }
+}
+
+void LvlNrInterfaceManager::bumniShopBtn()
+{
+    shopFL = true;
+    shopOffFL = false;
+    animatorStartHide();
+}
+
+std::int32_t LvlNrInterfaceManager::checkShopState(const std::string& _name)
+{
+    playerdata::PlayerData* store = data();
+    return store != nullptr ? store->shopStuffGetState(_name) : 0;
+}
+
+void LvlNrInterfaceManager::setActualNrTrack(std::int32_t _hwMn)
+{
+    actualNrTrack = _hwMn;
+    if (playerdata::PlayerData* store = data()) {
+        store->setActualTrack(_hwMn);
+    }
+}
+
+std::int32_t LvlNrInterfaceManager::getActualNrTrack()
+{
+    if (playerdata::PlayerData* store = data()) {
+        actualNrTrack = store->getActualTrack();
+    }
+    return actualNrTrack;
+}
+
+void LvlNrInterfaceManager::refreshTrackBtn()
+{
+    // The main menu opens this screen before the picker has started: it is fetched here.
+    if (auto* picker = componentOf<LvlNrInterfaceTrackBtnMnr>(trackBtnObj)) {
+        picker->refreshActualTrackNr();
+    }
+}
+
+void LvlNrInterfaceManager::shopStuffTrackActive(std::int32_t _trackNr)
+{
+    char name[16];
+    std::snprintf(name, sizeof name, "track%02d", static_cast<int>(_trackNr));
+    platform::Log::line(std::string("tmpName: ") + name);
+    if (playerdata::PlayerData* store = data()) {
+        store->shopStuffSetActive("track", name);
+    }
+}
+
+void LvlNrInterfaceManager::developResetBtn()
+{
+    if (playerdata::PlayerData* store = data()) {
+        store->developResetBtn();
+    }
+    refreshTextUpgrades();
 }
 
 void LvlNrInterfaceManager::animatorUpgradeBumniStart()
