@@ -52,6 +52,8 @@ void GameRunner::runFrameOf(float unscaledDt)
         input.addPointerEvent(e);
     }
     scriptedPointer_.clear();
+    input.addTypedText(scriptedText_);
+    scriptedText_.clear();
     if (events.quit) {
         quit_ = true;
         return;

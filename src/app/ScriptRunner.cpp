@@ -144,9 +144,10 @@ std::optional<platform::Key> keyNamed(const std::string& name)
 {
     using platform::Key;
     static const std::pair<const char*, Key> keys[] = {
-        {"R", Key::R},         {"Escape", Key::Escape}, {"Esc", Key::Escape}, {"F11", Key::F11},
-        {"Space", Key::Space}, {"Enter", Key::Enter},   {"Left", Key::Left},  {"Right", Key::Right},
-        {"Up", Key::Up},       {"Down", Key::Down},
+        {"R", Key::R},       {"Escape", Key::Escape},       {"Esc", Key::Escape},
+        {"F11", Key::F11},   {"Space", Key::Space},         {"Enter", Key::Enter},
+        {"Left", Key::Left}, {"Right", Key::Right},         {"Up", Key::Up},
+        {"Down", Key::Down}, {"Backspace", Key::Backspace},
     };
     for (const auto& [n, k] : keys) {
         if (name == n) {
@@ -257,6 +258,13 @@ std::string ScriptRunner::execute(const ScriptCommand& cmd, bool& quit)
             return "touch takes down or up, not '" + rest + "'";
         }
         host_.setTouch(rest == "down");
+        return {};
+    }
+    if (v == "type") {
+        if (rest.empty()) {
+            return "type needs the text to type";
+        }
+        host_.typeText(rest);
         return {};
     }
     if (v == "key") {

@@ -131,6 +131,7 @@ void buildScreens(platform::Scene& scene, ScreenRefs& refs)
     screenparts::buildAward(context);
     screenparts::buildOptions(context);
     screenparts::buildDebugCanvas(context);
+    screenparts::buildLeaderboards(context);
     screenparts::buildStoreNotice(context);
     wireScreens(refs);
 }

@@ -38,6 +38,7 @@ LvlNrInterfaceManager::LvlNrInterfaceManager()
     expose("animatorEndHide", [this] { animatorEndHide(); });
     expose("animatorUpgradeBumniEnd", [this] { animatorUpgradeBumniEnd(); });
     expose("animatorMoneyNoEnoughEnd", [this] { animatorMoneyNoEnoughEnd(); });
+    expose("animatorLeaderboardsErrorEnd", [this] { animatorLeaderboardsErrorEnd(); });
 }
 
 void LvlNrInterfaceManager::start()
@@ -429,6 +430,39 @@ void LvlNrInterfaceManager::animatorMoneyNoEnoughEnd()
 {
     if (animator != nullptr) {
         animator->setBool("moneyNoEnoughFL", false);
+    }
+}
+
+void LvlNrInterfaceManager::animatorLeaderboardsWaitStart()
+{
+    if (animator != nullptr) {
+        animator->setBool("leaderboardWaitFL", true);
+    }
+    setActive(leaderboardWaitObj, true);
+}
+
+void LvlNrInterfaceManager::animatorLeaderboardsWaitEnd()
+{
+    if (animator != nullptr) {
+        animator->setBool("leaderboardWaitFL", false);
+    }
+    setActive(leaderboardWaitObj, false);
+}
+
+void LvlNrInterfaceManager::animatorLeaderboardsErrorStart()
+{
+    ++leaderboardErrorCount_;
+    platform::Log::line("leaderboardError " + std::to_string(leaderboardErrorCount_));
+    if (animator != nullptr) {
+        animator->setBool("leaderboardErrorFL", true);
+    }
+}
+
+void LvlNrInterfaceManager::animatorLeaderboardsErrorEnd()
+{
+    animatorLeaderboardsWaitEnd();
+    if (animator != nullptr) {
+        animator->setBool("leaderboardErrorFL", false);
     }
 }
 

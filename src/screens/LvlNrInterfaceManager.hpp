@@ -118,6 +118,16 @@ class LvlNrInterfaceManager : public platform::Component {
     /// The money warning; a running warning is not restarted.
     void animatorMoneyNoEnoughStart();
     void animatorMoneyNoEnoughEnd();
+    /// The leaderboard button's wait animation, from the press until the fifth score is answered.
+    void animatorLeaderboardsWaitStart();
+    void animatorLeaderboardsWaitEnd();
+    /// The leaderboard error animation (a refused sign-in, a failed submission); when its clip
+    /// ends (`animatorLeaderboardsErrorEnd`) the wait ends too.
+    void animatorLeaderboardsErrorStart();
+    void animatorLeaderboardsErrorEnd();
+    /// How many error animations were asked for since the screen was built (each refusal or
+    /// failure counts, also while one plays), for tests and the log.
+    int leaderboardErrorCount() const { return leaderboardErrorCount_; }
 
     // Scene references, wired by the scene builder.
     platform::Animator* animator = nullptr;
@@ -150,6 +160,9 @@ class LvlNrInterfaceManager : public platform::Component {
     /// Decides whether an interstitial video is due before a race; empty until the game has
     /// an advertisement manager.
     std::function<void()> checkAdv;
+    /// The leaderboard button's wait picture, shown while "leaderboardWaitFL" is raised; may be
+    /// null.
+    platform::Object* leaderboardWaitObj = nullptr;
     /// The big-banana transition, played over the way into a race; may be null.
     platform::Object* transitionBananasObj = nullptr;
     /// The trophy map (`TrophyMapInterfaceManager`).
@@ -173,6 +186,7 @@ class LvlNrInterfaceManager : public platform::Component {
     bool backBtnFL = false;
     /// The running hide opens the trophy map.
     bool trophyMapBtnFL = false;
+    int leaderboardErrorCount_ = 0;
     /// The running hide belongs to the shop: entering it or leaving it.
     bool shopFL = false;
     /// When a shop hide ends: true switches the shop content off, false switches it on.
