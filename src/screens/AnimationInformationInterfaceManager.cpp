@@ -3,6 +3,7 @@
 #include "platform/anim/Animator.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/core/Object.hpp"
+#include "platform/core/References.hpp"
 #include "platform/render/SpriteSheet.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"
@@ -225,6 +226,27 @@ void AnimationInformationInterfaceManager::setButtonInteractable(bool on)
     if (auto* button = componentOf<platform::Button>(buttonObj)) {
         button->setInteractable(on);
     }
+}
+
+void AnimationInformationInterfaceManager::references(platform::References& refs) const
+{
+    refs.required("animator", animator);
+    refs.required("lvlNrInterfaceObj", lvlNrInterfaceObj);
+    refs.required("trophyMapInterfaceObj", trophyMapInterfaceObj);
+    refs.required("imgBckrDotObj", imgBckrDotObj);
+    refs.required("imgSplashObj", imgSplashObj);
+    refs.required("imgBigBananaObj", imgBigBananaObj);
+    refs.required("imgStripesObj", imgStripesObj);
+    refs.required("imgDotsObj", imgDotsObj);
+    refs.required("cupsObj", cupsObj);
+    refs.required("cupImgObj", cupImgObj);
+    refs.required("cupBumniObj", cupBumniObj);
+    refs.required("txtNewCompetitorObj", txtNewCompetitorObj);
+    refs.required("bigBananasAnimInfInt", bigBananasAnimInfInt);
+    refs.required("cupsAnimInfInt", cupsAnimInfInt);
+    refs.required("buttonObj", buttonObj);
+    // A scene without synthesised sounds plays the award silently.
+    refs.optional("awardSound", awardSound);
 }
 
 } // namespace screens

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 namespace platform {
+class References;
 class Animator;
 class AudioSource;
 class Object;
@@ -26,6 +27,7 @@ namespace screens {
 /// (the closing clip, ends in `animatorAnimationInformationInterfaceHideEnd`). Main thread only.
 class AnimationInformationInterfaceManager : public platform::Component {
   public:
+    void references(platform::References& refs) const override;
     AnimationInformationInterfaceManager();
 
     /// Plays the award for the new highest level `_nrMaxLvl`; closing returns to the level

@@ -19,6 +19,9 @@ namespace screens {
 /// `animatorHideEnd`). Main thread only.
 class CreditsInterfaceManager : public platform::Component {
   public:
+    /// The references the scene builder wires (see platform::References).
+    void references(platform::References& refs) const override;
+
     CreditsInterfaceManager();
 
     /// Opens the credits with the tap count at 0.
@@ -34,7 +37,7 @@ class CreditsInterfaceManager : public platform::Component {
     platform::Animator* animator = nullptr;
     platform::Object* topGroundObj = nullptr;
     platform::Object* MainMenuObj = nullptr;
-    /// What the tap counter reveals; may be missing until the options screen exists.
+    /// What the tap counter reveals: the options' upgrade reset.
     platform::Object* btnOnOtherOptionObj = nullptr;
 
   private:

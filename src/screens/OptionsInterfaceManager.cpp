@@ -3,6 +3,7 @@
 #include "platform/anim/Animator.hpp"
 #include "platform/audio/AudioDevice.hpp"
 #include "platform/core/Object.hpp"
+#include "platform/core/References.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/ui/Slider.hpp"
 #include "platform/ui/Text.hpp"
@@ -328,6 +329,27 @@ void OptionsInterfaceManager::developResetBtn()
     if (playerdata::PlayerData* store = data()) {
         store->developResetBtn();
     }
+}
+
+void OptionsInterfaceManager::references(platform::References& refs) const
+{
+    refs.required("animator", animator);
+    refs.required("mainOptionsObj", mainOptionsObj);
+    refs.required("graphicsObj", graphicsObj);
+    refs.required("soundObj", soundObj);
+    refs.required("otherObj", otherObj);
+    refs.required("tggDustOnRoadObj", tggDustOnRoadObj);
+    refs.required("tggTraceOfTiresObj", tggTraceOfTiresObj);
+    refs.required("tggTraceOfTiresLabelTxtObj", tggTraceOfTiresLabelTxtObj);
+    refs.required("sliderTraceOfTiresLightColorObj", sliderTraceOfTiresLightColorObj);
+    refs.required("sliderTraceOfTiresLightColorTXTLightObj",
+                  sliderTraceOfTiresLightColorTXTLightObj);
+    refs.required("sliderTraceOfTiresLightColorTXTDarkObj", sliderTraceOfTiresLightColorTXTDarkObj);
+    refs.required("tggSoundsAllObj", tggSoundsAllObj);
+    refs.required("tggSoundsObj", tggSoundsObj);
+    refs.required("tggMoreStatsObj", tggMoreStatsObj);
+    refs.required("tggSoundMusicObj", tggSoundMusicObj);
+    refs.required("playerDataObj", playerDataObj);
 }
 
 } // namespace screens

@@ -5,6 +5,7 @@
 #include <functional>
 
 namespace platform {
+class References;
 class Animator;
 class Object;
 class Slider;
@@ -28,6 +29,7 @@ namespace screens {
 /// (switching dust off turns traces off, whose handler then locks the slider). Main thread only.
 class OptionsInterfaceManager : public platform::Component {
   public:
+    void references(platform::References& refs) const override;
     OptionsInterfaceManager();
 
     /// Fills the controls from the store (without showing the screen).

@@ -1,6 +1,7 @@
 #include "screens/OptionsInterfaceOtherManager.hpp"
 
 #include "platform/core/Object.hpp"
+#include "platform/core/References.hpp"
 #include "screens/ObjectLinks.hpp"
 #include "screens/OptionsInterfaceManager.hpp"
 
@@ -40,6 +41,19 @@ void OptionsInterfaceOtherManager::clickNoBtn()
 void OptionsInterfaceOtherManager::clickOkBtn()
 {
     clickNoBtn();
+}
+
+void OptionsInterfaceOtherManager::references(platform::References& refs) const
+{
+    refs.required("developResetBtnObj", developResetBtnObj);
+    refs.required("areYourSureObj", areYourSureObj);
+    refs.required("txtAreYourSureObj", txtAreYourSureObj);
+    refs.required("txtUpgradesResetObj", txtUpgradesResetObj);
+    refs.required("btnYesObj", btnYesObj);
+    refs.required("btnNoObj", btnNoObj);
+    refs.required("btnOkObj", btnOkObj);
+    refs.required("backBtnObj", backBtnObj);
+    refs.required("optionsInterfaceObj", optionsInterfaceObj);
 }
 
 } // namespace screens

@@ -3,8 +3,9 @@
 #include "platform/core/Component.hpp"
 
 namespace platform {
+class References;
 class Object;
-}
+} // namespace platform
 
 namespace screens {
 
@@ -13,6 +14,7 @@ namespace screens {
 /// (OK); No and OK put the page back as it was. Main thread only.
 class OptionsInterfaceOtherManager : public platform::Component {
   public:
+    void references(platform::References& refs) const override;
     void clickDevelopResetBtn();
     /// Resets the upgrades through the options screen and shows the done text.
     void clickYesBtn();

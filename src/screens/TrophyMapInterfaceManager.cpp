@@ -2,6 +2,7 @@
 
 #include "platform/anim/Animator.hpp"
 #include "platform/core/Object.hpp"
+#include "platform/core/References.hpp"
 #include "platform/render/SpriteSheet.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"
@@ -144,6 +145,18 @@ void TrophyMapInterfaceManager::setTrophyImgButtons(std::int32_t _maxLvl)
             button->setInteractable(true);
         }
     }
+}
+
+void TrophyMapInterfaceManager::references(platform::References& refs) const
+{
+    refs.required("trophyMapAtlas", trophyMapAtlas);
+    refs.required("trophyButtons", trophyButtons);
+    refs.required("topGroundObj", topGroundObj);
+    refs.required("playerDataObj", playerDataObj);
+    refs.required("animationInformationInterfaceObj", animationInformationInterfaceObj);
+    refs.required("lvlNrInterfaceObj", lvlNrInterfaceObj);
+    refs.required("animator", animator);
+    refs.required("trophyMapBckrObj", trophyMapBckrObj);
 }
 
 } // namespace screens

@@ -7,6 +7,7 @@
 #include <vector>
 
 namespace platform {
+class References;
 class Animator;
 class Object;
 class Sprite;
@@ -28,6 +29,7 @@ namespace screens {
 /// `animatorHideEnd`), each with the top-ground overlay on. Main thread only.
 class TrophyMapInterfaceManager : public platform::Component {
   public:
+    void references(platform::References& refs) const override;
     /// Cup buttons on the map, one per ten levels.
     static constexpr int trophyCount = 10;
 
