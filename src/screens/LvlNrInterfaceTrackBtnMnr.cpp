@@ -23,6 +23,8 @@ std::string padded(std::int32_t number, int width)
     return text;
 }
 
+/// The shade over a locked track's picture.
+constexpr platform::Color lockedPictureTint{0.62f, 0.6f, 0.68f, 1.0f};
 /// How faded the play button shows while a locked track is selected.
 constexpr float lockedPlayAlpha = 0.45f;
 /// How dark the picture of a track that cannot be raced at all is drawn.
@@ -101,15 +103,18 @@ bool LvlNrInterfaceTrackBtnMnr::checkUnlockTrack(std::int32_t _nr,
                                    ? _lvlNrInterfaceMnr->checkShopState("shp1" + padded(_nr, 3))
                                    : 0;
     const bool exists = !trackAvailable || trackAvailable(_nr - 1);
+    const bool open = exists && (owned > 0 || _nr < 2);
     if (auto* image = object().get<platform::Image>();
         image != nullptr && trackImgAtlas != nullptr) {
         image->setSprite(trackImgAtlas->find("track" + padded(_nr, 2)));
-        // A track whose data is missing shows greyed out under its locker.
-        const float shade = exists ? 1.0f : unavailableShade;
-        image->setColor({shade, shade, shade, 1.0f});
+        // A locked track's picture is shaded under its locker; one whose data is missing is
+        // greyed out further.
+        const float shade = unavailableShade;
+        image->setColor(open     ? platform::Color{}
+                        : exists ? lockedPictureTint
+                                 : platform::Color{shade, shade, shade, 1.0f});
     }
     auto* play = componentOf<platform::Selectable>(playBtnObj);
-    const bool open = exists && (owned > 0 || _nr < 2);
     setActive(trackBtnLockerImg, !open);
     if (!open) {
         lockerImgSetScale(1.3f);
