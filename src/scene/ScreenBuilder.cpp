@@ -5,15 +5,21 @@
 #include "platform/core/Scene.hpp"
 #include "platform/render/Assets.hpp"
 #include "playerdata/ProgressDataManager.hpp"
+#include "playerdata/ShopManager.hpp"
 #include "playerdata/UpgradesManager.hpp"
+#include "race/GameMngr.hpp"
 #include "scene/ScreenParts.hpp"
 #include "scenery/AudioClipsManager.hpp"
+#include "screens/AnimationInformationInterfaceManager.hpp"
 #include "screens/CreditsInterfaceManager.hpp"
 #include "screens/EndRaceInterfaceManager.hpp"
 #include "screens/LvlNrInterfaceManager.hpp"
+#include "screens/LvlNrInterfaceTrackBtnMnr.hpp"
 #include "screens/MainMenuManager.hpp"
+#include "screens/OptionsInterfaceManager.hpp"
 #include "screens/PauseInterfaceManager.hpp"
 #include "screens/StatisticsInterfaceManager.hpp"
+#include "screens/TrophyMapInterfaceManager.hpp"
 
 namespace scene {
 
@@ -56,16 +62,19 @@ void wireScreens(ScreenRefs& refs)
     menu.lvlNrInterfaceObj = refs.lvlNrInterfaceObj;
     menu.playerDataObj = refs.playerDataObj;
     menu.creditsInterfaceObj = refs.creditsInterfaceObj;
+    menu.optionsInterfaceObj = refs.optionsInterfaceObj;
 
     screens::CreditsInterfaceManager& credits = *refs.creditsInterfaceMgr;
     credits.MainMenuObj = refs.mainMenuInterfaceObj;
-    credits.btnOnOtherOptionObj = refs.btnOnOtherOptionObj;
+    // The seventh tap of a visit reveals the options' upgrade reset.
+    credits.btnOnOtherOptionObj = refs.developResetBtnObj;
 
     screens::LvlNrInterfaceManager& level = *refs.lvlNrInterfaceMgr;
     level.mainMenuInterfaceObj = refs.mainMenuInterfaceObj;
     level.playerDataObj = refs.playerDataObj;
     level.gameMngrObj = refs.gameMngrObj;
     level.transitionBananasObj = refs.transitionBananasObj;
+    level.trophyMapInterfaceObj = refs.trophyMapInterfaceObj;
     if (auto* upgrades = level.upgradesObj->get<playerdata::UpgradesManager>()) {
         upgrades->progressDataObj = refs.progressDataObj;
         upgrades->levelScreen = level.levelScreenCalls();
@@ -77,12 +86,33 @@ void wireScreens(ScreenRefs& refs)
         statistics->playerDataObj = refs.playerDataObj;
     }
 
+    // A track slot whose data could not be read is shown unavailable by the picker and the shop.
+    if (auto* gameMngr = refs.gameMngrObj->get<race::GameMngr>()) {
+        const auto available = [gameMngr](std::int32_t t) { return gameMngr->isTrackAvailable(t); };
+        if (auto* picker = level.trackBtnObj->get<screens::LvlNrInterfaceTrackBtnMnr>()) {
+            picker->trackAvailable = available;
+        }
+        if (auto* shop = level.shopObj->get<playerdata::ShopManager>()) {
+            shop->trackAvailable = available;
+        }
+    }
+
     screens::EndRaceInterfaceManager& endRace = *refs.endRaceInterfaceMgr;
     endRace.lvlNrInterfaceObj = refs.lvlNrInterfaceObj;
     endRace.raceInterfaceObj = refs.raceInterfaceObj;
     endRace.gameMngrObj = refs.gameMngrObj;
     endRace.progressDataObj = refs.progressDataObj;
     endRace.transitionBananasObj = refs.transitionBananasObj;
+    endRace.animationInformationInterfaceObj = refs.animationInformationInterfaceObj;
+
+    screens::TrophyMapInterfaceManager& map = *refs.trophyMapInterfaceMgr;
+    map.playerDataObj = refs.playerDataObj;
+    map.animationInformationInterfaceObj = refs.animationInformationInterfaceObj;
+    map.lvlNrInterfaceObj = refs.lvlNrInterfaceObj;
+
+    screens::AnimationInformationInterfaceManager& award = *refs.animationInformationInterfaceMgr;
+    award.lvlNrInterfaceObj = refs.lvlNrInterfaceObj;
+    award.trophyMapInterfaceObj = refs.trophyMapInterfaceObj;
 
     screens::PauseInterfaceManager& pause = *refs.pauseInterfaceMgr;
     pause.lvlNrInterfaceObj = refs.lvlNrInterfaceObj;
@@ -111,6 +141,9 @@ void buildScreens(platform::Scene& scene, ScreenRefs& refs)
     screenparts::buildEndRace(context);
     screenparts::buildPause(context);
     screenparts::buildTutorial(context);
+    screenparts::buildTrophyMap(context);
+    screenparts::buildAward(context);
+    screenparts::buildOptions(context);
     screenparts::buildDebugCanvas(context);
     screenparts::buildLeaderboards(context);
     screenparts::buildStoreNotice(context);
