@@ -10,6 +10,7 @@ packages=(
   libfontconfig-dev fonts-dejavu-core
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth sox clang-format desktop-file-utils appstream
+  libvorbis-dev fluidsynth musescore-general-soundfont-small vorbis-tools
 )
 
 missing=()

@@ -66,8 +66,11 @@ void EndRaceInterfaceManager::showEndRaceInterface(std::int32_t _playerPlace, fl
     setActive(topgroundObj, true);
     setInfosText(_playerPlace, _timeRace, _timeBestLap);
     write(textPlaceObj, std::to_string(_playerPlace));
-    if (platform::AudioSource* jingle = _playerPlace <= 1 ? victorySound : failSound) {
-        jingle->play();
+    // The music's sting when the music plays, the jingle otherwise.
+    if (!(playSting && playSting(_playerPlace <= 1))) {
+        if (platform::AudioSource* jingle = _playerPlace <= 1 ? victorySound : failSound) {
+            jingle->play();
+        }
     }
     if (animator != nullptr) {
         animator->setBool("showEndRaceFL", true);
