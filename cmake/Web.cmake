@@ -32,8 +32,6 @@ set(BANANA_DEVICE_DIRS platform/sdl platform/headless platform/web)
 set(BANANA_APP_EXCLUDE app/desktop)
 # The loopback sound output renders into memory for tests; Web Audio has none.
 set(BANANA_DEVICE_EXCLUDE_FILES "/OpenAlLoopbackDevice\\.cpp$")
-# Assets and fonts are packed into banana-racer.data and found at these paths.
-set(BANANA_ASSET_DIR "/assets")
 
 # Lays out the page next to the game: banana-racer.js, .wasm and .data are linked into the build
 # folder, and the page's own files (index.html, the manifest, the service worker, the icons) are

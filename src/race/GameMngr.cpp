@@ -13,9 +13,9 @@
 #include "race/HelperSceneObjectsManager.hpp"
 #include "race/MiddleBellManager.hpp"
 #include "race/RaceInterfaceManager.hpp"
+#include "race/RaceScreens.hpp"
 #include "race/TrackManager.hpp"
 #include "scenery/AudienceManager.hpp"
-#include "screens/TutorialInterfaceManager.hpp"
 
 #include <algorithm>
 #include <cassert>
@@ -100,7 +100,7 @@ bool GameMngr::loadLvl(std::int32_t _nrTrack, std::int32_t _nrLvl)
         helperSceneObjectsMgr->setRaceInterfacePosition(*trackMgr);
     }
     if (_nrLvl == 1 && tutorialInterfaceobj != nullptr) {
-        if (auto* tutorial = tutorialInterfaceobj->get<screens::TutorialInterfaceManager>()) {
+        if (auto* tutorial = tutorialInterfaceobj->get<TutorialScreen>()) {
             tutorial->tutorialSetOn(_nrTrack);
         }
     }

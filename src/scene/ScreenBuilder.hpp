@@ -29,6 +29,8 @@ inline constexpr int endRaceSortingOrder = 50;
 inline constexpr int pauseSortingOrder = 60;
 inline constexpr int tutorialSortingOrder = 70;
 inline constexpr int debugSortingOrder = 200;
+/// The save file's notice lies above every screen and the race transition.
+inline constexpr int storeNoticeSortingOrder = 150;
 
 /// What the screens need from the rest of the scene, and what they hand back for wiring.
 ///

@@ -4,6 +4,7 @@
 #include "platform/render/SpriteSheet.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
+#include "platform/ui/EscapeControl.hpp"
 #include "platform/ui/Image.hpp"
 #include "playerdata/UpgradesManager.hpp"
 #include "scene/ScreenKit.hpp"
@@ -107,8 +108,10 @@ void buildTopBar(const ScreenContext& context, platform::Object& root,
                  screens::LvlNrInterfaceManager& level)
 {
     platform::Object& top = addGroup(root, "topBar", topAway);
-    addButton(top, "backBtn", context.ui->find("btnBack"), {-280.0f, 0.0f, 0.0f}, context.sounds,
-              [&level] { level.backBtn(); });
+    platform::Button& back =
+        addButton(top, "backBtn", context.ui->find("btnBack"), {-280.0f, 0.0f, 0.0f},
+                  context.sounds, [&level] { level.backBtn(); });
+    root.add<platform::EscapeControl>().controls = {&back.object()};
     platform::Object& money = addGroup(top, "moneyPanel", moneyHome);
     addImage(money, "moneyPanelArt", context.ui->find("panelSmall"), {});
     addImage(money, "moneyIcon", context.ui->find("iconCoin"), {-100.0f, 0.0f, 0.0f});

@@ -32,5 +32,7 @@ void buildEndRace(const ScreenContext& context);
 void buildPause(const ScreenContext& context);
 void buildTutorial(const ScreenContext& context);
 void buildDebugCanvas(const ScreenContext& context);
+/// The save file's notice, above every screen.
+void buildStoreNotice(const ScreenContext& context);
 
 } // namespace scene::screenparts

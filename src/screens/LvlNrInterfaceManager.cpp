@@ -168,6 +168,12 @@ void LvlNrInterfaceManager::oddNrLvl()
     updateStatisticsInterface();
 }
 
+playerdata::LevelScreenCalls LvlNrInterfaceManager::levelScreenCalls()
+{
+    return {[this] { refreshTextMoney(); }, [this] { animatorMoneyNoEnoughStart(); },
+            [this] { animatorUpgradeBumniStart(); }};
+}
+
 void LvlNrInterfaceManager::updateStatisticsInterface()
 {
     StatisticsInterfaceManager* panel = statistics();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.hpp"
+#include "playerdata/LevelScreenCalls.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -58,6 +59,8 @@ class LvlNrInterfaceManager : public platform::Component {
     void oddNrLvl();
     /// Refills the statistics panel when it is open.
     void updateStatisticsInterface();
+    /// This screen's calls for the panels whose data lives below the screens (upgrades, shop).
+    playerdata::LevelScreenCalls levelScreenCalls();
     /// Re-reads the selected level and its range of the current track and redraws them.
     void refreshLvlInfo();
     /// Redraws the upgrade panel.

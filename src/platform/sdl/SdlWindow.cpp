@@ -253,4 +253,10 @@ bool SdlWindow::fullscreen() const
     return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
+bool SdlWindow::showError(const std::string& title, const std::string& message)
+{
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(),
+                                    nullptr) == 0;
+}
+
 } // namespace platform
