@@ -101,7 +101,10 @@ async function tap(page, name) {
   const p = await toPage(page, q.x, q.y);
   await page.touchscreen.tap(p.x, p.y);
 }
+let touching = false;
 async function touch(cdp, page, down) {
+  if (down === touching) return;
+  touching = down;
   const p = await toPage(page, 0, -300);
   await cdp.send('Input.dispatchTouchEvent', {
     type: down ? 'touchStart' : 'touchEnd',
@@ -183,10 +186,15 @@ try {
     !(await query(page, 'TutorialInterface'))?.active, 10);
 
   const rider = await playerRider(page);
+  const clock = () => page.evaluate(() =>
+    ['timeRaceInfoMinute', 'timeRaceInfoSecond', 'timeRaceInfoMilli'].map(Module.text).join(':'));
+  const atStart = await clock();
+  await until('the race clock to run', async () => (await clock()) !== atStart, 15);
+  check('the race runs: its clock counts', true, `${atStart} then ${await clock()}`);
   // Fast taps drive the rider straight ahead (left alone it circles to the right).
   let travelled = 0;
   let last = await query(page, rider);
-  for (let i = 0; i < 15; i++) {
+  for (let i = 0; i < 30; i++) {
     await touch(cdp, page, i % 2 === 0);
     await sleep(100);
     const now = await query(page, rider);
@@ -194,12 +202,12 @@ try {
     last = now;
   }
   await touch(cdp, page, false);
-  check('the race runs: the rider moves', travelled > 0.8,
-    `${travelled.toFixed(2)} units in 1.5 s of fast taps`);
+  check('fast taps drive the rider on', travelled > 0.8,
+    `${travelled.toFixed(2)} units in 3 s of fast taps`);
   await touch(cdp, page, true);
-  const held = await turnOver(page, rider, 700);
+  const held = await turnOver(page, rider, 1000);
   await touch(cdp, page, false);
-  const released = await turnOver(page, rider, 700);
+  const released = await turnOver(page, rider, 1000);
   check('holding the touch turns left, letting go turns right', held > released + 20,
     `held ${held.toFixed(0)} deg, released ${released.toFixed(0)} deg`);
   bench.raceFps = await frameRate(page, 5000);

@@ -13,11 +13,19 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace app {
 
 namespace {
+
+/// A page has no program folder to look beside: the web build packs the assets at /assets of its
+/// file system (cmake/Web.cmake), and says so before main looks for them.
+const bool assetsNamed = [] {
+    setenv("BANANA_ASSETS", "/assets", 0);
+    return true;
+}();
 
 /// The runner the page's animation frames drive; it lives for the whole page.
 GameRunner* running = nullptr;
@@ -35,7 +43,8 @@ void frame()
         // A page cannot close itself: stop the frames and let the page offer a fresh start.
         emscripten_cancel_main_loop();
         EM_ASM({
-            if (Module.onGameQuit) Module.onGameQuit();
+            if (Module.onGameQuit)
+                Module.onGameQuit();
         });
     }
 }
@@ -47,7 +56,8 @@ void playInWindow(GameRunner& runner)
     running = &runner;
     lastFrameMs = emscripten_get_now();
     EM_ASM({
-        if (Module.onGameReady) Module.onGameReady();
+        if (Module.onGameReady)
+            Module.onGameReady();
     });
     // Frames follow the browser's animation frames (the display's refresh); the call never
     // returns, so everything the runner uses stays alive on main's stack.
@@ -60,9 +70,9 @@ void playInWindow(GameRunner& runner)
 // of a scene object by name (as scripts name them) and a stored number.
 extern "C" {
 
-/// "active pressable x y rotation": whether the object is active in the hierarchy, whether a tap at its
-/// centre would reach its control now, and that centre in interface units (origin at the centre,
-/// y up; world units for an object outside the interface) and its rotation in degrees;
+/// "active pressable x y rotation": whether the object is active in the hierarchy, whether a tap at
+/// its centre would reach its control now, and that centre in interface units (origin at the
+/// centre, y up; world units for an object outside the interface) and its rotation in degrees;
 /// "missing" when there is none.
 EMSCRIPTEN_KEEPALIVE const char* banana_web_query(const char* name)
 {
@@ -93,10 +103,24 @@ EMSCRIPTEN_KEEPALIVE const char* banana_web_query(const char* name)
     }
     char buffer[96];
     std::snprintf(buffer, sizeof buffer, "%d %d %.2f %.2f %.2f",
-                  object->activeInHierarchy() ? 1 : 0, pressable ? 1 : 0,
-                  static_cast<double>(x), static_cast<double>(y),
-                  static_cast<double>(object->rotation()));
+                  object->activeInHierarchy() ? 1 : 0, pressable ? 1 : 0, static_cast<double>(x),
+                  static_cast<double>(y), static_cast<double>(object->rotation()));
     answer = buffer;
+    return answer.c_str();
+}
+
+/// The text shown on the object; empty when it has none.
+EMSCRIPTEN_KEEPALIVE const char* banana_web_text(const char* name)
+{
+    static std::string answer;
+    answer.clear();
+    if (app::running != nullptr) {
+        std::string ignored;
+        if (platform::Object* object =
+                app::ScriptRunner::resolve(app::running->scene(), name, ignored)) {
+            answer = app::running->textOf(*object).value_or("");
+        }
+    }
     return answer.c_str();
 }
 

@@ -53,8 +53,7 @@ SdlTextCache::SdlTextCache(SDL_Renderer* renderer) : renderer_(renderer)
         TTF_Font* probe =
             fontPaths_[face].empty() ? nullptr : TTF_OpenFont(fontPaths_[face].c_str(), 100);
         if (probe == nullptr) {
-            Log::line("text: no usable font found (" + fontPaths_[face] +
-                      "); texts are not drawn");
+            Log::line("text: no usable font found (" + fontPaths_[face] + "); texts are not drawn");
             fontPaths_[0].clear();
             return;
         }
