@@ -112,6 +112,7 @@ void buildScreens(platform::Scene& scene, ScreenRefs& refs)
     screenparts::buildPause(context);
     screenparts::buildTutorial(context);
     screenparts::buildDebugCanvas(context);
+    screenparts::buildLeaderboards(context);
     screenparts::buildStoreNotice(context);
     wireScreens(refs);
 }
