@@ -30,6 +30,7 @@ const bool assetsNamed = [] {
 /// The runner the page's animation frames drive; it lives for the whole page.
 GameRunner* running = nullptr;
 double lastFrameMs = 0.0;
+bool firstFrameShown = false;
 
 void frame()
 {
@@ -39,6 +40,14 @@ void frame()
     // A tab in the background gets no frames: its first frame back is capped like a stall.
     dt = std::min(dt, 0.1f);
     running->runFrameOf(dt > 0.0f ? dt : running->frameDt());
+    if (!firstFrameShown) {
+        // The page's loading card comes off once the game's first picture is on the canvas.
+        firstFrameShown = true;
+        EM_ASM({
+            if (Module.onGameReady)
+                Module.onGameReady();
+        });
+    }
     if (running->quitRequested()) {
         // A page cannot close itself: stop the frames and let the page offer a fresh start.
         emscripten_cancel_main_loop();
@@ -55,10 +64,6 @@ void playInWindow(GameRunner& runner)
 {
     running = &runner;
     lastFrameMs = emscripten_get_now();
-    EM_ASM({
-        if (Module.onGameReady)
-            Module.onGameReady();
-    });
     // Frames follow the browser's animation frames (the display's refresh); the call never
     // returns, so everything the runner uses stays alive on main's stack.
     emscripten_set_main_loop(frame, 0, 1);
