@@ -1,6 +1,7 @@
 #include "race/HelperSceneObjectsManager.hpp"
 
 #include "platform/core/Object.hpp"
+#include "platform/core/References.hpp"
 #include "race/TrackManager.hpp"
 #include "scenery/RaceVisualEffectsManager.hpp"
 
@@ -21,7 +22,7 @@ scenery::RaceVisualEffectsManager* HelperSceneObjectsManager::getRaveVisualEffec
     return raceVisualEffectsMgr;
 }
 
-bool HelperSceneObjectsManager::endRace(float _timeRace, bool _playerFL)
+bool HelperSceneObjectsManager::endRace(double _timeRace, bool _playerFL)
 {
     if (auto* effects = getRaveVisualEffectMgr()) {
         effects->playMetaVisualParticleEffect(_timeRace, _playerFL);
@@ -45,6 +46,11 @@ void HelperSceneObjectsManager::setRaceInterfacePosition(TrackManager& _trackMgr
             _trackMgr.setMetaEffectPosition(left, right, camera);
         });
     }
+}
+
+void HelperSceneObjectsManager::references(platform::References& refs) const
+{
+    refs.required("RaceVisualEffectsObj", RaceVisualEffectsObj);
 }
 
 } // namespace race

@@ -18,10 +18,14 @@ class TrackManager;
 /// when the scene has no effects.
 class HelperSceneObjectsManager : public platform::Component {
   public:
+    /// The references the scene builder wires (see platform::References).
+    void references(platform::References& refs) const override;
+
     void start() override;
 
-    /// A rider finished with its own race time (seconds); once per rider. Returns false.
-    bool endRace(float _timeRace, bool _playerFL);
+    /// A rider finished with its own race time (seconds of the double game clock); once per
+    /// rider. Returns false.
+    bool endRace(double _timeRace, bool _playerFL);
     /// Arms the finish effects for a new race.
     void setFirstFL(bool _FL);
     /// Moves the finish-line effects and the finish camera to the track's places.

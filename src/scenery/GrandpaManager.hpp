@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.hpp"
+#include "platform/core/EffectRandom.hpp"
 #include "platform/core/Math.hpp"
 
 #include <array>
@@ -27,6 +28,9 @@ namespace scenery {
 /// computer rider).
 class GrandpaManager : public platform::Component {
   public:
+    /// The references the scene builder wires (see platform::References).
+    void references(platform::References& refs) const override;
+
     /// Puts the sheet's pictures on the parts and collects the eyelid frames brQ1..brQ5.
     void start() override;
     /// Blink, look, target change, in that order.
@@ -63,6 +67,9 @@ class GrandpaManager : public platform::Component {
     float eyeSpeed = 0.05f;
 
   private:
+    /// His glances and blinks are his own: they never shift the race's random sequence.
+    platform::EffectRandom random_;
+
     void startEyelidStep();
     void startBlinkTimer();
     void startTargetTimer();

@@ -11,6 +11,7 @@
 namespace platform {
 
 class Object;
+class References;
 class Scene;
 
 /// A piece of behaviour attached to one scene object. The object owns its components; a
@@ -24,7 +25,9 @@ class Scene;
 ///   components were added.
 /// - Each frame: `fixedStep()` for every physics step of the frame (0..n), each followed by
 ///   the `contactStart()` and `triggerEnter()` events queued during that step; then
-///   `frame()`. Inactive objects and disabled components get no callbacks.
+///   `frame()`. Inactive objects and disabled components get no callbacks. A contact start or
+///   trigger entry comes once per pair of physics bodies while they touch, however many of
+///   their shapes touch (see PhysicsWorld).
 /// - Objects made with `Scene::instantiate` during a frame start at the next frame.
 /// - Destroying an object takes effect at the end of the frame; until then it is still valid.
 class Component {
@@ -49,6 +52,9 @@ class Component {
 
     /// Lower runs first among the starts pending in one frame.
     virtual int startOrder() const { return 0; }
+
+    /// Lists the references the scene builder wires into this component (see References).
+    virtual void references(References& refs) const { (void)refs; }
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool on) { enabled_ = on; }
