@@ -165,6 +165,17 @@ try {
     size.cssW === 390 && size.cssH === 844 && size.w === 1170 && size.h === 2532,
     `${size.cssW}x${size.cssH} CSS, ${size.w}x${size.h} pixels`);
 
+  // Turned to landscape and back, the drawing buffer follows the screen.
+  await page.setViewportSize({width: 844, height: 390});
+  const turned = await until('the canvas to follow a turn', () => page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return c.width === 2532 && c.height === 1170 ? `${c.width}x${c.height}` : null;
+  }), 10).catch(() => null);
+  check('the canvas follows the phone turned to landscape', turned !== null, turned || '');
+  await page.setViewportSize({width: 390, height: 844});
+  await until('the canvas to turn back', () => page.evaluate(() =>
+    document.getElementById('canvas').width === 1170), 10);
+
   await until('the main menu', async () => (await query(page, 'startBtn'))?.pressable, 20);
   await sleep(800);
   if (shots) await page.screenshot({path: path.join(shots, 'phone-menu.png')});
