@@ -10,6 +10,8 @@ packages=(
   libfontconfig-dev fonts-dejavu-core
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth sox clang-format clang desktop-file-utils appstream
+  # the web build (scripts/web.sh) and its browser test
+  emscripten dpkg-dev tcl chromium
 )
 
 missing=()
