@@ -18,11 +18,13 @@
 #include "platform/render/Assets.hpp"
 #include "platform/sdl/AssetLoader.hpp"
 #include "platform/sdl/OpenAlAudioDevice.hpp"
+#include "platform/sdl/RasterCache.hpp"
 #include "platform/sdl/SdlWindow.hpp"
 #include "platform/services/GameServices.hpp"
 #include "platform/services/ServicesStore.hpp"
 #include "platform/store/InstanceLock.hpp"
 #include "platform/store/SaveStoreOpener.hpp"
+#include "scene/TrackData.hpp"
 
 #include <cstdio>
 #include <cstdlib>
@@ -161,7 +163,23 @@ int runApp(int argc, char** argv)
                              "folder\n");
         return 1;
     }
-    std::unique_ptr<platform::Assets> assets = platform::loadAssets(assetFolder);
+    if (options.raceTrack) {
+        // A race straight from the command line on a track whose data cannot be read would
+        // have nothing to ride on: refuse it before anything opens.
+        const scene::TrackDataResult track = scene::loadTrackData(
+            scene::trackFilePath((assetFolder / "tracks").string(), *options.raceTrack));
+        if (!track.ok()) {
+            std::fprintf(stderr, "banana-racer: --race: track %d is unavailable: %s\n%s",
+                         *options.raceTrack, track.error.c_str(), usageText().c_str());
+            return 2;
+        }
+    }
+    // Pictures are rasterised for the screen they are shown on, not larger.
+    std::unique_ptr<platform::Assets> assets =
+        platform::loadAssets(assetFolder, platform::RasterCache::defaultDir(),
+                             platform::artScaleFor(display->drawScale()));
+    // One display for the whole run: pictures the game never paints live on it alone.
+    assets->keepOnlyPaintedPicturesInMemory();
     const platform::SynthClips sounds = platform::Synth::makeAll();
 
     platform::EngineContext context;
