@@ -390,7 +390,8 @@ TEST_P(ApiTest, TheRequestLogNamesPathsButNeverTokens)
     const std::string token = player["token"];
     api_.post(scoresPath(beach), scoreBody(8), token);
     api_.get("/v1/boards/" + beach, token);
-    api_.post(scoresPath(beach), scoreBody(9), token.substr(0, token.size() - 1) + "0");
+    const std::string wrong = token.substr(0, token.size() - 1) + (token.back() == '0' ? "1" : "0");
+    api_.post(scoresPath(beach), scoreBody(9), wrong);
     server_.stop();
     const std::string log = server_.log();
     EXPECT_THAT(log, testing::HasSubstr("127.0.0.1 POST /v1/players 201"));

@@ -120,6 +120,9 @@ ScoreServer::ScoreServer(const ServerConfig& config, ScoreStore& store, std::ost
     };
     http_->set_payload_max_length(config.maxBodyBytes);
     http_->set_keep_alive_max_count(1000);
+    // Answers are small and written in pieces: without this, delayed acknowledgements add
+    // tens of milliseconds to every request on a kept-alive connection.
+    http_->set_tcp_nodelay(true);
     http_->set_read_timeout(10, 0);
     http_->set_write_timeout(10, 0);
     routes();

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <unordered_map>
 
 namespace scores {
 
@@ -57,17 +58,47 @@ void exec(sqlite3* db, const char* sql)
     }
 }
 
-/// A prepared statement with its values bound by position; finalised on scope exit.
+/// Statements prepared once per connection and kept: a board read runs several, and parsing
+/// them again on every request cost more than running them.
+std::unordered_map<const char*, sqlite3_stmt*>& statementCache(sqlite3* db)
+{
+    static std::mutex mutex;
+    static std::unordered_map<sqlite3*, std::unordered_map<const char*, sqlite3_stmt*>> caches;
+    std::lock_guard lock(mutex);
+    return caches[db];
+}
+
+void forgetStatements(sqlite3* db)
+{
+    for (auto& [sql, statement] : statementCache(db)) {
+        sqlite3_finalize(statement);
+    }
+    statementCache(db).clear();
+}
+
+/// A cached prepared statement with its values bound by position; reset on scope exit. Each
+/// connection is used by one thread at a time, so its cache needs no lock of its own.
 class Statement {
   public:
     Statement(sqlite3* db, const char* sql) : db_(db)
     {
+        auto& cache = statementCache(db);
+        const auto found = cache.find(sql);
+        if (found != cache.end()) {
+            statement_ = found->second;
+            return;
+        }
         if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement_, nullptr) !=
             SQLITE_OK) {
             fail(db, "prepare");
         }
+        cache.emplace(sql, statement_);
     }
-    ~Statement() { sqlite3_finalize(statement_); }
+    ~Statement()
+    {
+        sqlite3_reset(statement_);
+        sqlite3_clear_bindings(statement_);
+    }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
@@ -174,6 +205,10 @@ std::int64_t countAbove(sqlite3* db, const std::string& board, std::int64_t scor
 
 SqliteScoreStore::SqliteScoreStore(const std::string& path, int readers) : path_(path)
 {
+    // SQLite's allocation statistics take one process-wide lock on every allocation, which
+    // serialised all readers; nothing here reads them.
+    static std::once_flag quietAllocations;
+    std::call_once(quietAllocations, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
     writer_ = openConnection(path, true);
     try {
         exec(writer_, schemaSql);
@@ -201,8 +236,10 @@ SqliteScoreStore::~SqliteScoreStore()
     queueReady_.notify_all();
     writerThread_.join();
     for (sqlite3* reader : allReaders_) {
+        forgetStatements(reader);
         sqlite3_close(reader);
     }
+    forgetStatements(writer_);
     sqlite3_close(writer_);
 }
 
