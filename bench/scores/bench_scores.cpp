@@ -2,7 +2,8 @@
 // submissions per second with p50/p99 latency at 64 clients, and the latency of a board read
 // with the caller's rank on a board of 1,000,000 players.
 //
-//   bench_scores [--pg postgresql://...] [--seconds S] [--clients N] [--players N]
+//   bench_scores [--pg postgresql://...] [--only sqlite|pg] [--seconds S] [--clients N]
+//                [--players N]
 //
 // Without --pg only SQLite runs (bench/scores/run.sh starts a throwaway PostgreSQL cluster
 // and passes it). All clients share one address, so the server is started with the
@@ -39,6 +40,7 @@ struct Options {
     double seconds = 5;
     int clients = 64;
     std::int64_t players = 1'000'000;
+    std::string only; ///< "sqlite" or "pg" runs one backend
 };
 
 /// The one secret every seeded player shares: each still has its own id, so each token is its
@@ -250,6 +252,7 @@ void runBackend(const std::string& label, const std::string& db, const Options& 
     std::vector<std::string> tokens;
     {
         httplib::Client client("127.0.0.1", server.port());
+        client.set_read_timeout(10, 0);
         for (int i = 0; i < options.clients; ++i) {
             const auto reply = client.Post("/v1/players", "{}", "application/json");
             tokens.push_back(json::parse(reply->body)["token"]);
@@ -262,7 +265,18 @@ void runBackend(const std::string& label, const std::string& db, const Options& 
                       ("/v1/boards/" + submitBoard + "/scores").c_str(),
                       {{"Authorization", "Bearer " + tokens[static_cast<std::size_t>(t)]}},
                       json{{"score", 1 + i % 999999}}.dump(), "application/json");
-                  return reply && reply->status == 200;
+                  if (!reply || reply->status != 200) {
+                      static std::atomic<int> shown{0};
+                      if (shown++ < 3) {
+                          std::cerr << "submission failed: "
+                                    << (reply ? "status " + std::to_string(reply->status) + " " +
+                                                    reply->body
+                                              : "transport " + httplib::to_string(reply.error()))
+                                    << '\n';
+                      }
+                      return false;
+                  }
+                  return true;
               });
     std::printf("submissions, %d clients: %.0f acknowledged/s, p50 %.2f ms, p99 %.2f ms "
                 "(%zu acknowledged, %d failed)\n",
@@ -303,6 +317,8 @@ int main(int argc, char** argv)
             options.seconds = std::stod(argv[i + 1]);
         } else if (flag == "--clients") {
             options.clients = std::stoi(argv[i + 1]);
+        } else if (flag == "--only") {
+            options.only = argv[i + 1];
         } else if (flag == "--players") {
             options.players = std::stoll(argv[i + 1]);
         }
@@ -312,9 +328,11 @@ int main(int argc, char** argv)
                         ("banana-scores-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     try {
-        runBackend("SQLite (WAL, synchronous=FULL, group commit)",
-                   (folder / "bench.sqlite3").string(), options);
-        if (!options.pg.empty()) {
+        if (options.only != "pg") {
+            runBackend("SQLite (WAL, synchronous=FULL, group commit)",
+                       (folder / "bench.sqlite3").string(), options);
+        }
+        if (!options.pg.empty() && options.only != "sqlite") {
             runBackend("PostgreSQL", options.pg, options);
         }
     } catch (const std::exception& e) {

@@ -37,6 +37,9 @@ constexpr long schemaLockKey = 0x42616e61;
 /// again this many times.
 constexpr int writeAttempts = 5;
 
+/// Most submissions one transaction takes: keeps a commit's latency bounded under a flood.
+constexpr std::size_t maxGroup = 512;
+
 std::int64_t nowMs()
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -77,21 +80,6 @@ template <typename Tx> std::int64_t countAbove(Tx& tx, const std::string& board,
     const std::int64_t bucket = score / scoreBucketSize;
     return tx.exec_prepared1("above", board, bucket, score, (bucket + 1) * scoreBucketSize)[0]
         .template as<std::int64_t>();
-}
-
-/// Count changes in one fixed order (scores, then groups, each ascending), so two concurrent
-/// submissions never wait on each other's rows in a cycle.
-void moveCounts(pqxx::work& tx, const std::string& board, std::optional<std::int64_t> old,
-                std::int64_t score)
-{
-    if (old) {
-        tx.exec_prepared("count_score", board, *old, -1);
-    }
-    tx.exec_prepared("count_score", board, score, 1);
-    if (old) {
-        tx.exec_prepared("count_bucket", board, *old / scoreBucketSize, -1);
-    }
-    tx.exec_prepared("count_bucket", board, score / scoreBucketSize, 1);
 }
 
 } // namespace
@@ -169,11 +157,21 @@ PgScoreStore::PgScoreStore(const std::string& connection, int connections) : con
         for (int i = 1; i < connections; ++i) {
             idle_.push_back(connect());
         }
+        writer_ = connect();
         return 0;
     });
+    writerThread_ = std::thread([this] { writerLoop(); });
 }
 
-PgScoreStore::~PgScoreStore() = default;
+PgScoreStore::~PgScoreStore()
+{
+    {
+        std::lock_guard lock(queueMutex_);
+        stopping_ = true;
+    }
+    queueReady_.notify_all();
+    writerThread_.join();
+}
 
 std::unique_ptr<PgScoreStore::Connection> PgScoreStore::connect()
 {
@@ -223,39 +221,114 @@ void PgScoreStore::renamePlayer(std::int64_t id, const std::string& name)
 SubmitOutcome PgScoreStore::submit(std::int64_t player, const std::string& board,
                                    std::int64_t score)
 {
-    return guarded([&] {
-        Lease c(*this);
+    SubmitOutcome outcome;
+    runWrite([&](pqxx::dbtransaction& tx, CountChanges& counts) {
         for (int attempt = 1;; ++attempt) {
-            try {
-                pqxx::work tx(*c);
-                const pqxx::result current = tx.exec_prepared("lock_score", board, player);
-                std::optional<std::int64_t> old;
-                if (!current.empty()) {
-                    old = current[0][0].as<std::int64_t>();
-                    if (score <= *old) {
-                        tx.commit();
-                        return SubmitOutcome{*old, false};
-                    }
-                    tx.exec_prepared("update_score", board, player, score, nowMs());
-                } else if (tx.exec_prepared("insert_score", board, player, score, nowMs())
-                               .empty()) {
-                    // The same player's first score arrived twice at once: read it again.
-                    tx.abort();
-                    if (attempt >= writeAttempts) {
-                        throw StoreError("postgresql: submission kept colliding");
-                    }
-                    continue;
+            const pqxx::result current = tx.exec_prepared("lock_score", board, player);
+            if (!current.empty()) {
+                const auto old = current[0][0].as<std::int64_t>();
+                if (score <= old) {
+                    outcome = {old, false};
+                    return;
                 }
-                moveCounts(tx, board, old, score);
-                tx.commit();
-                return SubmitOutcome{score, true};
-            } catch (const pqxx::transaction_rollback&) {
+                tx.exec_prepared("update_score", board, player, score, nowMs());
+                counts.scores[{board, old}] -= 1;
+                counts.buckets[{board, old / scoreBucketSize}] -= 1;
+            } else if (tx.exec_prepared("insert_score", board, player, score, nowMs()).empty()) {
+                // Another server stored this player's first score a moment ago: lock that one.
                 if (attempt >= writeAttempts) {
-                    throw;
+                    throw StoreError("postgresql: submission kept colliding");
                 }
+                continue;
             }
+            counts.scores[{board, score}] += 1;
+            counts.buckets[{board, score / scoreBucketSize}] += 1;
+            outcome = {score, true};
+            return;
         }
     });
+    return outcome;
+}
+
+void PgScoreStore::runWrite(Job job)
+{
+    std::future<void> done;
+    {
+        std::lock_guard lock(queueMutex_);
+        if (stopping_) {
+            throw StoreError("the store is closing");
+        }
+        queue_.push_back(Pending{std::move(job), {}});
+        done = queue_.back().done.get_future();
+    }
+    queueReady_.notify_one();
+    done.get();
+}
+
+void PgScoreStore::writerLoop()
+{
+    for (;;) {
+        std::deque<Pending> group;
+        {
+            std::unique_lock lock(queueMutex_);
+            queueReady_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (queue_.empty()) {
+                return;
+            }
+            while (!queue_.empty() && group.size() < maxGroup) {
+                group.push_back(std::move(queue_.front()));
+                queue_.pop_front();
+            }
+        }
+        std::exception_ptr error;
+        for (int attempt = 1; attempt <= writeAttempts; ++attempt) {
+            error = nullptr;
+            try {
+                if (!writer_ || !writer_->link.is_open()) {
+                    writer_ = connect();
+                }
+                pqxx::work tx(writer_->link);
+                CountChanges counts;
+                for (Pending& pending : group) {
+                    pending.job(tx, counts);
+                }
+                // In key order, so that the groups of several servers never wait on each
+                // other's count rows in a cycle.
+                for (const auto& [key, change] : counts.scores) {
+                    if (change != 0) {
+                        tx.exec_prepared("count_score", key.first, key.second, change);
+                    }
+                }
+                for (const auto& [key, change] : counts.buckets) {
+                    if (change != 0) {
+                        tx.exec_prepared("count_bucket", key.first, key.second, change);
+                    }
+                }
+                tx.commit();
+                break;
+            } catch (const pqxx::transaction_rollback&) {
+                // A deadlock or a serialisation failure against another server: the whole group
+                // rolled back, so it can run again as it was.
+                error = std::current_exception();
+            } catch (const StoreError&) {
+                error = std::current_exception();
+                break;
+            } catch (const std::exception& e) {
+                error = std::make_exception_ptr(StoreError(std::string("postgresql: ") + e.what()));
+                if (writer_ && !writer_->link.is_open()) {
+                    writer_.reset();
+                }
+                break;
+            }
+        }
+        for (Pending& pending : group) {
+            if (error) {
+                pending.done.set_exception(error);
+            } else {
+                pending.done.set_value();
+            }
+        }
+    }
 }
 
 BoardPage PgScoreStore::readBoard(const std::string& board, std::int64_t limit, std::int64_t offset,

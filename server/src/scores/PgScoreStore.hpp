@@ -3,15 +3,27 @@
 #include "scores/ScoreStore.hpp"
 
 #include <condition_variable>
+#include <deque>
+#include <functional>
+#include <future>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
+
+namespace pqxx {
+class dbtransaction;
+}
 
 namespace scores {
 
 /// The shared store: PostgreSQL through libpqxx. The server keeps no state of its own here, so
-/// several server processes can share one database behind a load balancer. Each write is its
-/// own committed transaction (PostgreSQL groups concurrent commits into one WAL flush).
+/// several server processes can share one database behind a load balancer. Submissions go
+/// through one writer per process that commits every submission waiting at that moment in a
+/// single transaction (group commit): the rank counts that every submission changes are then
+/// locked once per group instead of once per submission, which would queue all players with
+/// the same level behind one row. Each caller is answered after the commit.
 class PgScoreStore final : public ScoreStore {
   public:
     /// Connects `connections` times and makes the schema; throws StoreError when it cannot.
@@ -33,6 +45,26 @@ class PgScoreStore final : public ScoreStore {
     class Lease;
     struct Connection;
     std::unique_ptr<Connection> connect();
+
+    /// Net changes of the rank counts within one group, applied in key order at its end.
+    struct CountChanges {
+        std::map<std::pair<std::string, std::int64_t>, std::int64_t> scores;
+        std::map<std::pair<std::string, std::int64_t>, std::int64_t> buckets;
+    };
+    using Job = std::function<void(pqxx::dbtransaction&, CountChanges&)>;
+    struct Pending {
+        Job job;
+        std::promise<void> done;
+    };
+    void runWrite(Job job);
+    void writerLoop();
+
+    std::mutex queueMutex_;
+    std::condition_variable queueReady_;
+    std::deque<Pending> queue_;
+    bool stopping_ = false;
+    std::unique_ptr<Connection> writer_;
+    std::thread writerThread_;
 
     std::string connection_;
     std::mutex mutex_;

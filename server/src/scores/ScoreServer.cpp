@@ -24,6 +24,9 @@ constexpr std::int64_t maxPageSize = 100;
 constexpr std::int64_t defaultPageSize = 10;
 constexpr std::int64_t maxOffset = 100'000;
 
+/// Connections waiting to be accepted (the kernel caps it at net.core.somaxconn).
+constexpr int listenQueue = 4096;
+
 /// When the request being answered on this worker thread arrived, for the log's duration.
 thread_local std::chrono::steady_clock::time_point requestStart;
 
@@ -123,6 +126,13 @@ ScoreServer::ScoreServer(const ServerConfig& config, ScoreStore& store, std::ost
     // Answers are small and written in pieces: without this, delayed acknowledgements add
     // tens of milliseconds to every request on a kept-alive connection.
     http_->set_tcp_nodelay(true);
+    // The library's own socket set-up (address reuse) is replaced, so repeat it; keep the
+    // listening socket to widen its queue once it listens.
+    http_->set_socket_options([this](socket_t socket) {
+        int yes = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+        listeningSocket_ = socket;
+    });
     http_->set_read_timeout(10, 0);
     http_->set_write_timeout(10, 0);
     routes();
@@ -144,6 +154,11 @@ int ScoreServer::bind()
     if (port == 0) {
         throw std::runtime_error("cannot listen on " + config_.host + ":" +
                                  std::to_string(config_.port));
+    }
+    // The library listens with a queue of 5 connections: when many players connect at once the
+    // rest were dropped half-open and failed on their first request.
+    if (listeningSocket_ >= 0) {
+        ::listen(listeningSocket_, listenQueue);
     }
     return port;
 }

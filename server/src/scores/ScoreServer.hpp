@@ -59,6 +59,7 @@ class ScoreServer {
     RateLimiter tokenLimiter_;
     RateLimiter signInLimiter_;
     std::unique_ptr<httplib::Server> http_;
+    int listeningSocket_ = -1;
 };
 
 } // namespace scores

@@ -69,8 +69,9 @@ std::vector<std::string> splitList(const std::string& flag, const std::string& t
 
 std::vector<std::string> defaultBoards()
 {
-    return {"CgkIbr_all_levels", "CgkIbr_top_level_", "CgkIbr_beach_____", "CgkIbr_log_______",
-            "CgkIbr_cave______"};
+    // The identifiers the game's boards carry (all levels, top level, beach, log, cave).
+    return {"CgkIbananaAllLvl", "CgkIbananaTopLvl", "CgkIbananaBeach1", "CgkIbananaLog001",
+            "CgkIbananaCave01"};
 }
 
 std::string usage()
