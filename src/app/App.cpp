@@ -1,7 +1,10 @@
 #include "app/App.hpp"
 
+#include "app/AssetDir.hpp"
+
 #include "app/CommandLine.hpp"
 #include "app/GameRunner.hpp"
+#include "app/GameServicesChoice.hpp"
 #include "app/HeadlessGame.hpp"
 #include "app/Script.hpp"
 #include "app/ScriptRunner.hpp"
@@ -15,12 +18,17 @@
 #include "platform/sdl/AssetLoader.hpp"
 #include "platform/sdl/OpenAlAudioDevice.hpp"
 #include "platform/sdl/SdlWindow.hpp"
+#include "platform/services/GameServices.hpp"
+#include "platform/services/ServicesStore.hpp"
+#include "platform/store/InstanceLock.hpp"
 #include "platform/store/SaveStoreOpener.hpp"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 namespace app {
@@ -59,6 +67,23 @@ void playInWindow(GameRunner& runner)
     }
 }
 
+/// 64 bits from the operating system's entropy source (the library's own default source where
+/// the system's is not available).
+std::uint64_t entropySeed()
+{
+    const auto draw = [](std::random_device& device) {
+        const auto high = static_cast<std::uint64_t>(device());
+        return high << 32 | static_cast<std::uint64_t>(device());
+    };
+    try {
+        std::random_device system("/dev/urandom");
+        return draw(system);
+    } catch (const std::exception&) {
+        std::random_device fallback;
+        return draw(fallback);
+    }
+}
+
 } // namespace
 
 int runApp(int argc, char** argv)
@@ -71,19 +96,27 @@ int runApp(int argc, char** argv)
     }
     const Options options = std::get<Options>(parsed);
     if (options.help) {
-        std::printf("%s", usageText().c_str());
+        std::printf("%s", helpText().c_str());
         return 0;
     }
     if (options.version) {
         std::printf("banana-racer %s\n", BANANA_VERSION);
         return 0;
     }
-    if (options.seed) {
-        platform::Random::seed(*options.seed);
-    }
+    // Every launch draws its own races and check indices unless told a seed; the log names the
+    // seed either way, so any run can be replayed with --seed.
+    const std::uint64_t seed = options.seed ? *options.seed : entropySeed();
+    platform::Random::seed(seed);
+    platform::Log::line("seed: " + std::to_string(seed));
 
     std::optional<std::vector<ScriptCommand>> script;
     if (options.script) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(*options.script, ec)) {
+            std::fprintf(stderr, "banana-racer: --script needs a file, and '%s' is a folder\n%s",
+                         options.script->c_str(), usageText().c_str());
+            return 2;
+        }
         script = readScript(*options.script);
         if (!script) {
             return 1;
@@ -91,7 +124,27 @@ int runApp(int argc, char** argv)
     }
 
     const auto dataDir = platform::SaveStoreOpener::resolveDataDir(options.dataDir.value_or(""));
+    // One copy of the game per data folder: a second one would overwrite the first one's
+    // progress. The lock is taken before the save is opened and held until the game ends.
+    std::unique_ptr<platform::InstanceLock> lock;
+    if (!dataDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(dataDir, ec);
+        platform::InstanceLock::Outcome outcome{};
+        lock = platform::InstanceLock::acquire(dataDir, outcome);
+        if (outcome == platform::InstanceLock::Outcome::TakenByAnother) {
+            const std::string message = "Banana Racer is already running with the save folder " +
+                                        dataDir.string() + ". Only one copy can play there.";
+            std::fprintf(stderr, "banana-racer: %s\n", message.c_str());
+            if (!options.headless) {
+                platform::SdlWindow::showError("Banana Racer", message);
+            }
+            return 1;
+        }
+    }
     platform::SaveStoreOpener::Result store = platform::SaveStoreOpener::open(dataDir);
+    ServicesChoice services =
+        chooseGameServices(options, store.persistent ? dataDir : std::filesystem::path{});
 
     std::unique_ptr<platform::Display> display;
     std::string error;
@@ -116,15 +169,25 @@ int runApp(int argc, char** argv)
     } else {
         audio = platform::OpenAlAudioDevice::openOrSilent();
     }
-    std::unique_ptr<platform::Assets> assets = platform::loadAssets(assetDir());
+    const std::filesystem::path assetFolder = assetDir();
+    if (assetFolder.empty()) {
+        std::fprintf(stderr, "banana-racer: cannot find the game's pictures and tracks next to "
+                             "the program (share/banana-racer); set BANANA_ASSETS to their "
+                             "folder\n");
+        return 1;
+    }
+    std::unique_ptr<platform::Assets> assets = platform::loadAssets(assetFolder);
     const platform::SynthClips sounds = platform::Synth::makeAll();
 
     platform::EngineContext context;
     context.store = store.store.get();
+    context.assetDir = assetFolder;
     context.assets = assets.get();
     context.audio = audio.get();
     context.sounds = &sounds;
-    context.startupMessage = store.playerMessage;
+    context.gameServices = services.services.get();
+    context.startupMessage =
+        store.playerMessage.empty() ? services.playerMessage : store.playerMessage;
 
     scene::GameSetup setup;
     setup.raceTrack = options.raceTrack;

@@ -4,6 +4,8 @@
 #include "platform/audio/AudioDevice.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/render/Display.hpp"
+#include "platform/services/GameServices.hpp"
+#include "platform/ui/EscapeControl.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/UiSystem.hpp"
 
@@ -46,19 +48,24 @@ void GameRunner::runFrameOf(float unscaledDt)
         input.pressKey(k);
     }
     scriptedKeys_.clear();
+    input.addTypedText(scriptedText_);
+    scriptedText_.clear();
     if (events.quit) {
         quit_ = true;
         return;
     }
     if (input.keyPressed(platform::Key::Escape)) {
-        // Pause a race, close the pause, go back a screen; on the end-of-race screen leave it as
-        // its next button does, and on the tutorial turn its page on, then close it.
-        pressFirstShown({"pauseBtn", "continueBtn", "backBtn", "nextBtn", "page1Btn", "page2Btn"});
+        // The screen in front declares what Esc presses there (back, continue, next…).
+        platform::EscapeControl::press(*scene_);
     }
     if (events.focusLost) {
         pressFirstShown({"pauseBtn"});
     }
 
+    if (context_.gameServices != nullptr) {
+        // Sign-in and score results reach the game here, on the main thread, once a frame.
+        context_.gameServices->pump();
+    }
     scene_->runFrame(unscaledDt);
     if (context_.audio != nullptr) {
         context_.audio->update(*scene_);

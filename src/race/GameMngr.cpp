@@ -13,9 +13,9 @@
 #include "race/HelperSceneObjectsManager.hpp"
 #include "race/MiddleBellManager.hpp"
 #include "race/RaceInterfaceManager.hpp"
+#include "race/RaceScreens.hpp"
 #include "race/TrackManager.hpp"
 #include "scenery/AudienceManager.hpp"
-#include "screens/TutorialInterfaceManager.hpp"
 
 #include <algorithm>
 #include <cassert>
@@ -100,7 +100,7 @@ bool GameMngr::loadLvl(std::int32_t _nrTrack, std::int32_t _nrLvl)
         helperSceneObjectsMgr->setRaceInterfacePosition(*trackMgr);
     }
     if (_nrLvl == 1 && tutorialInterfaceobj != nullptr) {
-        if (auto* tutorial = tutorialInterfaceobj->get<screens::TutorialInterfaceManager>()) {
+        if (auto* tutorial = tutorialInterfaceobj->get<TutorialScreen>()) {
             tutorial->tutorialSetOn(_nrTrack);
         }
     }
@@ -223,7 +223,7 @@ void GameMngr::setBananaParameters(platform::Object& banan, bool isOpponentFL)
 
 bool GameMngr::setOnAllCars()
 {
-    const float t = scene().time().time;
+    const double t = scene().time().time;
     for (platform::Object* banan : opponent) {
         EnemyManager4& rider = riderOf(*banan);
         rider.setOnFL(true, t);
@@ -255,7 +255,7 @@ bool GameMngr::statsEndRace(std::int32_t _playerPlace)
 
 bool GameMngr::setOffAllCars()
 {
-    const float t = scene().time().time;
+    const double t = scene().time().time;
     for (platform::Object* banan : opponent) {
         riderOf(*banan).setOnFL(false, t);
     }

@@ -5,8 +5,8 @@
 #include "platform/core/Scene.hpp"
 #include "platform/ui/Text.hpp"
 #include "playerdata/PlayerData.hpp"
+#include "race/RaceScreens.hpp"
 #include "race/TrackManager.hpp"
-#include "screens/EndRaceInterfaceManager.hpp"
 
 #include <algorithm>
 #include <cassert>
@@ -95,9 +95,9 @@ void MiddleBellManager::frame()
     if (!runTimersFL) {
         return;
     }
-    const float now = scene().time().time;
-    timeRace = now - timeStartRace;
-    timeLap = now - timeStartLap;
+    const double now = scene().time().time;
+    timeRace = static_cast<float>(now - timeStartRace);
+    timeLap = static_cast<float>(now - timeStartLap);
     showRaceTime(timeRace);
     if (updateTextTimerLapFL) {
         showLapTime(timeLap);
@@ -224,7 +224,7 @@ void MiddleBellManager::showEndRaceInterface(std::int32_t _playerPlace)
     if (endRaceInterfaceObj == nullptr) {
         return;
     }
-    if (auto* endRace = endRaceInterfaceObj->get<screens::EndRaceInterfaceManager>()) {
+    if (auto* endRace = endRaceInterfaceObj->get<EndRaceScreen>()) {
         endRace->showEndRaceInterface(_playerPlace, timeRace, bestTimeLap);
     }
 }

@@ -7,15 +7,18 @@
 #include "race/HelperSceneObjectsManager.hpp"
 #include "race/RaceManager.hpp"
 #include "scene/RiderTemplate.hpp"
+#include "scene/TrackData.hpp"
 #include "scene/TrackSceneBuilder.hpp"
 
 namespace scene {
 
 void buildRace(platform::Scene& scene, RaceSceneRefs& refs)
 {
-    const std::string trackDir =
-        refs.trackDataDir.empty() ? std::string(BANANA_ASSET_DIR) + "/tracks" : refs.trackDataDir;
-    TrackSceneParts tracks = buildTracks(scene, scene.assets(), trackDir);
+    const std::string trackDir = refs.trackDataDir.empty()
+                                     ? (scene.context().assetDir / "tracks").string()
+                                     : refs.trackDataDir;
+    refs.trackData = loadTracks(trackDir).tracks;
+    TrackSceneParts tracks = buildTracks(scene, scene.assets(), refs.trackData);
     refs.tracksAllObj = tracks.tracksAllObj;
     refs.tracks = tracks.tracks;
 

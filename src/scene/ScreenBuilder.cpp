@@ -68,7 +68,7 @@ void wireScreens(ScreenRefs& refs)
     level.transitionBananasObj = refs.transitionBananasObj;
     if (auto* upgrades = level.upgradesObj->get<playerdata::UpgradesManager>()) {
         upgrades->progressDataObj = refs.progressDataObj;
-        upgrades->lvlNrInterfaceObj = refs.lvlNrInterfaceObj;
+        upgrades->levelScreen = level.levelScreenCalls();
         upgrades->audioClipsObj = refs.audioClipsObj;
     }
     if (auto* statistics =
@@ -112,6 +112,8 @@ void buildScreens(platform::Scene& scene, ScreenRefs& refs)
     screenparts::buildPause(context);
     screenparts::buildTutorial(context);
     screenparts::buildDebugCanvas(context);
+    screenparts::buildLeaderboards(context);
+    screenparts::buildStoreNotice(context);
     wireScreens(refs);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/render/SpriteSheet.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
+#include "platform/ui/EscapeControl.hpp"
 #include "platform/ui/Image.hpp"
 #include "scene/ScreenKit.hpp"
 #include "scene/ScreenParts.hpp"
@@ -217,6 +218,7 @@ void buildEndRace(const ScreenContext& context)
     restart.setInteractable(false);
     restart.object().setActive(false);
     endRace.restartBtnObj = &restart.object();
+    root.add<platform::EscapeControl>().controls = {&next.object()};
 
     endRace.topgroundObj = &addTopGround(root, "topground");
     if (const platform::SynthClips* clips = context.scene.context().sounds) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.hpp"
+#include "race/RaceScreens.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -27,7 +28,7 @@ namespace screens {
 /// Animator parameters: "showEndRaceFL" (ends in `animatorEndShowEndRace`), "disappearFL"
 /// (ends in `animatorEndDisappear`) and "recordEndRaceFL" (started and ended by the clips
 /// through `animatorRecordInfoStart` / `animatorRecordInfoEnd`). Main thread only.
-class EndRaceInterfaceManager : public platform::Component {
+class EndRaceInterfaceManager : public platform::Component, public race::EndRaceScreen {
   public:
     EndRaceInterfaceManager();
 
@@ -35,7 +36,8 @@ class EndRaceInterfaceManager : public platform::Component {
 
     /// Called once per race by the race standings when the player has finished: `_playerPlace`
     /// from 1, `_timeRace` and `_timeBestLap` in seconds.
-    void showEndRaceInterface(std::int32_t _playerPlace, float _timeRace, float _timeBestLap);
+    void showEndRaceInterface(std::int32_t _playerPlace, float _timeRace,
+                              float _timeBestLap) override;
     /// Writes `_time` seconds into three texts: minutes, seconds (two digits each) and
     /// milliseconds (three), truncated.
     void updateTextTimer(float _time, platform::Object* _min, platform::Object* _sec,

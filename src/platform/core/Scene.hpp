@@ -4,6 +4,7 @@
 #include "platform/core/Object.hpp"
 #include "platform/core/Time.hpp"
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -30,6 +31,8 @@ using Template = std::function<void(Object& root)>;
 struct EngineContext {
     KeyValueStore* store = nullptr;
     Assets* assets = nullptr;
+    /// The folder of the game's pictures and data (sprites/, tracks/), found at start-up.
+    std::filesystem::path assetDir;
     AudioDevice* audio = nullptr;
     /// The synthesised sounds, made once at start-up.
     const SynthClips* sounds = nullptr;
@@ -89,8 +92,9 @@ class Scene {
     void runFrame(float unscaledDt);
 
     /// Starts a timed sequence owned by a component: leading steps with no wait run at once,
-    /// the rest wait scaled game time; dropped when the owner's object is switched off or
-    /// destroyed.
+    /// the rest wait scaled game time counted from the moment the sequence is started (or the
+    /// step before fired), never time of the frame that had passed by then; dropped when the
+    /// owner's object is switched off or destroyed.
     void startSequence(Component& owner, std::vector<SequenceStep> steps);
     /// Drops every sequence owned by the component.
     void stopSequences(const Component& owner);
@@ -114,14 +118,15 @@ class Scene {
     void objectDeactivated(Object& object);
     void runPendingStarts();
     void collectActive(Object& object, std::vector<Component*>& out);
-    void runSequences(float dt);
+    void runSequences();
     void applyDestroys();
 
     struct Sequence {
         Component* owner;
         std::vector<SequenceStep> steps;
         std::size_t next;
-        float waited;
+        /// Game time at which the current wait began.
+        double waitFrom;
     };
 
     EngineContext* context_;

@@ -39,10 +39,9 @@ std::string timestamp()
     return text.data();
 }
 
-/// Renames the save file and its companions to a timestamped name no file has yet; the new
-/// name of the main file, or empty (with everything put back and `failure` set) when a rename
-/// fails.
-fs::path moveAside(const fs::path& file, std::string& failure)
+} // namespace
+
+fs::path SaveStoreOpener::moveAside(const fs::path& file, std::string& failure)
 {
     const std::string base = file.string() + ".damaged-" + timestamp();
     const auto taken = [](const std::string& name) {
@@ -78,6 +77,8 @@ fs::path moveAside(const fs::path& file, std::string& failure)
     }
     return target;
 }
+
+namespace {
 
 SaveStoreOpener::Result inMemory(const fs::path& dataDir)
 {
@@ -180,9 +181,9 @@ SaveStoreOpener::Result SaveStoreOpener::open(const fs::path& dataDir)
         return result;
     }
     return {std::move(fresh.store),
-            "Your saved progress was damaged and could not be loaded, so the game starts afresh. "
-            "The old save was kept as " +
-                kept.filename().string() + ".",
+            "Your saved progress was damaged and could not be loaded, so the game started a "
+            "fresh save. The old file was kept in " +
+                kept.parent_path().string() + " as " + kept.filename().string() + ".",
             true};
 }
 
