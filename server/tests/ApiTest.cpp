@@ -177,6 +177,9 @@ TEST_P(ApiTest, RenameChangesTheNameOnEveryBoard)
     api_.post(scoresPath(beach), scoreBody(3), player["token"]);
     const Reply renamed = api_.put("/v1/players/me", R"({"name":"New Name"})", player["token"]);
     EXPECT_EQ(renamed.status, 200);
+    EXPECT_EQ(api_.get("/v1/players/me", player["token"]).body,
+              (json{{"player", player["player"]}, {"name", "New Name"}}));
+    EXPECT_EQ(api_.get("/v1/players/me").status, 401);
     EXPECT_EQ(api_.get("/v1/boards/" + beach).body["entries"][0]["name"], "New Name");
 }
 

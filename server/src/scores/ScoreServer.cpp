@@ -205,6 +205,7 @@ void ScoreServer::routes()
     };
     http_->Post("/v1/players", guarded(&ScoreServer::signIn));
     http_->Put("/v1/players/me", guarded(&ScoreServer::rename));
+    http_->Get("/v1/players/me", guarded(&ScoreServer::whoAmI));
     http_->Post(R"(/v1/boards/([^/]+)/scores)", guarded(&ScoreServer::submit));
     http_->Get(R"(/v1/boards/([^/]+))", guarded(&ScoreServer::readBoard));
     http_->Get("/v1/boards", [this](const Request&, Response& response) {
@@ -341,6 +342,13 @@ void ScoreServer::signIn(const httplib::Request& request, httplib::Response& res
     const std::int64_t id = store_.createPlayer(name, sha256Hex(secret));
     answer(response, 201,
            json{{"player", id}, {"name", name}, {"token", formatToken(Token{id, secret})}});
+}
+
+void ScoreServer::whoAmI(const httplib::Request& request, httplib::Response& response)
+{
+    if (const auto player = authenticate(request, response)) {
+        answer(response, 200, json{{"player", player->id}, {"name", player->name}});
+    }
 }
 
 void ScoreServer::rename(const httplib::Request& request, httplib::Response& response)

@@ -45,6 +45,7 @@ class ScoreServer {
     std::optional<StoredPlayer> authenticate(const httplib::Request& request,
                                              httplib::Response& response);
     void signIn(const httplib::Request& request, httplib::Response& response);
+    void whoAmI(const httplib::Request& request, httplib::Response& response);
     void rename(const httplib::Request& request, httplib::Response& response);
     void submit(const httplib::Request& request, httplib::Response& response);
     void readBoard(const httplib::Request& request, httplib::Response& response);
