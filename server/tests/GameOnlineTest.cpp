@@ -19,12 +19,13 @@ struct GameRun {
 };
 
 /// banana-racer headless with the level-screen leaderboard script, from `folder`.
-GameRun playLeaderboards(const std::filesystem::path& folder, const std::string& url)
+GameRun playLeaderboards(const std::filesystem::path& folder, const std::string& url,
+                         const std::string& script = std::string(BANANA_SOURCE_DIR) +
+                                                     "/scripts/leaderboards-online.script")
 {
     const std::string command = "cd '" + folder.string() + "' && '" + BANANA_BINARY +
                                 "' --headless --seed 1 --data-dir data --services-url '" + url +
-                                "' --script '" + BANANA_SOURCE_DIR +
-                                "/scripts/leaderboards.script' 2>&1";
+                                "' --script '" + script + "' 2>&1";
     GameRun run;
     FILE* pipe = popen(command.c_str(), "r");
     std::array<char, 4096> chunk{};
@@ -122,11 +123,14 @@ TEST_P(GameOnlineTest, ATokenTheServerNoLongerKnowsSignsInAgainOnce)
 TEST(GameOnline, AServerThatIsDownFailsWithoutStallingAndPlainHttpElsewhereIsRefused)
 {
     FreshDatabase database(Backend::Sqlite);
+    const std::string script = (database.folder() / "error.script").string();
+    std::ofstream(script) << "wait 1\npress startBtn\nuntil LvlNrInterface 5\nwait 1\n"
+                             "press leaderboardBtn\nuntil-log leaderboardError 600\nquit\n";
     // Nothing listens on port 1 of this machine.
-    const GameRun down = playLeaderboards(database.folder(), "http://127.0.0.1:1");
+    const GameRun down = playLeaderboards(database.folder(), "http://127.0.0.1:1", script);
     ASSERT_EQ(down.exitCode, 0) << down.output;
     EXPECT_THAT(down.output, testing::HasSubstr("leaderboardError "));
-    const GameRun clear = playLeaderboards(database.folder(), "http://scores.example.org");
+    const GameRun clear = playLeaderboards(database.folder(), "http://scores.example.org", script);
     ASSERT_EQ(clear.exitCode, 0) << clear.output;
     EXPECT_THAT(clear.output, testing::HasSubstr("must use https"));
     EXPECT_THAT(clear.output, testing::HasSubstr("leaderboardError "));

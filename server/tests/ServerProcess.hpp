@@ -16,12 +16,15 @@ class ServerProcess {
   public:
     explicit ServerProcess(std::vector<std::string> args)
     {
-        args.insert(args.begin(), SCORES_BINARY);
+        // Defaults first: a flag the test gives again comes later and wins.
+        std::vector<std::string> all = {SCORES_BINARY};
         for (const char* flag : {"--listen", "127.0.0.1:0", "--quiet", "--address-rate", "1000000",
                                  "--address-burst", "1000000", "--token-rate", "1000000",
                                  "--token-burst", "1000000", "--signin-burst", "1000"}) {
-            args.emplace_back(flag);
+            all.emplace_back(flag);
         }
+        all.insert(all.end(), args.begin(), args.end());
+        args = std::move(all);
         int pipeEnds[2];
         if (pipe(pipeEnds) != 0) {
             throw std::runtime_error("pipe failed");

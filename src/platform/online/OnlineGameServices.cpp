@@ -313,7 +313,12 @@ void OnlineGameServices::readBoard(const std::string& boardId, int count, PageCa
                 page = BoardPage{boardId, {}, std::nullopt, 0};
             }
         }
-        deliver([done, ok, page = std::move(page)]() mutable { done(ok, std::move(page)); });
+        deliver([done, ok, page = std::move(page)]() mutable {
+            // Scripted runs wait on this line: a board's answer arrives in wall-clock time.
+            Log::line(std::string(ok ? "services: read board " : "services: cannot read board ") +
+                      page.boardId);
+            done(ok, std::move(page));
+        });
     });
 }
 
