@@ -32,6 +32,9 @@ namespace screens {
 /// through `animatorRecordInfoStart` / `animatorRecordInfoEnd`). Main thread only.
 class EndRaceInterfaceManager : public platform::Component, public race::EndRaceScreen {
   public:
+    /// The references the scene builder wires (see platform::References).
+    void references(platform::References& refs) const override;
+
     EndRaceInterfaceManager();
 
     void start() override;
