@@ -128,6 +128,7 @@ def ui_sheet():
     ui.bubble().save(ROOT, "ui", "hintBubble", REG, "speech bubble for hint texts")
     ui.tutorial(True).save(ROOT, "ui", "tutorialHold", REG, "tutorial: touch and hold turns left")
     ui.tutorial(False).save(ROOT, "ui", "tutorialRelease", REG, "tutorial: no touch turns right")
+    ui.tutorial_tap().save(ROOT, "ui", "tutorialTap", REG, "tutorial: tap fast to ride straight and build nitro")
     ui.ad_tab().save(ROOT, "ui", "adTab", REG, "level screen video tab (slides in from the right)")
     ui.record_badge().save(ROOT, "ui", "recordBadge", REG, "new record ribbon")
 

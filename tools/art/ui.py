@@ -362,6 +362,28 @@ def tutorial(hold=True, w=320, h=320):
     return s
 
 
+def tutorial_tap(w=320, h=320):
+    """Tap fast = ride straight and build nitro, as a picture: a straight arrow with a flame
+    behind it and a hand tapping again and again."""
+    s = SVG(w, h)
+    s.circle(160, 160, 150, fill=s.rad([(0, "#ffffff"), (1, "#fff4dc")]), stroke=OUT, sw=5)
+    # flame and streaks behind the straight arrow
+    s.path("M160,300 C126,262 138,236 160,214 C182,236 194,262 160,300 Z", fill="#ff9324", stroke=OUT, sw=5)
+    s.path("M160,284 C144,262 150,246 160,232 C170,246 176,262 160,284 Z", fill="#ffe14a")
+    for x in (118, 202):
+        s.path(f"M{x},250 L{x},196", stroke="#ffb347", sw=7, opacity=0.8)
+    arrow = "M160,226 L160,92"
+    s.path(arrow, stroke=OUT, sw=34)
+    s.path(arrow, stroke="#ffbf1f", sw=22)
+    s.poly([(128, 100), (160, 50), (192, 100)], fill="#ffbf1f", stroke=OUT, sw=6)
+    s.path(arrow, stroke="#fff08a", sw=6, opacity=0.7, transform="translate(-3 -3)")
+    # two taps: rings left by the last one and the finger coming down again
+    for r, op in ((44, 0.4), (30, 0.7), (16, 0.95)):
+        s.circle(236, 174, r, stroke="#ff9324", sw=6, opacity=op)
+    hand(s, 236, 176, 0.9)
+    return s
+
+
 def ad_tab(w=230, h=100):
     """The level screen's video tab; it slides in from the right edge (square right side)."""
     s = SVG(w, h)
