@@ -16,6 +16,7 @@
 #include "platform/sdl/OpenAlAudioDevice.hpp"
 #include "platform/sdl/SdlWindow.hpp"
 #include "platform/store/SaveStoreOpener.hpp"
+#include "services/HouseAdService.hpp"
 
 #include <chrono>
 #include <cstdio>
@@ -125,6 +126,11 @@ int runApp(int argc, char** argv)
     context.audio = audio.get();
     context.sounds = &sounds;
     context.startupMessage = store.playerMessage;
+    // Headless runs start many races: without a word they never stop at a video.
+    const std::string adsMode = options.ads.value_or(options.headless ? "none" : "ready");
+    services::HouseAdService ads(services::HouseAdService::parseMode(adsMode).value_or(
+        services::HouseAdService::Mode::None));
+    context.ads = &ads;
 
     scene::GameSetup setup;
     setup.raceTrack = options.raceTrack;

@@ -1,6 +1,7 @@
 #include "app/GameRunner.hpp"
 
 #include "app/ScriptRunner.hpp"
+#include "platform/ads/AdService.hpp"
 #include "platform/audio/AudioDevice.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/render/Display.hpp"
@@ -53,13 +54,19 @@ void GameRunner::runFrameOf(float unscaledDt)
     if (input.keyPressed(platform::Key::Escape)) {
         // Pause a race, close the pause, go back a screen; on the end-of-race screen leave it as
         // its next button does, and on the tutorial turn its page on, then close it.
-        pressFirstShown({"pauseBtn", "continueBtn", "backBtn", "nextBtn", "page1Btn", "page2Btn"});
+        // A video up in front takes Esc first: skip it while it may be skipped, close it after.
+        pressFirstShown({"adCloseBtn", "adSkipBtn", "pauseBtn", "continueBtn", "backBtn", "nextBtn",
+                         "page1Btn", "page2Btn"});
     }
     if (events.focusLost) {
         pressFirstShown({"pauseBtn"});
     }
 
     scene_->runFrame(unscaledDt);
+    if (context_.ads != nullptr) {
+        // Video results reach the game here, on the main thread, between two frames.
+        context_.ads->update(*scene_);
+    }
     if (context_.audio != nullptr) {
         context_.audio->update(*scene_);
     }

@@ -1,10 +1,12 @@
 #include "race/GameMngr.hpp"
 
+#include "platform/ads/AdService.hpp"
 #include "platform/audio/AudioListener.hpp"
 #include "platform/core/Input.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Object.hpp"
 #include "platform/core/Random.hpp"
+#include "platform/core/Scene.hpp"
 #include "platform/render/Sprite.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/render/Texture.hpp"
@@ -16,6 +18,7 @@
 #include "race/TrackManager.hpp"
 #include "scenery/AudienceManager.hpp"
 #include "screens/TutorialInterfaceManager.hpp"
+#include "services/AdvManager.hpp"
 
 #include <algorithm>
 #include <cassert>
@@ -60,7 +63,9 @@ void GameMngr::start()
 
 void GameMngr::frame()
 {
-    if (scene().input().keyPressed(platform::Key::R)) {
+    // While a video is up it owns the keys: R would take the game away under it.
+    const platform::AdService* ads = scene().context().ads;
+    if (scene().input().keyPressed(platform::Key::R) && (ads == nullptr || !ads->isShowing())) {
         scene().requestReload();
     }
 }
@@ -298,6 +303,11 @@ void GameMngr::setMainCameraAudioListener(bool _FL)
     if (auto* listener = MainCameraObj->get<platform::AudioListener>()) {
         listener->setEnabled(_FL);
     }
+}
+
+services::AdvManager* GameMngr::getAdvMgr() const
+{
+    return advertisementObj != nullptr ? advertisementObj->get<services::AdvManager>() : nullptr;
 }
 
 std::int32_t GameMngr::getAdvPriceSmall()

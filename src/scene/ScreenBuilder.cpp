@@ -14,6 +14,8 @@
 #include "screens/MainMenuManager.hpp"
 #include "screens/PauseInterfaceManager.hpp"
 #include "screens/StatisticsInterfaceManager.hpp"
+#include "services/AdvBtnManagerEndRace.hpp"
+#include "services/LvlNrInterfaceAdButtonManager.hpp"
 
 namespace scene {
 
@@ -77,12 +79,23 @@ void wireScreens(ScreenRefs& refs)
         statistics->playerDataObj = refs.playerDataObj;
     }
 
+    if (auto* tab = level.advBtnLvlNrMgrObj != nullptr
+                        ? level.advBtnLvlNrMgrObj->get<services::LvlNrInterfaceAdButtonManager>()
+                        : nullptr) {
+        tab->gameMgrObj = refs.gameMngrObj;
+    }
+
     screens::EndRaceInterfaceManager& endRace = *refs.endRaceInterfaceMgr;
     endRace.lvlNrInterfaceObj = refs.lvlNrInterfaceObj;
     endRace.raceInterfaceObj = refs.raceInterfaceObj;
     endRace.gameMngrObj = refs.gameMngrObj;
     endRace.progressDataObj = refs.progressDataObj;
     endRace.transitionBananasObj = refs.transitionBananasObj;
+    if (auto* adButton = endRace.advBtnObj != nullptr
+                             ? endRace.advBtnObj->get<services::AdvBtnManagerEndRace>()
+                             : nullptr) {
+        adButton->gameMngrObj = refs.gameMngrObj;
+    }
 
     screens::PauseInterfaceManager& pause = *refs.pauseInterfaceMgr;
     pause.lvlNrInterfaceObj = refs.lvlNrInterfaceObj;
@@ -112,6 +125,7 @@ void buildScreens(platform::Scene& scene, ScreenRefs& refs)
     screenparts::buildPause(context);
     screenparts::buildTutorial(context);
     screenparts::buildDebugCanvas(context);
+    screenparts::buildAdInterface(context);
     wireScreens(refs);
 }
 

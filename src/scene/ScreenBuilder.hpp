@@ -19,6 +19,10 @@ class PauseInterfaceManager;
 class TutorialInterfaceManager;
 } // namespace screens
 
+namespace services {
+class AdvManager;
+}
+
 namespace scene {
 
 /// Drawing order of the screens' canvases. The race screen (10) lies below the end-of-race,
@@ -28,6 +32,8 @@ inline constexpr int menuScreensSortingOrder = 20;
 inline constexpr int endRaceSortingOrder = 50;
 inline constexpr int pauseSortingOrder = 60;
 inline constexpr int tutorialSortingOrder = 70;
+/// The house-ad card lies over every screen and the big-banana transition, under the debug text.
+inline constexpr int adSortingOrder = 150;
 inline constexpr int debugSortingOrder = 200;
 
 /// What the screens need from the rest of the scene, and what they hand back for wiring.
@@ -76,6 +82,12 @@ struct ScreenRefs {
     /// "CreditsInterface", off until the menu's credits button.
     platform::Object* creditsInterfaceObj = nullptr;
     screens::CreditsInterfaceManager* creditsInterfaceMgr = nullptr;
+    /// "Advertisement": the rewarded videos (`services::AdvManager`); the race manager's
+    /// `advertisementObj`.
+    platform::Object* advertisementObj = nullptr;
+    services::AdvManager* advMgr = nullptr;
+    /// "AdInterface": the house-ad card, off until a video plays.
+    platform::Object* adInterfaceObj = nullptr;
     /// "DebugCanvasInterface": the debug text, on and empty.
     platform::Object* debugCanvasInterfaceObj = nullptr;
     screens::DebugCanvasInterfaceManager* debugCanvasInterfaceMgr = nullptr;

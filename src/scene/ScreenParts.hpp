@@ -32,5 +32,7 @@ void buildEndRace(const ScreenContext& context);
 void buildPause(const ScreenContext& context);
 void buildTutorial(const ScreenContext& context);
 void buildDebugCanvas(const ScreenContext& context);
+/// The rewarded videos' manager ("Advertisement") and the house-ad card ("AdInterface").
+void buildAdInterface(const ScreenContext& context);
 
 } // namespace scene::screenparts

@@ -15,6 +15,10 @@ namespace playerdata {
 class ProgressDataManager;
 }
 
+namespace services {
+class AdvManager;
+}
+
 namespace screens {
 
 /// The end-of-race screen over the finished race. It shows the player's place, race time, best
@@ -26,7 +30,8 @@ namespace screens {
 ///
 /// Animator parameters: "showEndRaceFL" (ends in `animatorEndShowEndRace`), "disappearFL"
 /// (ends in `animatorEndDisappear`) and "recordEndRaceFL" (started and ended by the clips
-/// through `animatorRecordInfoStart` / `animatorRecordInfoEnd`). Main thread only.
+/// through `animatorRecordInfoStart` / `animatorRecordInfoEnd`) and "cashForAdFL" (a paid video,
+/// ends in `animatorShowCashForAdEnd`). Main thread only.
 class EndRaceInterfaceManager : public platform::Component {
   public:
     EndRaceInterfaceManager();
@@ -62,6 +67,10 @@ class EndRaceInterfaceManager : public platform::Component {
     void animatorEndDisappear();
     void animatorRecordInfoStart();
     void animatorRecordInfoEnd();
+    /// A video paid out: the paid cash pops ("cashForAdFL"); its clip ends in
+    /// `animatorShowCashForAdEnd`.
+    void animatorShowCashForAdStart();
+    void animatorShowCashForAdEnd();
 
     // Scene references, wired by the scene builder.
     platform::Object* lvlNrInterfaceObj = nullptr;
@@ -93,13 +102,14 @@ class EndRaceInterfaceManager : public platform::Component {
     /// The big-banana transition, played as the screen leaves and the race is torn down; may be
     /// null.
     platform::Object* transitionBananasObj = nullptr;
-    /// Decides whether an interstitial video is due before a restart; empty until the game has
-    /// an advertisement manager.
-    std::function<void()> checkAdv;
+    /// The cash-for-video button (`services::AdvBtnManagerEndRace`); may be null.
+    platform::Object* advBtnObj = nullptr;
     /// Played as the screen comes in: a fanfare for a win, a "wah wah" for any other place;
     /// either may be null (a silent finish).
     platform::AudioSource* victorySound = nullptr;
     platform::AudioSource* failSound = nullptr;
+    /// The till that rings as a video's cash is paid; may be null.
+    platform::AudioSource* cashSound = nullptr;
     /// Opens the award screen for the new highest level (it returns to the level screen when it
     /// closes); empty until the game has an award screen, and then the level screen follows
     /// directly.
@@ -107,6 +117,7 @@ class EndRaceInterfaceManager : public platform::Component {
 
   private:
     playerdata::ProgressDataManager* progress();
+    services::AdvManager* advMgr();
     void setRestartInteractable(bool on);
     void openLevelScreen();
 

@@ -13,6 +13,8 @@
 #include "screens/MainMenuManager.hpp"
 #include "screens/ObjectLinks.hpp"
 #include "screens/StatisticsInterfaceManager.hpp"
+#include "services/AdvManager.hpp"
+#include "services/LvlNrInterfaceAdButtonManager.hpp"
 
 #include <algorithm>
 #include <string>
@@ -66,6 +68,11 @@ playerdata::PlayerData* LvlNrInterfaceManager::data()
 race::GameMngr* LvlNrInterfaceManager::gameMngr()
 {
     return componentOf<race::GameMngr>(gameMngrObj);
+}
+
+services::LvlNrInterfaceAdButtonManager* LvlNrInterfaceManager::advBtnLvlNrMgr()
+{
+    return componentOf<services::LvlNrInterfaceAdButtonManager>(advBtnLvlNrMgrObj);
 }
 
 StatisticsInterfaceManager* LvlNrInterfaceManager::statistics()
@@ -248,6 +255,10 @@ void LvlNrInterfaceManager::animatorEndShow()
     if (race::GameMngr* races = gameMngr()) {
         races->setMainCameraAudioListener(true);
     }
+    if (services::LvlNrInterfaceAdButtonManager* tab = advBtnLvlNrMgr()) {
+        tab->setTxtHwMn();
+        tab->checkAdReady();
+    }
 }
 
 void LvlNrInterfaceManager::backBtn()
@@ -259,11 +270,14 @@ void LvlNrInterfaceManager::backBtn()
 void LvlNrInterfaceManager::animatorStartHide()
 {
     if (!backBtnFL) {
-        if (checkAdv) {
-            checkAdv();
+        race::GameMngr* races = gameMngr();
+        services::AdvManager* ads = races != nullptr ? races->getAdvMgr() : nullptr;
+        if (ads != nullptr) {
+            ads->checkAdv();
         }
-        // The hide ends and the race is built 0.4 s in, while the bananas cover the screen.
-        playBigBananaTransition(transitionBananasObj);
+        // The hide ends and the race is built 0.4 s in, while the bananas cover the screen; a
+        // video due now holds both (the time scale is 0) until it has gone.
+        playBigBananaTransitionAfterVideo(transitionBananasObj, ads);
     }
     setActive(topGroundObj, true);
     if (animator != nullptr) {
@@ -281,6 +295,9 @@ void LvlNrInterfaceManager::animatorEndHide()
         panel->setStatiscicsInterfaceOff();
     }
     object().setActive(false);
+    if (services::LvlNrInterfaceAdButtonManager* tab = advBtnLvlNrMgr()) {
+        tab->endHide();
+    }
     if (backBtnFL) {
         backBtnFL = false;
         if (auto* menu = componentOf<MainMenuManager>(mainMenuInterfaceObj)) {

@@ -21,6 +21,10 @@ namespace race {
 class GameMngr;
 }
 
+namespace services {
+class LvlNrInterfaceAdButtonManager;
+}
+
 namespace screens {
 
 class MainMenuManager;
@@ -114,15 +118,15 @@ class LvlNrInterfaceManager : public platform::Component {
     platform::Object* bumniBtnObj = nullptr;
     /// Holds the look portraits "look01" ... "look05"; not owned.
     const platform::SpriteSheet* lookAllInOneLvlNrInterfaceAtlas = nullptr;
-    /// Decides whether an interstitial video is due before a race; empty until the game has
-    /// an advertisement manager.
-    std::function<void()> checkAdv;
+    /// The video tab (`services::LvlNrInterfaceAdButtonManager`); may be null.
+    platform::Object* advBtnLvlNrMgrObj = nullptr;
     /// The big-banana transition, played over the way into a race; may be null.
     platform::Object* transitionBananasObj = nullptr;
 
   private:
     playerdata::PlayerData* data();
     race::GameMngr* gameMngr();
+    services::LvlNrInterfaceAdButtonManager* advBtnLvlNrMgr();
     StatisticsInterfaceManager* statistics();
     platform::Text* textOf(platform::Object* holder) const;
     /// Re-reads the level range of the current track.

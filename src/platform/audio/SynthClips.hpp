@@ -33,6 +33,8 @@ struct SynthClips {
     Clip victory;
     /// A falling "wah wah wah waah": a race lost.
     Clip fail;
+    /// A soft, bright three-note chime under the house ad as it comes up.
+    Clip adJingle;
 };
 
 } // namespace platform
