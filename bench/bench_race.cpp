@@ -4,6 +4,7 @@
 // particles. Frames are one physics step long, so both benchmarks step the world once per
 // iteration; the physics alone includes handing the step's contacts and trigger entries out.
 
+#include "app/AssetDir.hpp"
 #include "platform/audio/Synth.hpp"
 #include "platform/audio/SynthClips.hpp"
 #include "platform/core/Log.hpp"
@@ -36,6 +37,7 @@ class Race {
         platform::Random::seed(1);
         context.store = &store;
         context.assets = &assets();
+        context.assetDir = app::assetDir();
         context.audio = &audio;
         context.autopilot = true;
         scene = std::make_unique<platform::Scene>(context);
@@ -85,7 +87,7 @@ class Race {
     static platform::Assets& assets()
     {
         static const std::unique_ptr<platform::Assets> loaded =
-            platform::loadAssets(BANANA_ASSET_DIR);
+            platform::loadAssets(app::assetDir());
         return *loaded;
     }
     static const platform::SynthClips& sounds()

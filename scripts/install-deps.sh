@@ -9,7 +9,7 @@ packages=(
   libbox2d-dev libopenal-dev libsqlite3-dev sqlite3 nlohmann-json3-dev
   libfontconfig-dev fonts-dejavu-core
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth sox clang-format
+  xvfb xauth sox clang-format desktop-file-utils appstream
 )
 
 missing=()

@@ -1,7 +1,10 @@
 #include "app/App.hpp"
 
+#include "app/AssetDir.hpp"
+
 #include "app/CommandLine.hpp"
 #include "app/GameRunner.hpp"
+#include "app/GameServicesChoice.hpp"
 #include "app/HeadlessGame.hpp"
 #include "app/Script.hpp"
 #include "app/ScriptRunner.hpp"
@@ -15,12 +18,15 @@
 #include "platform/sdl/AssetLoader.hpp"
 #include "platform/sdl/OpenAlAudioDevice.hpp"
 #include "platform/sdl/SdlWindow.hpp"
+#include "platform/services/GameServices.hpp"
+#include "platform/services/ServicesStore.hpp"
 #include "platform/store/SaveStoreOpener.hpp"
 #include "services/HouseAdService.hpp"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -72,7 +78,7 @@ int runApp(int argc, char** argv)
     }
     const Options options = std::get<Options>(parsed);
     if (options.help) {
-        std::printf("%s", usageText().c_str());
+        std::printf("%s", helpText().c_str());
         return 0;
     }
     if (options.version) {
@@ -85,6 +91,12 @@ int runApp(int argc, char** argv)
 
     std::optional<std::vector<ScriptCommand>> script;
     if (options.script) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(*options.script, ec)) {
+            std::fprintf(stderr, "banana-racer: --script needs a file, and '%s' is a folder\n%s",
+                         options.script->c_str(), usageText().c_str());
+            return 2;
+        }
         script = readScript(*options.script);
         if (!script) {
             return 1;
@@ -93,6 +105,8 @@ int runApp(int argc, char** argv)
 
     const auto dataDir = platform::SaveStoreOpener::resolveDataDir(options.dataDir.value_or(""));
     platform::SaveStoreOpener::Result store = platform::SaveStoreOpener::open(dataDir);
+    ServicesChoice services =
+        chooseGameServices(options, store.persistent ? dataDir : std::filesystem::path{});
 
     std::unique_ptr<platform::Display> display;
     std::string error;
@@ -117,19 +131,29 @@ int runApp(int argc, char** argv)
     } else {
         audio = platform::OpenAlAudioDevice::openOrSilent();
     }
-    std::unique_ptr<platform::Assets> assets = platform::loadAssets(assetDir());
+    const std::filesystem::path assetFolder = assetDir();
+    if (assetFolder.empty()) {
+        std::fprintf(stderr, "banana-racer: cannot find the game's pictures and tracks next to "
+                             "the program (share/banana-racer); set BANANA_ASSETS to their "
+                             "folder\n");
+        return 1;
+    }
+    std::unique_ptr<platform::Assets> assets = platform::loadAssets(assetFolder);
     const platform::SynthClips sounds = platform::Synth::makeAll();
 
     platform::EngineContext context;
     context.store = store.store.get();
+    context.assetDir = assetFolder;
     context.assets = assets.get();
     context.audio = audio.get();
     context.sounds = &sounds;
-    context.startupMessage = store.playerMessage;
+    context.gameServices = services.services.get();
+    context.startupMessage =
+        store.playerMessage.empty() ? services.playerMessage : store.playerMessage;
     // Headless runs start many races: without a word they never stop at a video.
     const std::string adsMode = options.ads.value_or(options.headless ? "none" : "ready");
-    services::HouseAdService ads(services::HouseAdService::parseMode(adsMode).value_or(
-        services::HouseAdService::Mode::None));
+    ::services::HouseAdService ads(::services::HouseAdService::parseMode(adsMode).value_or(
+        ::services::HouseAdService::Mode::None));
     context.ads = &ads;
 
     scene::GameSetup setup;

@@ -42,8 +42,44 @@ std::string usageText()
     return "usage: banana-racer [--data-dir DIR] [--seed N] [--headless] [--script FILE] "
            "[--frame-dt S]\n"
            "                    [--race TRACK LEVEL] [--ads ready|none|fail|skip|finish]\n"
-           "                    [--services ok|refuse|fail] [--window WxH] [--fullscreen] "
-           "[--help] [--version]\n";
+           "                    [--services ok|refuse|fail] [--services-url URL|local]\n"
+           "                    [--window WxH] [--fullscreen] [--help] [--version]\n";
+}
+
+std::string helpText()
+{
+    return "Banana Racer: a one-touch, top-down arcade lap racer.\n"
+           "Hold the touch (mouse button or space bar) to turn left, let go to turn right,\n"
+           "tap quickly to ride straight and build nitro.\n\n" +
+           usageText() +
+           "\n"
+           "  --data-dir DIR      keep the save (prefs.sqlite3) and the scores in DIR instead of\n"
+           "                      $XDG_DATA_HOME/banana-racer (~/.local/share/banana-racer)\n"
+           "  --seed N            seed the random generator with N, so a run can be replayed;\n"
+           "                      without it the seed is drawn fresh and logged as \"seed: N\"\n"
+           "  --headless          run without a window or sound card, frames as fast as possible\n"
+           "  --script FILE       drive the game frame by frame from a script (wait, press,\n"
+           "                      touch, expect-text, screenshot ...); exits 1 on a failing\n"
+           "                      command\n"
+           "  --frame-dt S        seconds of game time per headless frame (default 0.0166667)\n"
+           "  --race TRACK LEVEL  skip the menus and race TRACK (0 beach, 1 log, 2 cave) at\n"
+           "                      LEVEL; a level not yet unlocked, or a track not bought, is a\n"
+           "                      practice race (no prize, record or unlock)\n"
+           "  --ads MODE          rewarded videos: ready (play the house ad), none (never ready),\n"
+           "                      fail, skip or finish (report that result at once)\n"
+           "  --services MODE     leaderboards: ok, refuse (refuse the sign-in) or fail (fail\n"
+           "                      every submission), whatever server is configured\n"
+           "  --services-url URL  publish scores to a Banana Racer score server (remembered);\n"
+           "                      'local' goes back to the scores kept on this machine\n"
+           "  --window WxH        open the window at that size in pixels (e.g. 540x960)\n"
+           "  --fullscreen        start in full screen (F11 toggles it)\n"
+           "  --help              show this help and exit\n"
+           "  --version           show the version and exit\n"
+           "\n"
+           "Examples:\n"
+           "  banana-racer --window 540x960\n"
+           "  banana-racer --race 2 5 --seed 7\n"
+           "  banana-racer --headless --data-dir /tmp/br --script scripts/first-race.script\n";
 }
 
 std::variant<Options, CommandLineError> parseCommandLine(const std::vector<std::string>& args)
@@ -137,6 +173,18 @@ std::variant<Options, CommandLineError> parseCommandLine(const std::vector<std::
                 return CommandLineError{"--services takes ok, refuse or fail, not '" + *v + "'"};
             }
             o.services = *v;
+            ++i;
+        } else if (a == "--services-url") {
+            const std::string* v = value();
+            if (v == nullptr) {
+                return missing();
+            }
+            if (*v != "local" && v->rfind("https://", 0) != 0 && v->rfind("http://", 0) != 0) {
+                return CommandLineError{
+                    "--services-url takes an http:// or https:// address, or local, not '" + *v +
+                    "'"};
+            }
+            o.servicesUrl = *v;
             ++i;
         } else if (a == "--window") {
             const std::string* v = value();

@@ -21,8 +21,12 @@ struct Options {
     /// Behaviour of the house ads: "ready", "none", "fail", "skip" or "finish". Not given: a
     /// window plays the house ads ("ready"), a headless run has none.
     std::optional<std::string> ads;
-    /// Forced outcome of the game services: "ok" (default), "refuse" or "fail".
-    std::string services = "ok";
+    /// Forced outcome of the game services, "ok", "refuse" or "fail": a scripted local provider
+    /// for this run, whatever server is remembered. Absent: the remembered provider.
+    std::optional<std::string> services;
+    /// `--services-url`: a score server's address to remember, or "local" to go back to the
+    /// local provider. Absent: keep what is remembered.
+    std::optional<std::string> servicesUrl;
     int windowWidth = 0;
     int windowHeight = 0;
     bool fullscreen = false;
@@ -38,7 +42,9 @@ struct CommandLineError {
 /// Reads the arguments after the program name.
 std::variant<Options, CommandLineError> parseCommandLine(const std::vector<std::string>& args);
 
-/// The usage text printed by --help and after a bad argument.
+/// The short usage printed after a bad argument.
 std::string usageText();
+/// What --help prints: the usage, what each option does, and examples.
+std::string helpText();
 
 } // namespace app

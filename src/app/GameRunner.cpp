@@ -5,6 +5,8 @@
 #include "platform/audio/AudioDevice.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/render/Display.hpp"
+#include "platform/services/GameServices.hpp"
+#include "platform/ui/EscapeControl.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/UiSystem.hpp"
 
@@ -52,16 +54,17 @@ void GameRunner::runFrameOf(float unscaledDt)
         return;
     }
     if (input.keyPressed(platform::Key::Escape)) {
-        // Pause a race, close the pause, go back a screen; on the end-of-race screen leave it as
-        // its next button does, and on the tutorial turn its page on, then close it.
-        // A video up in front takes Esc first: skip it while it may be skipped, close it after.
-        pressFirstShown({"adCloseBtn", "adSkipBtn", "pauseBtn", "continueBtn", "backBtn", "nextBtn",
-                         "page1Btn", "page2Btn"});
+        // The screen in front declares what Esc presses there (back, continue, next…).
+        platform::EscapeControl::press(*scene_);
     }
     if (events.focusLost) {
         pressFirstShown({"pauseBtn"});
     }
 
+    if (context_.gameServices != nullptr) {
+        // Sign-in and score results reach the game here, on the main thread, once a frame.
+        context_.gameServices->pump();
+    }
     scene_->runFrame(unscaledDt);
     if (context_.ads != nullptr) {
         // Video results reach the game here, on the main thread, between two frames.

@@ -1,10 +1,14 @@
 #include "app/HeadlessGame.hpp"
 
+#include "app/AssetDir.hpp"
+
 #include "platform/audio/Synth.hpp"
 #include "platform/headless/HeadlessDisplay.hpp"
 #include "platform/headless/NullAudioDevice.hpp"
 #include "platform/render/Assets.hpp"
 #include "platform/sdl/AssetLoader.hpp"
+#include "platform/services/LocalGameServices.hpp"
+#include "platform/services/ServicesStore.hpp"
 #include "platform/store/MemoryStore.hpp"
 
 #include <cassert>
@@ -12,14 +16,6 @@
 #include <cstdlib>
 
 namespace app {
-
-std::filesystem::path assetDir()
-{
-    if (const char* env = std::getenv("BANANA_ASSETS"); env != nullptr && *env != '\0') {
-        return env;
-    }
-    return BANANA_ASSET_DIR;
-}
 
 namespace {
 
@@ -32,9 +28,15 @@ platform::Assets* loadOwnAssets(std::unique_ptr<platform::Assets>& own)
 
 } // namespace
 
-HeadlessGame::HeadlessGame(scene::GameSetup setup, platform::KeyValueStore* store, float frameDt)
+HeadlessGame::HeadlessGame(scene::GameSetup setup, platform::KeyValueStore* store, float frameDt,
+                           platform::GameServices* services)
     : sounds_(platform::Synth::makeAll())
 {
+    if (services == nullptr) {
+        ownServicesStore_ = platform::ServicesStore::inMemory();
+        ownServices_ = std::make_unique<platform::LocalGameServices>(*ownServicesStore_);
+        services = ownServices_.get();
+    }
     if (store == nullptr) {
         ownStore_ = std::make_unique<platform::MemoryStore>();
         store = ownStore_.get();
@@ -44,6 +46,8 @@ HeadlessGame::HeadlessGame(scene::GameSetup setup, platform::KeyValueStore* stor
     assert(display_ != nullptr);
     audio_ = std::make_unique<platform::NullAudioDevice>();
     context_.store = store;
+    context_.assetDir = assetDir();
+    context_.gameServices = services;
     context_.assets = loadOwnAssets(assets_);
     context_.audio = audio_.get();
     context_.sounds = &sounds_;

@@ -13,6 +13,8 @@ class Assets;
 class AudioDevice;
 class HeadlessDisplay;
 class KeyValueStore;
+class GameServices;
+class ServicesStore;
 } // namespace platform
 
 namespace app {
@@ -23,8 +25,9 @@ namespace app {
 class HeadlessGame {
   public:
     /// `store` may be null for a fresh store in memory; otherwise it must outlive the game.
+    /// `services` likewise: null gives the local provider on a services store in memory.
     explicit HeadlessGame(scene::GameSetup setup = {}, platform::KeyValueStore* store = nullptr,
-                          float frameDt = 1.0f / 60.0f);
+                          float frameDt = 1.0f / 60.0f, platform::GameServices* services = nullptr);
     ~HeadlessGame();
     HeadlessGame(const HeadlessGame&) = delete;
     HeadlessGame& operator=(const HeadlessGame&) = delete;
@@ -34,12 +37,17 @@ class HeadlessGame {
     platform::HeadlessDisplay& display() { return *display_; }
     platform::EngineContext& context() { return context_; }
     platform::KeyValueStore& store() { return *context_.store; }
+    platform::GameServices& services() { return *context_.gameServices; }
+    /// The services store of the game's own local provider; null when services were handed in.
+    platform::ServicesStore* servicesStore() { return ownServicesStore_.get(); }
 
     /// Runs frames for that many seconds of unscaled time.
     void run(float seconds);
 
   private:
     std::unique_ptr<platform::KeyValueStore> ownStore_;
+    std::unique_ptr<platform::ServicesStore> ownServicesStore_;
+    std::unique_ptr<platform::GameServices> ownServices_;
     std::unique_ptr<platform::Assets> assets_;
     std::unique_ptr<platform::AudioDevice> audio_;
     platform::SynthClips sounds_;
@@ -47,8 +55,5 @@ class HeadlessGame {
     platform::EngineContext context_;
     std::unique_ptr<GameRunner> runner_;
 };
-
-/// The folder of the game's pictures and data: $BANANA_ASSETS, else the source tree's assets/.
-std::filesystem::path assetDir();
 
 } // namespace app

@@ -2,6 +2,12 @@
 
 #include "platform/core/Log.hpp"
 #include "platform/core/Scene.hpp"
+#include "platform/render/Sprite.hpp"
+#include "platform/render/SpriteRenderer.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/Selectable.hpp"
+#include "platform/ui/Text.hpp"
+#include "playerdata/PlayerData.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -9,6 +15,8 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <limits>
 
 namespace app {
 
@@ -30,11 +38,20 @@ std::vector<std::string> splitPath(const std::string& ref)
     return parts;
 }
 
-bool endsWithPath(const platform::Object& object, const std::vector<std::string>& parts)
+/// Whether `object` is named by the path's last name and the other names are its ancestors in
+/// order, each above the one after it; the scene's root never matches. Matching each name to
+/// its nearest fitting ancestor finds a match whenever there is one.
+bool matchesPath(const platform::Object& object, const std::vector<std::string>& parts)
 {
-    const platform::Object* o = &object;
-    for (auto it = parts.rbegin(); it != parts.rend(); ++it) {
-        if (o == nullptr || o->parent() == nullptr || o->name() != *it) {
+    if (parts.empty() || object.parent() == nullptr || object.name() != parts.back()) {
+        return false;
+    }
+    const platform::Object* o = object.parent();
+    for (auto it = std::next(parts.rbegin()); it != parts.rend(); ++it) {
+        while (o != nullptr && o->parent() != nullptr && o->name() != *it) {
+            o = o->parent();
+        }
+        if (o == nullptr || o->parent() == nullptr) {
             return false;
         }
         o = o->parent();
@@ -49,39 +66,59 @@ void collect(platform::Object& object, const std::vector<std::string>& parts,
         if (child->destroyed()) {
             continue;
         }
-        if (endsWithPath(*child, parts)) {
+        if (matchesPath(*child, parts)) {
             out.push_back(child.get());
         }
         collect(*child, parts, out);
     }
 }
 
-/// Reads "[SECONDS]" off the end of the rest of a line; the remainder is the subject.
-void splitLimit(const std::string& rest, std::string& subject, float& seconds)
+/// The longest wait a script may ask for: a day of game frames. Longer (or infinite) limits
+/// would make a scripted run hang or overflow its frame count.
+constexpr float maxScriptSeconds = 86400.0f;
+
+std::string secondsError(const std::string& text)
 {
-    const auto space = rest.find_last_of(" \t");
-    if (space != std::string::npos) {
-        try {
-            std::size_t used = 0;
-            const std::string tail = rest.substr(space + 1);
-            const float s = std::stof(tail, &used);
-            if (used == tail.size() && s > 0.0f) {
-                subject = rest.substr(0, rest.find_last_not_of(" \t", space) + 1);
-                seconds = s;
-                return;
-            }
-        } catch (const std::exception&) {
-        }
-    }
+    return "seconds must be a number from 0 to " +
+           std::to_string(static_cast<int>(maxScriptSeconds)) + ", not '" + text + "'";
+}
+
+/// Reads "[SECONDS]" off the end of the rest of a line; the remainder is the subject. A tail
+/// that reads as a number but is not a usable time (inf, nan, beyond a day) is an error rather
+/// than part of the subject.
+std::string splitLimit(const std::string& rest, std::string& subject, float& seconds)
+{
     subject = rest;
+    const auto space = rest.find_last_of(" \t");
+    if (space == std::string::npos) {
+        return {};
+    }
+    const std::string tail = rest.substr(space + 1);
+    try {
+        std::size_t used = 0;
+        const double s = std::stod(tail, &used);
+        if (used != tail.size()) {
+            return {};
+        }
+        if (!std::isfinite(s) || s <= 0.0 || s > maxScriptSeconds) {
+            return secondsError(tail);
+        }
+        subject = rest.substr(0, rest.find_last_not_of(" \t", space) + 1);
+        seconds = static_cast<float>(s);
+    } catch (const std::out_of_range&) {
+        return secondsError(tail);
+    } catch (const std::exception&) {
+    }
+    return {};
 }
 
 bool parseSeconds(const std::string& text, float& out)
 {
     try {
         std::size_t used = 0;
-        out = std::stof(text, &used);
-        return used == text.size() && std::isfinite(out) && out >= 0.0f;
+        const double s = std::stod(text, &used);
+        out = static_cast<float>(s);
+        return used == text.size() && std::isfinite(s) && s >= 0.0 && s <= maxScriptSeconds;
     } catch (const std::exception&) {
         return false;
     }
@@ -186,7 +223,7 @@ std::string ScriptRunner::execute(const ScriptCommand& cmd, bool& quit)
     if (v == "wait") {
         float seconds = 0.0f;
         if (!parseSeconds(rest, seconds)) {
-            return "wait needs seconds, not '" + rest + "'";
+            return "wait: " + secondsError(rest);
         }
         const int frames = static_cast<int>(std::lround(seconds / host_.frameDt()));
         for (int i = 0; i < frames && !host_.quitRequested(); ++i) {
@@ -276,6 +313,9 @@ std::string ScriptRunner::execute(const ScriptCommand& cmd, bool& quit)
         }
         return dump(rest);
     }
+    if (v == "set-int" || v == "expect-int") {
+        return storedInt(rest, v == "set-int");
+    }
     if (v == "quit") {
         quit = true;
         return {};
@@ -287,7 +327,9 @@ std::string ScriptRunner::runUntil(const std::string& rest, bool logWanted)
 {
     std::string subject;
     float limit = 60.0f;
-    splitLimit(rest, subject, limit);
+    if (std::string error = splitLimit(rest, subject, limit); !error.empty()) {
+        return error;
+    }
     if (subject.empty()) {
         return logWanted ? "until-log needs a text" : "until needs an object";
     }
@@ -323,15 +365,35 @@ std::string ScriptRunner::dump(const std::string& path)
     nlohmann::json objects = nlohmann::json::array();
     std::function<void(const platform::Object&)> visit = [&](const platform::Object& o) {
         for (const auto& child : o.children()) {
-            if (!child->activeSelf() || child->destroyed()) {
+            if (child->destroyed()) {
                 continue;
             }
             const auto p = child->position();
-            nlohmann::json entry = {{"path", child->path()},       {"name", child->name()},
-                                    {"tag", child->tag()},         {"layer", child->layer()},
-                                    {"position", {p.x, p.y, p.z}}, {"rotation", child->rotation()}};
+            nlohmann::json entry = {{"path", child->path()},
+                                    {"name", child->name()},
+                                    {"tag", child->tag()},
+                                    {"layer", child->layer()},
+                                    {"active", child->activeInHierarchy()},
+                                    {"position", {p.x, p.y, p.z}},
+                                    {"rotation", child->rotation()}};
             if (auto text = host_.textOf(*child)) {
                 entry["text"] = *text;
+            }
+            const platform::Sprite* sprite = nullptr;
+            if (const auto* image = child->get<platform::Image>()) {
+                sprite = image->sprite();
+                entry["alpha"] = image->color().a;
+            } else if (const auto* renderer = child->get<platform::SpriteRenderer>()) {
+                sprite = renderer->sprite();
+            }
+            if (sprite != nullptr) {
+                entry["sprite"] = sprite->name();
+            }
+            if (const auto* text = child->get<platform::Text>()) {
+                entry["alpha"] = text->color().a;
+            }
+            if (const auto* control = child->get<platform::Selectable>()) {
+                entry["interactable"] = control->interactable();
             }
             objects.push_back(std::move(entry));
             visit(*child);
@@ -344,6 +406,48 @@ std::string ScriptRunner::dump(const std::string& path)
     }
     out << nlohmann::json{{"objects", objects}}.dump(1) << '\n';
     return out ? std::string{} : "cannot write '" + path + "'";
+}
+
+std::string ScriptRunner::storedInt(const std::string& rest, bool write)
+{
+    const char* verb = write ? "set-int" : "expect-int";
+    const auto space = rest.find_first_of(" \t");
+    const std::string key = rest.substr(0, space);
+    const std::string number = space == std::string::npos
+                                   ? std::string{}
+                                   : rest.substr(rest.find_first_not_of(" \t", space));
+    std::int32_t value = 0;
+    try {
+        std::size_t used = 0;
+        const long long parsed = std::stoll(number, &used);
+        if (used != number.size() || parsed < std::numeric_limits<std::int32_t>::min() ||
+            parsed > std::numeric_limits<std::int32_t>::max()) {
+            throw std::out_of_range("int");
+        }
+        value = static_cast<std::int32_t>(parsed);
+    } catch (const std::exception&) {
+        return std::string(verb) + " needs a key and an int, not '" + rest + "'";
+    }
+    auto* data = host_.scene().root().getInChildren<playerdata::PlayerData>();
+    if (data != nullptr && !data->hasStore()) {
+        // A script that starts with set-int: the first frame starts the player data.
+        host_.runFrame();
+        data = host_.scene().root().getInChildren<playerdata::PlayerData>();
+    }
+    if (data == nullptr || !data->hasStore()) {
+        return std::string(verb) + ": the game has no player data";
+    }
+    if (write) {
+        if (!data->setStoredInt(key, value)) {
+            return "set-int " + key + ": the stored value failed its check and the store was wiped";
+        }
+        return {};
+    }
+    const std::int32_t stored = data->getStoredInt(key);
+    if (stored != value) {
+        return "'" + key + "' is " + std::to_string(stored) + ", expected " + std::to_string(value);
+    }
+    return {};
 }
 
 } // namespace app

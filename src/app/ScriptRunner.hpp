@@ -26,8 +26,9 @@ class ScriptRunner {
     /// Runs the commands in order; returns the process exit code.
     int run(const std::vector<ScriptCommand>& commands);
 
-    /// Finds an object by name, or by a '/'-joined path whose last names match (for names that
-    /// are not unique); sets `error` when none or several match.
+    /// Finds an object by name, or by a '/'-joined path of names in which each is a descendant
+    /// (not necessarily a child) of the one before, matched from any ancestor; sets `error` when
+    /// none or several match.
     static platform::Object* resolve(platform::Scene& scene, const std::string& ref,
                                      std::string& error);
 
@@ -36,6 +37,8 @@ class ScriptRunner {
     std::string execute(const ScriptCommand& cmd, bool& quit);
     std::string runUntil(const std::string& rest, bool logWanted);
     std::string dump(const std::string& path);
+    /// set-int and expect-int: the stored int through the player data's own write and read.
+    std::string storedInt(const std::string& rest, bool write);
 
     ScriptHost& host_;
     std::vector<std::string> log_;

@@ -193,6 +193,56 @@ bool PlayerData::safeDataVariableSet(const std::string& _nameVar, std::int32_t _
     return true;
 }
 
+// ---- Any stored int ----
+
+std::optional<PlayerData::Guard> PlayerData::guardOf(const std::string& key)
+{
+    static const std::pair<const char*, Guard> guarded[] = {
+        {"maxLvl", {1, maxLvlSlot(0)}},
+        {"maxLvl1", {1, maxLvlSlot(1)}},
+        {"maxLvl2", {1, maxLvlSlot(2)}},
+        {"actualLvl", {1, actualLvlSlot(0)}},
+        {"actualLvl1", {1, actualLvlSlot(1)}},
+        {"actualLvl2", {1, actualLvlSlot(2)}},
+        {"massLvl", {1, 2}},
+        {"enginePowerLvl", {1, 3}},
+        {"money", {0, 4}},
+        {"advPriceSmall", {10, 5}},
+    };
+    for (const auto& [name, guard] : guarded) {
+        if (key == name) {
+            return guard;
+        }
+    }
+    return std::nullopt;
+}
+
+bool PlayerData::setStoredInt(const std::string& _key, std::int32_t _value)
+{
+    bool stored = true;
+    if (const auto guard = guardOf(_key)) {
+        stored = safeDataVariableSet(_key, _value, "int", guard->defaultValue, guard->slot);
+    } else {
+        keys().setInt(_key, _value);
+    }
+    actualTrack = keys().getInt("actualTrack", 0);
+    minLvl = keys().getInt("minLvl", 1);
+    getMaxLvl();
+    getActualLvl();
+    getMassLvl();
+    getEnginePowerLvl();
+    getMoney();
+    return stored;
+}
+
+std::int32_t PlayerData::getStoredInt(const std::string& _key)
+{
+    if (const auto guard = guardOf(_key)) {
+        return safeDataVariableIntGet(_key, guard->defaultValue, guard->slot);
+    }
+    return keys().getInt(_key, 0);
+}
+
 // ---- Track and levels ----
 
 int PlayerData::getActualTrack() const

@@ -39,6 +39,8 @@ class PlayerData : public platform::Component {
 
     /// Checks and loads the store; other components read the caches in their own start.
     void start() override;
+    /// Whether the store is in hand (after start, or from construction with a store).
+    bool hasStore() const { return keyStore != nullptr; }
     /// Before every other component, so their starts find the store loaded.
     int startOrder() const override;
 
@@ -60,6 +62,15 @@ class PlayerData : public platform::Component {
     /// False, after a wipe and without storing, when the old value fails its check.
     bool safeDataVariableSet(const std::string& _nameVar, std::int32_t _hwMn,
                              const std::string& _nameType, std::int32_t _min, int _arrIdx);
+
+    // Any stored int by its key (scripted runs, tools).
+    /// Writes `_key`: one of the guarded ints gets its check value with it, any other key is
+    /// stored as it is; the caches are re-read. False when a guarded old value failed its check
+    /// (the store was wiped and nothing stored).
+    bool setStoredInt(const std::string& _key, std::int32_t _value);
+    /// Reads `_key` as the game reads it: a guarded int through its check (a failed check wipes
+    /// the store), any other key plainly, 0 when absent.
+    std::int32_t getStoredInt(const std::string& _key);
 
     // Track and levels.
     int getActualTrack() const;
@@ -182,6 +193,13 @@ class PlayerData : public platform::Component {
     void shopStuffSetActiveSmoke(const std::string& _name);
 
   private:
+    /// Default and check slot of a guarded int; none for other keys.
+    struct Guard {
+        std::int32_t defaultValue;
+        int slot;
+    };
+    static std::optional<Guard> guardOf(const std::string& key);
+
     platform::KeyValueStore& keys();
     /// The check value of `value` in `slot`; none when the slot's index keys are absent or out of
     /// range.

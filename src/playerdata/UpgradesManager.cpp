@@ -6,7 +6,6 @@
 #include "playerdata/PlayerData.hpp"
 #include "playerdata/ProgressDataManager.hpp"
 #include "scenery/AudioClipsManager.hpp"
-#include "screens/LvlNrInterfaceManager.hpp"
 
 #include <string>
 
@@ -51,12 +50,6 @@ void UpgradesManager::fetch()
     }
 }
 
-screens::LvlNrInterfaceManager* UpgradesManager::levelScreen() const
-{
-    return lvlNrInterfaceObj != nullptr ? lvlNrInterfaceObj->get<screens::LvlNrInterfaceManager>()
-                                        : nullptr;
-}
-
 void UpgradesManager::refreshTextUpgrades()
 {
     fetch();
@@ -84,18 +77,14 @@ void UpgradesManager::buy(std::int32_t level, std::int32_t cap, const char* atCa
     }
     if (money < price) {
         platform::Log::line(shortLog);
-        if (auto* screen = levelScreen()) {
-            screen->animatorMoneyNoEnoughStart();
-        }
+        callIfSet(levelScreen.animatorMoneyNoEnoughStart);
         return;
     }
     upgradeEffects();
     raise();
     playerData->takeMoney(price);
     refreshTextUpgrades();
-    if (auto* screen = levelScreen()) {
-        screen->refreshTextMoney();
-    }
+    callIfSet(levelScreen.refreshTextMoney);
 }
 
 void UpgradesManager::buttonUpgradeEngine()
@@ -125,9 +114,7 @@ void UpgradesManager::upgradeEffects()
             sounds->playUpgrade01();
         }
     }
-    if (auto* screen = levelScreen()) {
-        screen->animatorUpgradeBumniStart();
-    }
+    callIfSet(levelScreen.animatorUpgradeBumniStart);
 }
 
 void UpgradesManager::setTextEngineLvl(std::int32_t _lvl)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.hpp"
+#include "playerdata/LevelScreenCalls.hpp"
 
 #include <cstdint>
 
@@ -8,10 +9,6 @@ namespace platform {
 class Object;
 class Text;
 } // namespace platform
-
-namespace screens {
-class LvlNrInterfaceManager;
-}
 
 namespace playerdata {
 
@@ -48,8 +45,8 @@ class UpgradesManager : public platform::Component {
     platform::Object* textEngineMoneyObj = nullptr;
     platform::Object* textMassLvlObj = nullptr;
     platform::Object* textMassMoneyObj = nullptr;
-    /// The level screen (money text, money warning, rider's upgrade animation).
-    platform::Object* lvlNrInterfaceObj = nullptr;
+    /// The level screen's money text, money warning and rider's upgrade animation.
+    LevelScreenCalls levelScreen;
     /// Holder of the interface sounds (`scenery::AudioClipsManager`); may be missing.
     platform::Object* audioClipsObj = nullptr;
 
@@ -60,7 +57,6 @@ class UpgradesManager : public platform::Component {
     template <class Raise>
     void buy(std::int32_t level, std::int32_t cap, const char* atCapLog, const char* shortLog,
              Raise raise);
-    screens::LvlNrInterfaceManager* levelScreen() const;
 
     ProgressDataManager* progressData = nullptr;
     PlayerData* playerData = nullptr;

@@ -11,14 +11,14 @@
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/render/Texture.hpp"
 #include "playerdata/PlayerData.hpp"
+#include "race/AdvManager.hpp"
 #include "race/EnemyManager4.hpp"
 #include "race/HelperSceneObjectsManager.hpp"
 #include "race/MiddleBellManager.hpp"
 #include "race/RaceInterfaceManager.hpp"
+#include "race/RaceScreens.hpp"
 #include "race/TrackManager.hpp"
 #include "scenery/AudienceManager.hpp"
-#include "screens/TutorialInterfaceManager.hpp"
-#include "services/AdvManager.hpp"
 
 #include <algorithm>
 #include <cassert>
@@ -105,7 +105,7 @@ bool GameMngr::loadLvl(std::int32_t _nrTrack, std::int32_t _nrLvl)
         helperSceneObjectsMgr->setRaceInterfacePosition(*trackMgr);
     }
     if (_nrLvl == 1 && tutorialInterfaceobj != nullptr) {
-        if (auto* tutorial = tutorialInterfaceobj->get<screens::TutorialInterfaceManager>()) {
+        if (auto* tutorial = tutorialInterfaceobj->get<TutorialScreen>()) {
             tutorial->tutorialSetOn(_nrTrack);
         }
     }
@@ -305,9 +305,9 @@ void GameMngr::setMainCameraAudioListener(bool _FL)
     }
 }
 
-services::AdvManager* GameMngr::getAdvMgr() const
+AdvManager* GameMngr::getAdvMgr() const
 {
-    return advertisementObj != nullptr ? advertisementObj->get<services::AdvManager>() : nullptr;
+    return advertisementObj != nullptr ? advertisementObj->get<AdvManager>() : nullptr;
 }
 
 std::int32_t GameMngr::getAdvPriceSmall()

@@ -16,11 +16,9 @@ namespace playerdata {
 class PlayerData;
 }
 
-namespace services {
-class AdvManager;
-}
-
 namespace race {
+
+class AdvManager;
 
 class HelperSceneObjectsManager;
 class RaceInterfaceManager;
@@ -54,8 +52,8 @@ class GameMngr : public platform::Component {
     /// Switches the main camera's listener, when it has one.
     void setMainCameraAudioListener(bool _FL);
     std::int32_t getAdvPriceSmall();
-    /// The rewarded videos (`services::AdvManager` on `advertisementObj`); null when unwired.
-    services::AdvManager* getAdvMgr() const;
+    /// The rewarded videos (`race::AdvManager` on `advertisementObj`); null when unwired.
+    AdvManager* getAdvMgr() const;
     std::int32_t getHwMnBananas() const { return hwMnBananas; }
     void setActualtrack(std::int32_t _nrTrack) { actualTrack = _nrTrack; }
     std::int32_t getActualtrack() const { return actualTrack; }

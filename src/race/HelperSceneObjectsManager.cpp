@@ -39,7 +39,11 @@ void HelperSceneObjectsManager::setFirstFL(bool _FL)
 void HelperSceneObjectsManager::setRaceInterfacePosition(TrackManager& _trackMgr)
 {
     if (auto* effects = getRaveVisualEffectMgr()) {
-        effects->setRaceInterfacePosition(_trackMgr);
+        effects->setRaceInterfacePosition([&_trackMgr](platform::Object* left,
+                                                       platform::Object* right,
+                                                       platform::Object* camera) {
+            _trackMgr.setMetaEffectPosition(left, right, camera);
+        });
     }
 }
 

@@ -5,8 +5,8 @@
 #include "platform/core/Scene.hpp"
 #include "platform/ui/Text.hpp"
 #include "playerdata/PlayerData.hpp"
+#include "race/RaceScreens.hpp"
 #include "race/TrackManager.hpp"
-#include "screens/EndRaceInterfaceManager.hpp"
 
 #include <algorithm>
 #include <cassert>
@@ -224,7 +224,7 @@ void MiddleBellManager::showEndRaceInterface(std::int32_t _playerPlace)
     if (endRaceInterfaceObj == nullptr) {
         return;
     }
-    if (auto* endRace = endRaceInterfaceObj->get<screens::EndRaceInterfaceManager>()) {
+    if (auto* endRace = endRaceInterfaceObj->get<EndRaceScreen>()) {
         endRace->showEndRaceInterface(_playerPlace, timeRace, bestTimeLap);
     }
 }

@@ -56,7 +56,7 @@ void RaceInterfaceManager::animatorStartFadeOut(std::int32_t _actualTrack)
     }
     refreshTextHwMnMoney();
     checkSoundsBtnOption();
-    scenery::ComplimentManager::resetCollisionCounter(_actualTrack, this);
+    scenery::ComplimentManager::resetCollisionCounter(_actualTrack, getComplimentObj());
 }
 
 void RaceInterfaceManager::animatorEndFadeOut()

@@ -30,7 +30,7 @@ GameSceneRefs buildGameScene(platform::Scene& scene, const GameSetup& setup)
     mainCamera.add<platform::AudioListener>();
     refs.mainCameraObj = &mainCamera;
 
-    const std::string trackDataDir = std::string(BANANA_ASSET_DIR) + "/tracks";
+    const std::string trackDataDir = (scene.context().assetDir / "tracks").string();
 
     RaceSceneRefs& race = refs.race;
     race.playerDataObj = &playerDataObj;

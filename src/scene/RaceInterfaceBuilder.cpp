@@ -9,6 +9,7 @@
 #include "platform/render/Assets.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
+#include "platform/ui/EscapeControl.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
 #include "race/CountingDownManager.hpp"
@@ -244,6 +245,7 @@ RaceInterfaceParts buildRaceInterface(platform::Scene& scene, const platform::As
     sound.get<platform::Button>()->setOnClick([&manager] { manager.soundsBtn(); });
     manager.soundBtnObj = &sound;
     parts.pauseBtnObj = &pause;
+    screen.add<platform::EscapeControl>().controls = {&pause};
     parts.soundBtnObj = &sound;
 
     buildCountdown(parts, screen, assets, sounds);

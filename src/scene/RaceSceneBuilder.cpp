@@ -13,8 +13,9 @@ namespace scene {
 
 void buildRace(platform::Scene& scene, RaceSceneRefs& refs)
 {
-    const std::string trackDir =
-        refs.trackDataDir.empty() ? std::string(BANANA_ASSET_DIR) + "/tracks" : refs.trackDataDir;
+    const std::string trackDir = refs.trackDataDir.empty()
+                                     ? (scene.context().assetDir / "tracks").string()
+                                     : refs.trackDataDir;
     TrackSceneParts tracks = buildTracks(scene, scene.assets(), trackDir);
     refs.tracksAllObj = tracks.tracksAllObj;
     refs.tracks = tracks.tracks;

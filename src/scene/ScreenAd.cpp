@@ -5,12 +5,14 @@
 #include "platform/render/SpriteSheet.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
+#include "platform/ui/EscapeControl.hpp"
 #include "platform/ui/Image.hpp"
+#include "playerdata/PlayerData.hpp"
+#include "race/AdvManager.hpp"
 #include "scene/ScreenKit.hpp"
 #include "scene/ScreenParts.hpp"
 #include "scenery/AudioClipsManager.hpp"
 #include "services/AdInterfaceManager.hpp"
-#include "services/AdvManager.hpp"
 
 #include <string>
 
@@ -160,7 +162,7 @@ void buildAdInterface(const ScreenContext& context)
 {
     platform::Scene& scene = context.scene;
     platform::Object& advertisement = scene.root().addChild("Advertisement");
-    auto& adv = advertisement.add<services::AdvManager>();
+    auto& adv = advertisement.add<race::AdvManager>();
     adv.playerDataObj = context.refs.playerDataObj;
     context.refs.advertisementObj = &advertisement;
     context.refs.advMgr = &adv;
@@ -168,7 +170,15 @@ void buildAdInterface(const ScreenContext& context)
     platform::Object& root = scene.root().addChild("AdInterface");
     root.add<platform::Canvas>().setSortingOrder(adSortingOrder);
     auto& card = root.add<services::AdInterfaceManager>();
-    card.playerDataObj = context.refs.playerDataObj;
+    auto* data = context.refs.playerDataObj != nullptr
+                     ? context.refs.playerDataObj->get<playerdata::PlayerData>()
+                     : nullptr;
+    if (data != nullptr) {
+        card.ownsItem = [data](const std::string& key) {
+            return data->shopStuffGetState(key) != 0;
+        };
+        card.soundOn = [data] { return data->getOptSoundSoundsAll(); };
+    }
     card.tracksAllObj = scene.find("tracksAll");
 
     // The backdrop takes every touch while the card is up: nothing below it can be pressed.
@@ -182,6 +192,9 @@ void buildAdInterface(const ScreenContext& context)
     buildTopStrip(context, root, card);
     buildStage(context, root, card);
     buildCaption(context, root, card);
+    // In front of every screen while it is up: Esc skips it while skipping is allowed and
+    // closes it once it has played.
+    root.add<platform::EscapeControl>().controls = {card.closeBtnObj, card.skipBtnObj};
 
     if (const platform::SynthClips* clips = scene.context().sounds) {
         auto& source = root.addChild("adJingle").add<platform::AudioSource>();

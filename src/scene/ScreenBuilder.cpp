@@ -8,14 +8,14 @@
 #include "playerdata/UpgradesManager.hpp"
 #include "scene/ScreenParts.hpp"
 #include "scenery/AudioClipsManager.hpp"
+#include "screens/AdvBtnManagerEndRace.hpp"
 #include "screens/CreditsInterfaceManager.hpp"
 #include "screens/EndRaceInterfaceManager.hpp"
+#include "screens/LvlNrInterfaceAdButtonManager.hpp"
 #include "screens/LvlNrInterfaceManager.hpp"
 #include "screens/MainMenuManager.hpp"
 #include "screens/PauseInterfaceManager.hpp"
 #include "screens/StatisticsInterfaceManager.hpp"
-#include "services/AdvBtnManagerEndRace.hpp"
-#include "services/LvlNrInterfaceAdButtonManager.hpp"
 
 namespace scene {
 
@@ -70,7 +70,7 @@ void wireScreens(ScreenRefs& refs)
     level.transitionBananasObj = refs.transitionBananasObj;
     if (auto* upgrades = level.upgradesObj->get<playerdata::UpgradesManager>()) {
         upgrades->progressDataObj = refs.progressDataObj;
-        upgrades->lvlNrInterfaceObj = refs.lvlNrInterfaceObj;
+        upgrades->levelScreen = level.levelScreenCalls();
         upgrades->audioClipsObj = refs.audioClipsObj;
     }
     if (auto* statistics =
@@ -80,7 +80,7 @@ void wireScreens(ScreenRefs& refs)
     }
 
     if (auto* tab = level.advBtnLvlNrMgrObj != nullptr
-                        ? level.advBtnLvlNrMgrObj->get<services::LvlNrInterfaceAdButtonManager>()
+                        ? level.advBtnLvlNrMgrObj->get<screens::LvlNrInterfaceAdButtonManager>()
                         : nullptr) {
         tab->gameMgrObj = refs.gameMngrObj;
     }
@@ -92,7 +92,7 @@ void wireScreens(ScreenRefs& refs)
     endRace.progressDataObj = refs.progressDataObj;
     endRace.transitionBananasObj = refs.transitionBananasObj;
     if (auto* adButton = endRace.advBtnObj != nullptr
-                             ? endRace.advBtnObj->get<services::AdvBtnManagerEndRace>()
+                             ? endRace.advBtnObj->get<screens::AdvBtnManagerEndRace>()
                              : nullptr) {
         adButton->gameMngrObj = refs.gameMngrObj;
     }

@@ -19,7 +19,7 @@ class PauseInterfaceManager;
 class TutorialInterfaceManager;
 } // namespace screens
 
-namespace services {
+namespace race {
 class AdvManager;
 }
 
@@ -82,10 +82,10 @@ struct ScreenRefs {
     /// "CreditsInterface", off until the menu's credits button.
     platform::Object* creditsInterfaceObj = nullptr;
     screens::CreditsInterfaceManager* creditsInterfaceMgr = nullptr;
-    /// "Advertisement": the rewarded videos (`services::AdvManager`); the race manager's
+    /// "Advertisement": the rewarded videos (`race::AdvManager`); the race manager's
     /// `advertisementObj`.
     platform::Object* advertisementObj = nullptr;
-    services::AdvManager* advMgr = nullptr;
+    race::AdvManager* advMgr = nullptr;
     /// "AdInterface": the house-ad card, off until a video plays.
     platform::Object* adInterfaceObj = nullptr;
     /// "DebugCanvasInterface": the debug text, on and empty.

@@ -4,6 +4,7 @@
 #include "platform/render/SpriteSheet.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
+#include "platform/ui/EscapeControl.hpp"
 #include "platform/ui/Image.hpp"
 #include "scene/ScreenKit.hpp"
 #include "scene/ScreenParts.hpp"
@@ -79,10 +80,12 @@ void buildCredits(const ScreenContext& context)
     lines.box = {560.0f, 420.0f};
     addText(panel, "creditsText", creditsText, {0.0f, -180.0f, 0.0f}, lines);
 
-    addButton(root, "backBtn", context.ui->find("btnBack"), {0.0f, -535.0f, 0.0f}, context.sounds,
-              [&credits] { credits.animatorHideStart(); })
-        .object()
-        .setLocalScale(uniform(0.0f));
+    platform::Object& back =
+        addButton(root, "backBtn", context.ui->find("btnBack"), {0.0f, -535.0f, 0.0f},
+                  context.sounds, [&credits] { credits.animatorHideStart(); })
+            .object();
+    back.setLocalScale(uniform(0.0f));
+    root.add<platform::EscapeControl>().controls = {&back};
 
     credits.topGroundObj = &addTopGround(root, "topGround");
     addClips(animator);

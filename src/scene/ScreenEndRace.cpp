@@ -6,12 +6,13 @@
 #include "platform/render/SpriteSheet.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
+#include "platform/ui/EscapeControl.hpp"
 #include "platform/ui/Image.hpp"
 #include "scene/ScreenKit.hpp"
 #include "scene/ScreenParts.hpp"
 #include "scenery/AudioClipsManager.hpp"
+#include "screens/AdvBtnManagerEndRace.hpp"
 #include "screens/EndRaceInterfaceManager.hpp"
-#include "services/AdvBtnManagerEndRace.hpp"
 
 #include <array>
 #include <string>
@@ -222,7 +223,7 @@ void buildAdButton(const ScreenContext& context, platform::Object& root,
                    screens::EndRaceInterfaceManager& endRace)
 {
     platform::Object& button = addGroup(root, "adBtnEndRace", adButtonAt);
-    auto& manager = button.add<services::AdvBtnManagerEndRace>();
+    auto& manager = button.add<screens::AdvBtnManagerEndRace>();
     platform::Image& art = addImage(button, "adBtnArt", context.ui->find("btnVideo"), {});
     auto& press = button.add<platform::Button>();
     press.setSize(art.size());
@@ -280,6 +281,7 @@ void buildEndRace(const ScreenContext& context)
     restart.setInteractable(false);
     restart.object().setActive(false);
     endRace.restartBtnObj = &restart.object();
+    root.add<platform::EscapeControl>().controls = {&next.object()};
 
     buildAdButton(context, root, endRace);
 

@@ -4,15 +4,16 @@
 #include "platform/render/SpriteSheet.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
+#include "platform/ui/EscapeControl.hpp"
 #include "platform/ui/Image.hpp"
 #include "playerdata/UpgradesManager.hpp"
 #include "scene/ScreenKit.hpp"
 #include "scene/ScreenParts.hpp"
 #include "scenery/AudioClipsManager.hpp"
+#include "screens/LvlNrInterfaceAdButtonManager.hpp"
 #include "screens/LvlNrInterfaceManager.hpp"
 #include "screens/PlayBtnManager.hpp"
 #include "screens/StatisticsInterfaceManager.hpp"
-#include "services/LvlNrInterfaceAdButtonManager.hpp"
 
 #include <functional>
 #include <string>
@@ -117,8 +118,10 @@ void buildTopBar(const ScreenContext& context, platform::Object& root,
                  screens::LvlNrInterfaceManager& level)
 {
     platform::Object& top = addGroup(root, "topBar", topAway);
-    addButton(top, "backBtn", context.ui->find("btnBack"), {-280.0f, 0.0f, 0.0f}, context.sounds,
-              [&level] { level.backBtn(); });
+    platform::Button& back =
+        addButton(top, "backBtn", context.ui->find("btnBack"), {-280.0f, 0.0f, 0.0f},
+                  context.sounds, [&level] { level.backBtn(); });
+    root.add<platform::EscapeControl>().controls = {&back.object()};
     platform::Object& money = addGroup(top, "moneyPanel", moneyHome);
     addImage(money, "moneyPanelArt", context.ui->find("panelSmall"), {});
     addImage(money, "moneyIcon", context.ui->find("iconCoin"), {-100.0f, 0.0f, 0.0f});
@@ -265,7 +268,7 @@ void buildAdTab(const ScreenContext& context, platform::Object& root,
     platform::Button& tab = addButton(holder, "adTabBtn", context.ui->find("adTab"),
                                       {-1000.0f, 0.0f, 0.0f}, context.sounds, [] {});
     auto& animator = tab.object().add<platform::Animator>();
-    auto& manager = tab.object().add<services::LvlNrInterfaceAdButtonManager>();
+    auto& manager = tab.object().add<screens::LvlNrInterfaceAdButtonManager>();
     tab.setOnClick([&manager, sounds = context.sounds] {
         if (sounds != nullptr) {
             sounds->playClick01();

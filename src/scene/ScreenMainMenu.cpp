@@ -4,6 +4,7 @@
 #include "platform/render/SpriteSheet.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
+#include "platform/ui/EscapeControl.hpp"
 #include "platform/ui/Image.hpp"
 #include "scene/ScreenKit.hpp"
 #include "scene/ScreenParts.hpp"
@@ -103,6 +104,8 @@ void buildMainMenu(const ScreenContext& context)
                  [&menu] { menu.appQuit(); });
 
     menu.topgroundObj = &addTopGround(root, "topground");
+    // The front screen, where Esc does nothing: the quit button quits.
+    root.add<platform::EscapeControl>();
     addClips(animator);
 
     context.refs.mainMenuInterfaceObj = &root;

@@ -4,6 +4,7 @@
 #include "platform/render/SpriteSheet.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
+#include "platform/ui/EscapeControl.hpp"
 #include "platform/ui/Image.hpp"
 #include "scene/ScreenKit.hpp"
 #include "scene/ScreenParts.hpp"
@@ -66,8 +67,10 @@ void buildPause(const ScreenContext& context)
     platform::Object& panel = addGroup(root, "panel", {0.0f, 90.0f, 0.0f});
     addImage(panel, "panelArt", context.ui->find("panelMedium"), {});
     addText(panel, "pauseTitle", "PAUSED", {0.0f, 175.0f, 0.0f}, headline(80));
-    addButton(panel, "continueBtn", context.ui->find("btnPlay"), {0.0f, 10.0f, 0.0f},
-              context.sounds, [&pause] { pause.continueBtn(); });
+    platform::Button& resume =
+        addButton(panel, "continueBtn", context.ui->find("btnPlay"), {0.0f, 10.0f, 0.0f},
+                  context.sounds, [&pause] { pause.continueBtn(); });
+    root.add<platform::EscapeControl>().controls = {&resume.object()};
     addText(panel, "continueBtnCaption", "CONTINUE", {0.0f, -140.0f, 0.0f}, onPanel(40));
 
     platform::Object& row = addGroup(root, "buttonRow", {0.0f, -290.0f, 0.0f});

@@ -2,6 +2,7 @@
 #include "platform/render/SpriteSheet.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
+#include "platform/ui/EscapeControl.hpp"
 #include "platform/ui/Image.hpp"
 #include "scene/ScreenKit.hpp"
 #include "scene/ScreenParts.hpp"
@@ -72,6 +73,9 @@ void buildTutorial(const ScreenContext& context)
     addText(page2, "page2HoldText", "HOLD\nturn left", {-140.0f, -175.0f, 0.0f}, caption);
     addText(page2, "page2ReleaseText", "LET GO\nturn right", {140.0f, -175.0f, 0.0f}, caption);
     tutorial.page2Obj = &page2;
+    // Esc turns the shown page as its button does: "NEXT", then "GO!".
+    root.add<platform::EscapeControl>().controls = {page1.findChild("page1Btn"),
+                                                    page2.findChild("page2Btn")};
 
     root.setActive(false);
     context.refs.tutorialInterfaceObj = &root;

@@ -2,7 +2,6 @@
 
 #include "platform/anim/Animator.hpp"
 #include "platform/core/Object.hpp"
-#include "race/RaceInterfaceManager.hpp"
 
 namespace scenery {
 
@@ -42,11 +41,11 @@ void ComplimentManager::start()
 }
 
 void ComplimentManager::resetCollisionCounter(std::int32_t _trackNr,
-                                              race::RaceInterfaceManager* _raceIntMgr)
+                                              platform::Object* _complimentObj)
 {
     trackNr = _trackNr;
-    if (_raceIntMgr != nullptr && _raceIntMgr->getComplimentObj() != nullptr) {
-        if (auto* own = _raceIntMgr->getComplimentObj()->get<ComplimentManager>()) {
+    if (_complimentObj != nullptr) {
+        if (auto* own = _complimentObj->get<ComplimentManager>()) {
             own->setOffComplimentText();
         }
     }

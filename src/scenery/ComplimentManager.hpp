@@ -10,10 +10,6 @@ class Animator;
 class Object;
 } // namespace platform
 
-namespace race {
-class RaceInterfaceManager;
-}
-
 namespace scenery {
 
 /// Praise for clean riding on the race screen: a full lap without touching anything plays the
@@ -33,9 +29,9 @@ class ComplimentManager : public platform::Component {
     void start() override;
 
     /// A race is shown: stores the track index, hides the compliments of the race screen's
-    /// compliment object and zeroes the counters (the previous target sensor becomes -1).
-    static void resetCollisionCounter(std::int32_t _trackNr,
-                                      race::RaceInterfaceManager* _raceIntMgr);
+    /// compliment object `_complimentObj` (may be missing) and zeroes the counters (the
+    /// previous target sensor becomes -1).
+    static void resetCollisionCounter(std::int32_t _trackNr, platform::Object* _complimentObj);
     /// The player's rider touched an object with this tag ("opponent", "band" or any other):
     /// the clean run starts over.
     static void addHwMnCollision(std::string_view _type);

@@ -6,7 +6,6 @@
 #include "platform/particles/ParticleSystem.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/ui/Text.hpp"
-#include "race/TrackManager.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -93,10 +92,9 @@ bool RaceVisualEffectsManager::playMetaVisualParticleEffect(float _timeRace, boo
     return false;
 }
 
-void RaceVisualEffectsManager::setRaceInterfacePosition(race::TrackManager& _trackMgr)
+void RaceVisualEffectsManager::setRaceInterfacePosition(const MetaPlacing& _placeOnTrack)
 {
-    _trackMgr.setMetaEffectPosition(MetaParticleEffectLeftObj, MetaParticleEffectRightObj,
-                                    MetaCameraObj);
+    _placeOnTrack(MetaParticleEffectLeftObj, MetaParticleEffectRightObj, MetaCameraObj);
     keepFinishViewOnTrack();
 }
 

@@ -4,6 +4,7 @@
 #include "platform/core/Math.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,17 +16,13 @@ class ParticleSystem;
 class Text;
 } // namespace platform
 
-namespace race {
-class TrackManager;
-}
-
 namespace scenery {
 
 /// The show at the finish line: when the first rider finishes, confetti and fireworks burst on
 /// both sides of the line; when the player is in a close finish (within 0.2 s of the winner, or
 /// winning by less than that), the finish camera takes over, time runs at 1/40 for 2.25 s of
-/// real time and the gap is shown in milliseconds. The race core reaches it through
-/// `race::HelperSceneObjectsManager`.
+/// real time and the gap is shown in milliseconds. The race core reaches it through its helper
+/// of scene objects.
 ///
 /// Per race: armed by `setFirstFL(true)` at the level load; the first finisher plays the burst;
 /// exactly one later finish with the player involved either starts the slow motion or disarms
@@ -51,9 +48,13 @@ class RaceVisualEffectsManager : public platform::Component {
     /// A rider finished after `_timeRace` seconds of racing; `_playerFL` if it is the player's.
     /// Returns true only for the first finisher.
     bool playMetaVisualParticleEffect(float _timeRace, bool _playerFL);
+    /// Where a track puts the two finish-line effects and the finish camera (left, right,
+    /// camera); the race hands its track's placing over, since the tracks live above scenery.
+    using MetaPlacing =
+        std::function<void(platform::Object*, platform::Object*, platform::Object*)>;
     /// Moves the two finish-line effects and the finish camera to the track's places; the
     /// camera then moves inwards as far as needed to keep its view on the track's picture.
-    void setRaceInterfacePosition(race::TrackManager& _trackMgr);
+    void setRaceInterfacePosition(const MetaPlacing& _placeOnTrack);
 
     /// The text of a gap: sign ("-" when the player won, "+" otherwise), "00:00:" and the
     /// whole milliseconds with at least three digits (a gap under 1 ms shows 001).

@@ -8,13 +8,13 @@
 #include "platform/ui/Text.hpp"
 #include "playerdata/PlayerData.hpp"
 #include "playerdata/ProgressDataManager.hpp"
+#include "race/AdvManager.hpp"
 #include "race/GameMngr.hpp"
 #include "race/MiddleBellManager.hpp"
 #include "race/RaceInterfaceManager.hpp"
+#include "screens/AdvBtnManagerEndRace.hpp"
 #include "screens/LvlNrInterfaceManager.hpp"
 #include "screens/ObjectLinks.hpp"
-#include "services/AdvBtnManagerEndRace.hpp"
-#include "services/AdvManager.hpp"
 
 #include <string>
 
@@ -46,7 +46,7 @@ EndRaceInterfaceManager::EndRaceInterfaceManager()
     expose("animatorShowCashForAdEnd", [this] { animatorShowCashForAdEnd(); });
 }
 
-services::AdvManager* EndRaceInterfaceManager::advMgr()
+race::AdvManager* EndRaceInterfaceManager::advMgr()
 {
     auto* races = componentOf<race::GameMngr>(gameMngrObj);
     return races != nullptr ? races->getAdvMgr() : nullptr;
@@ -120,7 +120,7 @@ void EndRaceInterfaceManager::setInfosText(std::int32_t _playerPlace, float _tim
         write(textNoPrizeObj, "win to earn " + std::to_string(prize) + "$");
         setActive(textNoPrizeObj, true);
     }
-    if (auto* adButton = componentOf<services::AdvBtnManagerEndRace>(advBtnObj)) {
+    if (auto* adButton = componentOf<AdvBtnManagerEndRace>(advBtnObj)) {
         adButton->checkAdv(_playerPlace, lvl, prize, [this] { animatorShowCashForAdStart(); });
     }
 }
@@ -236,7 +236,7 @@ void EndRaceInterfaceManager::animatorStartDisappear()
 void EndRaceInterfaceManager::restartBtn()
 {
     restartFL = true;
-    if (services::AdvManager* ads = advMgr()) {
+    if (race::AdvManager* ads = advMgr()) {
         ads->checkAdv();
     }
     animatorStartDisappear();

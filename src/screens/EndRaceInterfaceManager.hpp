@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.hpp"
+#include "race/RaceScreens.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -15,7 +16,7 @@ namespace playerdata {
 class ProgressDataManager;
 }
 
-namespace services {
+namespace race {
 class AdvManager;
 }
 
@@ -32,7 +33,7 @@ namespace screens {
 /// (ends in `animatorEndDisappear`) and "recordEndRaceFL" (started and ended by the clips
 /// through `animatorRecordInfoStart` / `animatorRecordInfoEnd`) and "cashForAdFL" (a paid video,
 /// ends in `animatorShowCashForAdEnd`). Main thread only.
-class EndRaceInterfaceManager : public platform::Component {
+class EndRaceInterfaceManager : public platform::Component, public race::EndRaceScreen {
   public:
     EndRaceInterfaceManager();
 
@@ -40,7 +41,8 @@ class EndRaceInterfaceManager : public platform::Component {
 
     /// Called once per race by the race standings when the player has finished: `_playerPlace`
     /// from 1, `_timeRace` and `_timeBestLap` in seconds.
-    void showEndRaceInterface(std::int32_t _playerPlace, float _timeRace, float _timeBestLap);
+    void showEndRaceInterface(std::int32_t _playerPlace, float _timeRace,
+                              float _timeBestLap) override;
     /// Writes `_time` seconds into three texts: minutes, seconds (two digits each) and
     /// milliseconds (three), truncated.
     void updateTextTimer(float _time, platform::Object* _min, platform::Object* _sec,
@@ -102,7 +104,7 @@ class EndRaceInterfaceManager : public platform::Component {
     /// The big-banana transition, played as the screen leaves and the race is torn down; may be
     /// null.
     platform::Object* transitionBananasObj = nullptr;
-    /// The cash-for-video button (`services::AdvBtnManagerEndRace`); may be null.
+    /// The cash-for-video button (`screens::AdvBtnManagerEndRace`); may be null.
     platform::Object* advBtnObj = nullptr;
     /// Played as the screen comes in: a fanfare for a win, a "wah wah" for any other place;
     /// either may be null (a silent finish).
@@ -117,7 +119,7 @@ class EndRaceInterfaceManager : public platform::Component {
 
   private:
     playerdata::ProgressDataManager* progress();
-    services::AdvManager* advMgr();
+    race::AdvManager* advMgr();
     void setRestartInteractable(bool on);
     void openLevelScreen();
 

@@ -9,12 +9,12 @@
 #include "platform/ui/Text.hpp"
 #include "playerdata/PlayerData.hpp"
 #include "playerdata/UpgradesManager.hpp"
+#include "race/AdvManager.hpp"
 #include "race/GameMngr.hpp"
+#include "screens/LvlNrInterfaceAdButtonManager.hpp"
 #include "screens/MainMenuManager.hpp"
 #include "screens/ObjectLinks.hpp"
 #include "screens/StatisticsInterfaceManager.hpp"
-#include "services/AdvManager.hpp"
-#include "services/LvlNrInterfaceAdButtonManager.hpp"
 
 #include <algorithm>
 #include <string>
@@ -70,9 +70,9 @@ race::GameMngr* LvlNrInterfaceManager::gameMngr()
     return componentOf<race::GameMngr>(gameMngrObj);
 }
 
-services::LvlNrInterfaceAdButtonManager* LvlNrInterfaceManager::advBtnLvlNrMgr()
+LvlNrInterfaceAdButtonManager* LvlNrInterfaceManager::advBtnLvlNrMgr()
 {
-    return componentOf<services::LvlNrInterfaceAdButtonManager>(advBtnLvlNrMgrObj);
+    return componentOf<LvlNrInterfaceAdButtonManager>(advBtnLvlNrMgrObj);
 }
 
 StatisticsInterfaceManager* LvlNrInterfaceManager::statistics()
@@ -175,6 +175,12 @@ void LvlNrInterfaceManager::oddNrLvl()
     updateStatisticsInterface();
 }
 
+playerdata::LevelScreenCalls LvlNrInterfaceManager::levelScreenCalls()
+{
+    return {[this] { refreshTextMoney(); }, [this] { animatorMoneyNoEnoughStart(); },
+            [this] { animatorUpgradeBumniStart(); }};
+}
+
 void LvlNrInterfaceManager::updateStatisticsInterface()
 {
     StatisticsInterfaceManager* panel = statistics();
@@ -255,7 +261,7 @@ void LvlNrInterfaceManager::animatorEndShow()
     if (race::GameMngr* races = gameMngr()) {
         races->setMainCameraAudioListener(true);
     }
-    if (services::LvlNrInterfaceAdButtonManager* tab = advBtnLvlNrMgr()) {
+    if (LvlNrInterfaceAdButtonManager* tab = advBtnLvlNrMgr()) {
         tab->setTxtHwMn();
         tab->checkAdReady();
     }
@@ -271,7 +277,7 @@ void LvlNrInterfaceManager::animatorStartHide()
 {
     if (!backBtnFL) {
         race::GameMngr* races = gameMngr();
-        services::AdvManager* ads = races != nullptr ? races->getAdvMgr() : nullptr;
+        race::AdvManager* ads = races != nullptr ? races->getAdvMgr() : nullptr;
         if (ads != nullptr) {
             ads->checkAdv();
         }
@@ -295,7 +301,7 @@ void LvlNrInterfaceManager::animatorEndHide()
         panel->setStatiscicsInterfaceOff();
     }
     object().setActive(false);
-    if (services::LvlNrInterfaceAdButtonManager* tab = advBtnLvlNrMgr()) {
+    if (LvlNrInterfaceAdButtonManager* tab = advBtnLvlNrMgr()) {
         tab->endHide();
     }
     if (backBtnFL) {

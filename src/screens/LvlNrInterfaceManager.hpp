@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.hpp"
+#include "playerdata/LevelScreenCalls.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -21,12 +22,9 @@ namespace race {
 class GameMngr;
 }
 
-namespace services {
-class LvlNrInterfaceAdButtonManager;
-}
-
 namespace screens {
 
+class LvlNrInterfaceAdButtonManager;
 class MainMenuManager;
 class StatisticsInterfaceManager;
 
@@ -62,6 +60,8 @@ class LvlNrInterfaceManager : public platform::Component {
     void oddNrLvl();
     /// Refills the statistics panel when it is open.
     void updateStatisticsInterface();
+    /// This screen's calls for the panels whose data lives below the screens (upgrades, shop).
+    playerdata::LevelScreenCalls levelScreenCalls();
     /// Re-reads the selected level and its range of the current track and redraws them.
     void refreshLvlInfo();
     /// Redraws the upgrade panel.
@@ -118,7 +118,7 @@ class LvlNrInterfaceManager : public platform::Component {
     platform::Object* bumniBtnObj = nullptr;
     /// Holds the look portraits "look01" ... "look05"; not owned.
     const platform::SpriteSheet* lookAllInOneLvlNrInterfaceAtlas = nullptr;
-    /// The video tab (`services::LvlNrInterfaceAdButtonManager`); may be null.
+    /// The video tab (`screens::LvlNrInterfaceAdButtonManager`); may be null.
     platform::Object* advBtnLvlNrMgrObj = nullptr;
     /// The big-banana transition, played over the way into a race; may be null.
     platform::Object* transitionBananasObj = nullptr;
@@ -126,7 +126,7 @@ class LvlNrInterfaceManager : public platform::Component {
   private:
     playerdata::PlayerData* data();
     race::GameMngr* gameMngr();
-    services::LvlNrInterfaceAdButtonManager* advBtnLvlNrMgr();
+    LvlNrInterfaceAdButtonManager* advBtnLvlNrMgr();
     StatisticsInterfaceManager* statistics();
     platform::Text* textOf(platform::Object* holder) const;
     /// Re-reads the level range of the current track.

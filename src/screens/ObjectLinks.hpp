@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/core/Object.hpp"
+#include "race/AdvManager.hpp"
 #include "scenery/TransitionBananasManager.hpp"
-#include "services/AdvManager.hpp"
 
 namespace screens {
 
@@ -38,7 +38,7 @@ inline void playBigBananaTransition(platform::Object* holder)
 
 /// Plays the big-banana transition once no video is up: at once, or right after the video's
 /// result, so the house ad never sits under the transition's cover.
-inline void playBigBananaTransitionAfterVideo(platform::Object* holder, services::AdvManager* ads)
+inline void playBigBananaTransitionAfterVideo(platform::Object* holder, race::AdvManager* ads)
 {
     if (ads == nullptr) {
         playBigBananaTransition(holder);

@@ -4,11 +4,11 @@
 #include "platform/audio/AudioDevice.hpp"
 #include "platform/core/Scene.hpp"
 #include "playerdata/PlayerData.hpp"
+#include "race/AdvManager.hpp"
 #include "race/GameMngr.hpp"
 #include "race/RaceInterfaceManager.hpp"
 #include "screens/LvlNrInterfaceManager.hpp"
 #include "screens/ObjectLinks.hpp"
-#include "services/AdvManager.hpp"
 
 namespace screens {
 
@@ -75,7 +75,7 @@ void PauseInterfaceManager::startLeaving(bool checkAdvFL)
     // in the middle of the leaving clip; switching the tutorial off drops its timed appearance.
     setActive(tutorialInterfaceObj, false);
     auto* races = componentOf<race::GameMngr>(gameMngrObj);
-    services::AdvManager* ads = races != nullptr ? races->getAdvMgr() : nullptr;
+    race::AdvManager* ads = races != nullptr ? races->getAdvMgr() : nullptr;
     if (checkAdvFL && ads != nullptr) {
         ads->checkAdv();
     }

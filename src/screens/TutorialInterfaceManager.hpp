@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.hpp"
+#include "race/RaceScreens.hpp"
 
 #include <cstdint>
 #include <string>
@@ -15,11 +16,11 @@ namespace screens {
 /// freezes and page 1 shows two lines chosen by the track; its button turns to page 2 (the
 /// controls), whose button closes the tutorial and lets time run again. Shown at most once per
 /// run of the game, whatever the track; the flag is not stored. Main thread only.
-class TutorialInterfaceManager : public platform::Component {
+class TutorialInterfaceManager : public platform::Component, public race::TutorialScreen {
   public:
     /// Called by the race manager when it loads level 1; `_nrTrack` counts from 0. Only the
     /// first call of a run shows anything.
-    void tutorialSetOn(std::int32_t _nrTrack);
+    void tutorialSetOn(std::int32_t _nrTrack) override;
     /// The timed part of `tutorialSetOn`: after 1 s of game time, freeze the game and show
     /// page 1.
     void delayShowTotorial(std::int32_t _nrTrack);

@@ -6,7 +6,6 @@
 #include "platform/render/SpriteSheet.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
-#include "playerdata/PlayerData.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -110,11 +109,10 @@ const std::vector<AdInterfaceManager::Promo>& AdInterfaceManager::promos()
 std::size_t AdInterfaceManager::pickPromo()
 {
     const auto& all = promos();
-    auto* data = playerDataObj != nullptr ? playerDataObj->get<playerdata::PlayerData>() : nullptr;
     // The next one in turn that the player has not bought yet; all bought, simply the next.
     for (std::size_t step = 0; step < all.size(); ++step) {
         const std::size_t nr = (nextPromo + step) % all.size();
-        if (data == nullptr || data->shopStuffGetState(all[nr].stateKey) == 0) {
+        if (!ownsItem || !ownsItem(all[nr].stateKey)) {
             nextPromo = nr + 1;
             return nr;
         }
@@ -133,8 +131,7 @@ void AdInterfaceManager::play(platform::AdResultCallback done)
     layOut();
     object().setActive(true);
     animate(0.0f);
-    auto* data = playerDataObj != nullptr ? playerDataObj->get<playerdata::PlayerData>() : nullptr;
-    if (jingle != nullptr && (data == nullptr || data->getOptSoundSoundsAll())) {
+    if (jingle != nullptr && (!soundOn || soundOn())) {
         jingle->play();
     }
 }

@@ -5,6 +5,7 @@
 #include "platform/core/Math.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -64,8 +65,12 @@ class AdInterfaceManager : public platform::Component {
     /// The close control, shown once the card has played: the card ends as Finished.
     void closeBtn();
 
-    // Scene references, wired by the scene builder.
-    platform::Object* playerDataObj = nullptr;
+    // Set by the scene builder.
+    /// Whether the player owns the shop item of that state key ("shp2002"); the card prefers
+    /// what they have not bought yet. Empty: nothing is owned.
+    std::function<bool(const std::string&)> ownsItem;
+    /// Whether the all-sound option is on; empty: on.
+    std::function<bool()> soundOn;
     /// The tracks: a track's promotion drives its route sensors in miniature.
     platform::Object* tracksAllObj = nullptr;
     platform::Object* backdropObj = nullptr;

@@ -7,10 +7,27 @@ namespace {
 
 TEST(CommandLine, ReadsEveryOption)
 {
-    auto r = app::parseCommandLine({"--data-dir", "/tmp/x", "--seed", "42", "--headless",
-                                    "--script", "a.script", "--frame-dt", "0.02", "--race", "2",
-                                    "15", "--ads", "skip", "--services", "refuse", "--window",
-                                    "450x800", "--fullscreen"});
+    auto r = app::parseCommandLine({"--data-dir",
+                                    "/tmp/x",
+                                    "--seed",
+                                    "42",
+                                    "--headless",
+                                    "--script",
+                                    "a.script",
+                                    "--frame-dt",
+                                    "0.02",
+                                    "--race",
+                                    "2",
+                                    "15",
+                                    "--ads",
+                                    "skip",
+                                    "--services",
+                                    "refuse",
+                                    "--window",
+                                    "450x800",
+                                    "--fullscreen",
+                                    "--services-url",
+                                    "https://scores.example"});
     ASSERT_TRUE(std::holds_alternative<app::Options>(r));
     const auto& o = std::get<app::Options>(r);
     EXPECT_EQ(*o.dataDir, "/tmp/x");
@@ -21,6 +38,7 @@ TEST(CommandLine, ReadsEveryOption)
     EXPECT_EQ(o.raceLevel, 15);
     EXPECT_EQ(o.ads, "skip");
     EXPECT_EQ(o.services, "refuse");
+    EXPECT_EQ(o.servicesUrl, "https://scores.example");
     EXPECT_EQ(o.windowWidth, 450);
     EXPECT_TRUE(o.fullscreen);
 }
@@ -28,9 +46,19 @@ TEST(CommandLine, ReadsEveryOption)
 TEST(CommandLine, BadArgumentsGiveAReason)
 {
     const std::vector<std::vector<std::string>> bad = {
-        {"--bogus"},          {"--seed"},          {"--seed", "-3"},     {"--frame-dt", "0"},
-        {"--race", "3", "1"}, {"--race", "0"},     {"--race", "0", "0"}, {"--ads", "maybe"},
-        {"--services", "x"},  {"--window", "big"}, {"--data-dir"},
+        {"--bogus"},
+        {"--seed"},
+        {"--seed", "-3"},
+        {"--frame-dt", "0"},
+        {"--race", "3", "1"},
+        {"--race", "0"},
+        {"--race", "0", "0"},
+        {"--ads", "maybe"},
+        {"--services", "x"},
+        {"--window", "big"},
+        {"--data-dir"},
+        {"--services-url"},
+        {"--services-url", "ftp://x"},
     };
     for (const auto& args : bad) {
         auto r = app::parseCommandLine(args);

@@ -53,7 +53,7 @@ class UpgradePanel : public ::testing::Test {
         platform::Object& panel = scene.root().addChild("upgrades");
         upgrades = &panel.add<UpgradesManager>();
         upgrades->progressDataObj = &progressHolder;
-        upgrades->lvlNrInterfaceObj = &levelScreen;
+        upgrades->levelScreen = level.levelScreenCalls();
         upgrades->audioClipsObj = &sounds;
         for (const char* name :
              {"textEngineLvl", "textEngineMoney", "textMassLvl", "textMassMoney"}) {

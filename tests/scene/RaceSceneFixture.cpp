@@ -29,6 +29,7 @@ RaceScene::RaceScene()
 {
     context.store = &store;
     context.assets = &assets();
+    context.assetDir = std::filesystem::path(BANANA_SOURCE_DIR) / "assets";
     context.audio = &audio;
     scene = std::make_unique<platform::Scene>(context);
     scene->root().addChild("eventSystem").add<platform::UiSystem>();

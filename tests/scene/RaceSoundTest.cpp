@@ -50,6 +50,7 @@ struct RaceSound : ::testing::Test {
         platform::EngineContext context;
         context.store = &store;
         context.assets = &racescene::RaceScene::assets();
+        context.assetDir = std::filesystem::path(BANANA_SOURCE_DIR) / "assets";
         context.audio = audio.get();
         context.autopilot = true;
         platform::Random::seed(1);

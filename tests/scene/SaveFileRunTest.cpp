@@ -77,4 +77,51 @@ TEST(CommandLineRun, AFailingScriptCommandNamesItsLine)
         << result.output;
 }
 
+TEST(CommandLineRun, ScriptTimesMustBeFiniteAndAtMostADay)
+{
+    struct Case {
+        const char* script;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"until MainMenuInterface inf\n", "script:1: seconds must be a number from 0 to 86400"},
+        {"until MainMenuInterface 1e30\n", "script:1: seconds must be a number from 0 to 86400"},
+        {"until-log seed 86401\n", "script:1: seconds must be a number from 0 to 86400"},
+        {"wait 1e9\n", "script:1: wait: seconds must be a number from 0 to 86400"},
+        {"wait nan\n", "script:1: wait: seconds must be a number from 0 to 86400"},
+    };
+    for (const Case& c : cases) {
+        testrun::TempDir dir;
+        const auto result =
+            testrun::runGame({"--headless", "--data-dir", dir.path().string()}, c.script, dir);
+        EXPECT_EQ(result.exitCode, 1) << c.script;
+        EXPECT_NE(result.output.find(c.reason), std::string::npos) << c.script << result.output;
+    }
+}
+
+TEST(CommandLineRun, AFolderGivenAsTheScriptIsABadArgument)
+{
+    testrun::TempDir dir;
+    const auto result = testrun::runGame(
+        {"--headless", "--data-dir", dir.path().string(), "--script", dir.path().string()}, "", dir,
+        false);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.output.find("is a folder"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("usage: banana-racer"), std::string::npos);
+}
+
+TEST(CommandLineRun, HelpSaysWhatEachOptionDoesWithAnExample)
+{
+    testrun::TempDir dir;
+    const auto result = testrun::runGame({"--help"}, "", dir, false);
+    EXPECT_EQ(result.exitCode, 0);
+    for (const char* option :
+         {"--data-dir DIR ", "--seed N ", "--headless ", "--script FILE ", "--frame-dt S ",
+          "--race TRACK LEVEL ", "--ads MODE ", "--services MODE ", "--services-url URL ",
+          "--window WxH ", "--fullscreen ", "--version "}) {
+        EXPECT_NE(result.output.find(std::string("  ") + option), std::string::npos) << option;
+    }
+    EXPECT_NE(result.output.find("Examples:\n  banana-racer "), std::string::npos);
+}
+
 } // namespace

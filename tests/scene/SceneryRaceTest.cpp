@@ -375,6 +375,9 @@ TEST(SceneryScriptedRace, AtLevelHundredEveryFanOfEachTrackStandsOffTheRoad)
         int fans = 0;
         int grandpas = 0;
         for (const auto& o : dump.at("objects")) {
+            if (!o.value("active", false)) {
+                continue;
+            }
             const std::string name = o.at("name").get<std::string>();
             const Vec2 p{o.at("position").at(0).get<float>(), o.at("position").at(1).get<float>()};
             if (name == "fanSmall" || name == "fanBig") {

@@ -40,7 +40,10 @@ class Compliments : public ::testing::Test {
     }
 
     /// A race on `track`: the counters reset as the race screen is shown.
-    void startRace(int track) { ComplimentManager::resetCollisionCounter(track, screenMgr); }
+    void startRace(int track)
+    {
+        ComplimentManager::resetCollisionCounter(track, screenMgr->getComplimentObj());
+    }
 
     /// The player's rider enters its target sensor of a track of `n` sensors: its target
     /// becomes the next one, 0 after the last. Returns the new target.

@@ -4,6 +4,7 @@
 #include "platform/core/Object.hpp"
 #include "platform/core/Time.hpp"
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -30,6 +31,8 @@ using Template = std::function<void(Object& root)>;
 struct EngineContext {
     KeyValueStore* store = nullptr;
     Assets* assets = nullptr;
+    /// The folder of the game's pictures and data (sprites/, tracks/), found at start-up.
+    std::filesystem::path assetDir;
     AudioDevice* audio = nullptr;
     /// The synthesised sounds, made once at start-up.
     const SynthClips* sounds = nullptr;

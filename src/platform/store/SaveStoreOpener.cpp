@@ -39,10 +39,9 @@ std::string timestamp()
     return text.data();
 }
 
-/// Renames the save file and its companions to a timestamped name no file has yet; the new
-/// name of the main file, or empty (with everything put back and `failure` set) when a rename
-/// fails.
-fs::path moveAside(const fs::path& file, std::string& failure)
+} // namespace
+
+fs::path SaveStoreOpener::moveAside(const fs::path& file, std::string& failure)
 {
     const std::string base = file.string() + ".damaged-" + timestamp();
     const auto taken = [](const std::string& name) {
@@ -78,6 +77,8 @@ fs::path moveAside(const fs::path& file, std::string& failure)
     }
     return target;
 }
+
+namespace {
 
 SaveStoreOpener::Result inMemory(const fs::path& dataDir)
 {

@@ -41,6 +41,12 @@ class SaveStoreOpener {
     static std::filesystem::path resolveDataDir(const std::string& dataDirOption,
                                                 const char* xdgDataHome, const char* home);
 
+    /// Renames a damaged SQLite file and its -wal and -shm companions to
+    /// `NAME.damaged-YYYYMMDD-HHMMSS` (a name no file has yet); the new name of the main file, or
+    /// empty (with everything put back and `failure` set) when a rename fails. The services file
+    /// is kept aside the same way.
+    static std::filesystem::path moveAside(const std::filesystem::path& file, std::string& failure);
+
     /// Creates `dataDir` when needed and opens the save file in it. Never throws.
     static Result open(const std::filesystem::path& dataDir);
 };

@@ -30,6 +30,7 @@ ScreensGame::ScreensGame()
 {
     context.store = &store;
     context.assets = &assets();
+    context.assetDir = std::filesystem::path(BANANA_SOURCE_DIR) / "assets";
     context.audio = &audio;
     context.sounds = &sounds();
     scene = std::make_unique<platform::Scene>(context);

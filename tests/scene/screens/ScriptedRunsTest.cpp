@@ -58,7 +58,7 @@ struct ScriptedRun {
 std::optional<std::string> shownText(const nlohmann::json& dump, const std::string& name)
 {
     for (const auto& object : dump.value("objects", nlohmann::json::array())) {
-        if (object.value("name", "") == name) {
+        if (object.value("name", "") == name && object.value("active", false)) {
             return object.value("text", "");
         }
     }

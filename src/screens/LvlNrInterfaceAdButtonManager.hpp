@@ -8,9 +8,11 @@ class Object;
 class Text;
 } // namespace platform
 
-namespace services {
-
+namespace race {
 class AdvManager;
+}
+
+namespace screens {
 
 /// The level screen's video tab ("adTabBtn"): it peeks in from the screen's edge while a video
 /// is ready; a first tap slides it fully out to show what a video pays ("txtHwMnAdTab", the
@@ -64,10 +66,10 @@ class LvlNrInterfaceAdButtonManager : public platform::Component {
     float moveSideBackTime = 2.0f;
 
   private:
-    AdvManager* advMgr();
+    race::AdvManager* advMgr();
     void setFlag(const char* name, bool on);
 
-    AdvManager* adMnr = nullptr;
+    race::AdvManager* adMnr = nullptr;
     platform::Text* txtHwMn = nullptr;
     bool tap1th = false;
     bool tap2th = false;
@@ -75,4 +77,4 @@ class LvlNrInterfaceAdButtonManager : public platform::Component {
     bool moveSideXcourotine = false;
 };
 
-} // namespace services
+} // namespace screens

@@ -1,14 +1,14 @@
-#include "services/AdvBtnManagerEndRace.hpp"
+#include "screens/AdvBtnManagerEndRace.hpp"
 
 #include "platform/core/Object.hpp"
 #include "platform/ui/Text.hpp"
+#include "race/AdvManager.hpp"
 #include "race/GameMngr.hpp"
-#include "services/AdvManager.hpp"
 
 #include <string>
 #include <utility>
 
-namespace services {
+namespace screens {
 
 namespace {
 
@@ -29,7 +29,7 @@ void AdvBtnManagerEndRace::start()
     textOfHwMn();
 }
 
-AdvManager* AdvBtnManagerEndRace::adMnr()
+race::AdvManager* AdvBtnManagerEndRace::adMnr()
 {
     auto* races = gameMngrObj != nullptr ? gameMngrObj->get<race::GameMngr>() : nullptr;
     return races != nullptr ? races->getAdvMgr() : nullptr;
@@ -71,7 +71,7 @@ void AdvBtnManagerEndRace::checkAdv(std::int32_t _playerPlace, std::int32_t _act
     }
     animationCashAdOk = std::move(_animationCashAdOk);
     hwMnCashForAdv = 0;
-    if (AdvManager* ads = adMnr()) {
+    if (race::AdvManager* ads = adMnr()) {
         ads->chackAdvBtnEndRaceIsReady([this](bool on, bool paid) { setOnOff(on, paid); });
     } else {
         setOnOff(false, false);
@@ -85,7 +85,7 @@ void AdvBtnManagerEndRace::checkAdv(std::int32_t _playerPlace, std::int32_t _act
 
 void AdvBtnManagerEndRace::tapBtn()
 {
-    if (AdvManager* ads = adMnr()) {
+    if (race::AdvManager* ads = adMnr()) {
         ads->checkAdvBtnEndRace(hwMnCashForAdv, [this](bool on, bool paid) { setOnOff(on, paid); });
     } else {
         setOnOff(false, false);
@@ -109,4 +109,4 @@ void AdvBtnManagerEndRace::setOnOff(bool _FL, bool _adOKFL)
     }
 }
 
-} // namespace services
+} // namespace screens

@@ -1,4 +1,4 @@
-#include "services/AdvManager.hpp"
+#include "race/AdvManager.hpp"
 
 #include "platform/core/Log.hpp"
 #include "platform/core/Object.hpp"
@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-namespace services {
+namespace race {
 
 AdvManager::~AdvManager()
 {
@@ -182,4 +182,4 @@ void AdvManager::HandleAdResultLvlNrInterfaceBtn(platform::AdResult result)
     }
 }
 
-} // namespace services
+} // namespace race

@@ -10,9 +10,11 @@ class Object;
 class Text;
 } // namespace platform
 
-namespace services {
-
+namespace race {
 class AdvManager;
+}
+
+namespace screens {
 
 /// The end-of-race cash button ("adBtnEndRace"): offers a share of the level's prize, worked
 /// out from the place, for watching a video. Shown only while a video is ready; hidden after
@@ -52,7 +54,7 @@ class AdvBtnManagerEndRace : public platform::Component {
     platform::Object* gameMngrObj = nullptr;
 
   private:
-    AdvManager* adMnr();
+    race::AdvManager* adMnr();
     platform::Text* textOfHwMn();
 
     platform::Text* textHwMn = nullptr;
@@ -60,4 +62,4 @@ class AdvBtnManagerEndRace : public platform::Component {
     animationCashAdOkType animationCashAdOk;
 };
 
-} // namespace services
+} // namespace screens

@@ -15,7 +15,7 @@ namespace playerdata {
 class PlayerData;
 }
 
-namespace services {
+namespace race {
 
 /// The rewarded videos: talks to the advertising service, keeps the periodic counter ("advCnt"
 /// in the store) and pays out. Three ways a video comes up: the periodic one every eighth race
@@ -95,4 +95,4 @@ class AdvManager : public platform::Component {
     std::vector<std::function<void()>> afterVideoQueue;
 };
 
-} // namespace services
+} // namespace race

@@ -1,17 +1,17 @@
-#include "services/LvlNrInterfaceAdButtonManager.hpp"
+#include "screens/LvlNrInterfaceAdButtonManager.hpp"
 
 #include "platform/anim/Animator.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Object.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/ui/Text.hpp"
+#include "race/AdvManager.hpp"
 #include "race/GameMngr.hpp"
 #include "screens/LvlNrInterfaceManager.hpp"
-#include "services/AdvManager.hpp"
 
 #include <string>
 
-namespace services {
+namespace screens {
 
 namespace {
 
@@ -37,7 +37,7 @@ void LvlNrInterfaceAdButtonManager::start()
     setTxtHwMn();
 }
 
-AdvManager* LvlNrInterfaceAdButtonManager::advMgr()
+race::AdvManager* LvlNrInterfaceAdButtonManager::advMgr()
 {
     // The level screen calls in as it first shows, before this component has started.
     if (adMnr == nullptr && gameMgrObj != nullptr) {
@@ -57,7 +57,7 @@ void LvlNrInterfaceAdButtonManager::setFlag(const char* name, bool on)
 
 void LvlNrInterfaceAdButtonManager::checkAdReady()
 {
-    AdvManager* ads = advMgr();
+    race::AdvManager* ads = advMgr();
     if (ads != nullptr && ads->checkAdReady()) {
         setFlag("show1FL", true);
         return;
@@ -118,10 +118,9 @@ void LvlNrInterfaceAdButtonManager::tapBtn()
         scene().stopSequences(*this);
         moveSideXcourotine = false;
     }
-    if (AdvManager* ads = advMgr()) {
-        auto* level = lvlNrInterfaceObj != nullptr
-                          ? lvlNrInterfaceObj->get<screens::LvlNrInterfaceManager>()
-                          : nullptr;
+    if (race::AdvManager* ads = advMgr()) {
+        auto* level = lvlNrInterfaceObj != nullptr ? lvlNrInterfaceObj->get<LvlNrInterfaceManager>()
+                                                   : nullptr;
         ads->playAdLvlNrInterfaceBtn([level] {
             if (level != nullptr) {
                 level->refreshTextMoney();
@@ -174,4 +173,4 @@ void LvlNrInterfaceAdButtonManager::animatorEndHide2()
     checkAdReady();
 }
 
-} // namespace services
+} // namespace screens

@@ -1,0 +1,57 @@
+#include "app/GameServicesChoice.hpp"
+
+#include "platform/core/Log.hpp"
+#include "platform/services/LocalGameServices.hpp"
+#include "platform/services/ServicesStore.hpp"
+
+namespace app {
+
+namespace {
+
+platform::ServicesOutcome outcomeOf(const std::string& name)
+{
+    if (name == "refuse") {
+        return platform::ServicesOutcome::Refuse;
+    }
+    if (name == "fail") {
+        return platform::ServicesOutcome::Fail;
+    }
+    return platform::ServicesOutcome::Ok;
+}
+
+} // namespace
+
+ServicesChoice chooseGameServices(const Options& options, const std::filesystem::path& dataDir)
+{
+    platform::ServicesStore::Opened opened = platform::ServicesStore::open(dataDir);
+    ServicesChoice choice;
+    choice.store = std::move(opened.store);
+    choice.playerMessage = std::move(opened.playerMessage);
+    platform::ServicesStore& store = *choice.store;
+
+    if (options.servicesUrl) {
+        if (*options.servicesUrl == "local") {
+            store.eraseSetting(platform::ServicesStore::urlKey);
+        } else {
+            store.setSetting(platform::ServicesStore::urlKey, *options.servicesUrl);
+        }
+    }
+
+    if (options.services) {
+        platform::Log::line("services: local provider, scripted '" + *options.services + "'");
+        choice.services =
+            std::make_unique<platform::LocalGameServices>(store, outcomeOf(*options.services));
+        return choice;
+    }
+    const std::string url = store.setting(platform::ServicesStore::urlKey);
+    if (!url.empty()) {
+        // The online provider slots in here; until it exists the boards stay on this machine.
+        platform::Log::line("services: no online provider in this build; using the local one");
+    } else {
+        platform::Log::line("services: local provider");
+    }
+    choice.services = std::make_unique<platform::LocalGameServices>(store);
+    return choice;
+}
+
+} // namespace app

@@ -1,0 +1,4 @@
+#pragma once
+
+// The race may use the scenery below it.
+#include "scenery/Lookup.hpp"
