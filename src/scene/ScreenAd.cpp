@@ -41,9 +41,9 @@ void buildTopStrip(const ScreenContext& context, platform::Object& root,
     adStyle.box = {70.0f, 50.0f};
     addText(badge, "adBadgeText", "AD", {-82.0f, 0.0f, 0.0f}, adStyle);
     TextStyle countdown = headline(24);
-    countdown.box = {170.0f, 44.0f};
+    countdown.box = {165.0f, 44.0f};
     card.countdownTextObj =
-        &addText(badge, "adCountdown", "", {35.0f, 0.0f, 0.0f}, countdown).object();
+        &addText(badge, "adCountdown", "", {32.0f, 0.0f, 0.0f}, countdown).object();
 
     platform::Button& skip =
         addButton(root, "adSkipBtn", context.ui->find("buttonSmallBlue"), {255.0f, 575.0f, 0.0f},
@@ -70,11 +70,13 @@ void buildStage(const ScreenContext& context, platform::Object& root,
 
     platform::Object& track = addGroup(stage, "adTrackShow");
     card.trackShowObj = &track;
+    addRect(track, "adTrackFrame", ink, {720.0f * 0.36f + 14.0f, 1280.0f * 0.36f + 14.0f})
+        .setRaycastTarget(false);
     platform::Image& road = addImage(track, "adTrackRoad", nullptr, {});
     road.setSize({720.0f * 0.36f, 1280.0f * 0.36f});
     card.trackRoadObj = &road.object();
     platform::Image& trackRider = addImage(road.object(), "adTrackRider", nullptr, {});
-    trackRider.setSize({22.0f, 40.0f});
+    trackRider.setSize({26.0f, 47.0f});
     card.trackRiderObj = &trackRider.object();
 
     platform::Object& look = addGroup(stage, "adLookShow");
@@ -88,24 +90,34 @@ void buildStage(const ScreenContext& context, platform::Object& root,
     portrait.setSize({240.0f, 240.0f});
     card.lookPortraitObj = &portrait.object();
     platform::Image& lookRider = addImage(look, "adLookRider", nullptr, {});
-    lookRider.setSize({44.0f, 80.0f});
+    lookRider.setSize({50.0f, 90.0f});
     card.lookRiderObj = &lookRider.object();
 
     platform::Object& dust = addGroup(stage, "adDustShow");
     card.dustShowObj = &dust;
+    // A night road, so the light dust shows as it does on the tracks.
+    addRect(dust, "adDustRoadEdge", ink, {424.0f, 554.0f}).setRaycastTarget(false);
+    addRect(dust, "adDustRoad", {0.24f, 0.22f, 0.3f, 1.0f}, {410.0f, 540.0f})
+        .setRaycastTarget(false);
+    platform::Image& icon = addImage(dust, "adDustIcon", nullptr, {150.0f, 215.0f, 0.0f}, 0.8f);
+    icon.setSize({120.0f, 120.0f});
+    card.dustIconObj = &icon.object();
     for (int i = 0; i < 14; ++i) {
         platform::Image& puff = addImage(dust, "adDustPuff" + std::to_string(i), nullptr, {});
-        puff.setSize({46.0f, 46.0f});
+        puff.setSize({58.0f, 58.0f});
+        // The player's own dust colour, as it comes off the rider in a race.
+        puff.setColor({1.0f, 0.9f, 0.25f, 1.0f});
         card.dustPuffs.push_back(&puff.object());
     }
     platform::Image& dustRider = addImage(dust, "adDustRider", nullptr, {});
-    dustRider.setSize({44.0f, 80.0f});
+    dustRider.setSize({50.0f, 90.0f});
     card.dustRiderObj = &dustRider.object();
 
     card.uiSheet = context.ui;
     card.looksSheet = assets.sheet("looks");
     card.particlesSheet = assets.sheet("particles");
     card.roadsSheet = assets.sheet("roads");
+    card.shopSheet = assets.sheet("shop");
 }
 
 /// Under the stage: the item's name, its line, the price and where to get it; at the bottom the

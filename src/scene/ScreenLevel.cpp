@@ -42,7 +42,7 @@ constexpr Vec3 hintHome{-150.0f, -45.0f, 0.0f};
 constexpr Vec3 adTabHome{360.0f, 170.0f, 0.0f};
 constexpr Vec3 adTabAway{660.0f, 170.0f, 0.0f};
 constexpr Vec3 adTabOff{130.0f, 0.0f, 0.0f};
-constexpr Vec3 adTabPeek{15.0f, 0.0f, 0.0f};
+constexpr Vec3 adTabPeek{-20.0f, 0.0f, 0.0f};
 constexpr Vec3 adTabOut{-115.0f, 0.0f, 0.0f};
 
 void addScreenClips(platform::Animator& animator)
@@ -277,10 +277,10 @@ void buildAdTab(const ScreenContext& context, platform::Object& root,
     });
     manager.animator = &animator;
     manager.lvlNrInterfaceObj = &root;
-    TextStyle amount = headline(34);
-    amount.box = {112.0f, 50.0f};
+    TextStyle amount = headline(32);
+    amount.box = {104.0f, 50.0f};
     manager.txtHwMnObj =
-        &addText(tab.object(), "txtHwMnAdTab", "", {56.0f, 2.0f, 0.0f}, amount).object();
+        &addText(tab.object(), "txtHwMnAdTab", "", {62.0f, 2.0f, 0.0f}, amount).object();
     animator.addClip(platform::ClipBuilder("adTabShow1", 0.4f)
                          .position("", tween(0.0f, 0.4f, adTabOff, adTabPeek, Ease::OutBack))
                          .event(0.4f, "animatorEndShow1")

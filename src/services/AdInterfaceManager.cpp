@@ -25,7 +25,7 @@ constexpr float roadThumbScale = 0.36f;
 /// Seconds a miniature rider takes for one lap of its track.
 constexpr float trackLapTime = 4.2f;
 /// How far behind each other the dust puffs were dropped, seconds.
-constexpr float puffSpacing = 0.07f;
+constexpr float puffSpacing = 0.1f;
 
 void setText(platform::Object* holder, const std::string& value)
 {
@@ -184,6 +184,7 @@ void AdInterfaceManager::layOut()
         for (platform::Object* puff : dustPuffs) {
             setSprite(puff, particlesSheet, p.image);
         }
+        setSprite(dustIconObj, shopSheet, p.image);
         break;
     }
 }
@@ -246,7 +247,7 @@ void AdInterfaceManager::animate(float t)
         const int left = static_cast<int>(std::ceil(videoLength - t));
         setText(countdownTextObj, "Reward in " + std::to_string(left) + " s");
     } else {
-        setText(countdownTextObj, "Thanks for watching!");
+        setText(countdownTextObj, "Thank you!");
         if (skipBtnObj != nullptr && skipBtnObj->activeSelf()) {
             setActive(skipBtnObj, false);
             setActive(closeBtnObj, true);
@@ -332,7 +333,7 @@ void AdInterfaceManager::animateDust(float t)
     for (std::size_t i = 0; i < dustPuffs.size(); ++i) {
         const float age = puffSpacing * static_cast<float>(i + 1) + std::fmod(t, puffSpacing);
         const float k = age / (puffSpacing * count);
-        place(dustPuffs[i], at(t + loop - age), 90.0f * age, 0.5f + 1.3f * k);
+        place(dustPuffs[i], at(t + loop - age), 40.0f * age, 0.6f + 0.9f * k);
         setAlpha(dustPuffs[i], std::clamp(1.0f - k, 0.0f, 1.0f) * 0.9f);
     }
 }

@@ -89,6 +89,8 @@ class AdInterfaceManager : public platform::Component {
     platform::Object* dustShowObj = nullptr;
     platform::Object* dustRiderObj = nullptr;
     std::vector<platform::Object*> dustPuffs;
+    /// The dust style's shop picture in the stage's corner.
+    platform::Object* dustIconObj = nullptr;
     platform::Object* progressFillObj = nullptr;
     /// Full width of the progress bar, interface units.
     float progressWidth = 560.0f;
@@ -98,11 +100,12 @@ class AdInterfaceManager : public platform::Component {
     platform::Object* pausedObj = nullptr;
     platform::AudioSource* jingle = nullptr;
     /// The pictures: interface ("ui": portraits), "looks" (riders seen from above), "particles"
-    /// (dust), "roads"; not owned.
+    /// (dust), "roads", "shop" (item pictures); not owned.
     const platform::SpriteSheet* uiSheet = nullptr;
     const platform::SpriteSheet* looksSheet = nullptr;
     const platform::SpriteSheet* particlesSheet = nullptr;
     const platform::SpriteSheet* roadsSheet = nullptr;
+    const platform::SpriteSheet* shopSheet = nullptr;
 
   private:
     static void setActive(platform::Object* holder, bool on);
