@@ -109,6 +109,9 @@ void LvlNrInterfaceAdButtonManager::tapBtn()
         return;
     }
     if (!tap1th) {
+        // A tab still coming into view stops where it is, so its arrival cannot pull the
+        // opened tab back or clear the tap.
+        setFlag("show1FL", false);
         setFlag("showAllFL", true);
         tap1th = true;
         return;

@@ -245,7 +245,7 @@ void AdInterfaceManager::animate(float t)
     }
     if (t < videoLength) {
         const int left = static_cast<int>(std::ceil(videoLength - t));
-        setText(countdownTextObj, "Reward in " + std::to_string(left) + " s");
+        setText(countdownTextObj, "ends in " + std::to_string(left) + " s");
     } else {
         setText(countdownTextObj, "Thank you!");
         if (skipBtnObj != nullptr && skipBtnObj->activeSelf()) {
@@ -285,14 +285,13 @@ void AdInterfaceManager::animate(float t)
 void AdInterfaceManager::animateTrack(float t)
 {
     // The whole track, gently panned and zoomed, with a rider lapping its real route.
-    if (trackRoadObj != nullptr) {
+    if (trackShowObj != nullptr) {
         const float zoom = 1.0f + 0.05f * std::sin(t * 0.7f);
-        trackRoadObj->setLocalScale({zoom, zoom, 1.0f});
+        trackShowObj->setLocalScale({zoom, zoom, 1.0f});
     }
-    const float zoom = trackRoadObj != nullptr ? trackRoadObj->localScale().x : 1.0f;
     const float u = std::fmod(t / trackLapTime, 1.0f);
-    const Vec2 here = routeAt(u) * zoom;
-    const Vec2 ahead = routeAt(std::fmod(u + 0.004f, 1.0f)) * zoom;
+    const Vec2 here = routeAt(u);
+    const Vec2 ahead = routeAt(std::fmod(u + 0.004f, 1.0f));
     place(trackRiderObj, here, headingOf(ahead - here), 1.0f);
 }
 
