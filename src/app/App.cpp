@@ -20,6 +20,7 @@
 #include "platform/sdl/SdlWindow.hpp"
 #include "platform/services/GameServices.hpp"
 #include "platform/services/ServicesStore.hpp"
+#include "platform/store/InstanceLock.hpp"
 #include "platform/store/SaveStoreOpener.hpp"
 #include "services/HouseAdService.hpp"
 
@@ -104,6 +105,24 @@ int runApp(int argc, char** argv)
     }
 
     const auto dataDir = platform::SaveStoreOpener::resolveDataDir(options.dataDir.value_or(""));
+    // One copy of the game per data folder: a second one would overwrite the first one's
+    // progress. The lock is taken before the save is opened and held until the game ends.
+    std::unique_ptr<platform::InstanceLock> lock;
+    if (!dataDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(dataDir, ec);
+        platform::InstanceLock::Outcome outcome{};
+        lock = platform::InstanceLock::acquire(dataDir, outcome);
+        if (outcome == platform::InstanceLock::Outcome::TakenByAnother) {
+            const std::string message = "Banana Racer is already running with the save folder " +
+                                        dataDir.string() + ". Only one copy can play there.";
+            std::fprintf(stderr, "banana-racer: %s\n", message.c_str());
+            if (!options.headless) {
+                platform::SdlWindow::showError("Banana Racer", message);
+            }
+            return 1;
+        }
+    }
     platform::SaveStoreOpener::Result store = platform::SaveStoreOpener::open(dataDir);
     ServicesChoice services =
         chooseGameServices(options, store.persistent ? dataDir : std::filesystem::path{});

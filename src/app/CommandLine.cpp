@@ -1,5 +1,8 @@
 #include "app/CommandLine.hpp"
 
+#include "app/AssetDir.hpp"
+#include "scene/TrackData.hpp"
+
 #include <charconv>
 #include <cmath>
 
@@ -143,9 +146,12 @@ std::variant<Options, CommandLineError> parseCommandLine(const std::vector<std::
                 return CommandLineError{"--race needs a track and a level"};
             }
             int track = 0;
-            if (!parseInt(args[i + 1], track) || track < 0 || track > 2) {
-                return CommandLineError{"--race needs a track from 0 to 2, not '" + args[i + 1] +
-                                        "'"};
+            // The tracks are the game's track files: as many as it ships. Without its data
+            // folder the game says so itself when it loads.
+            const int tracks = scene::countTracks((assetDir() / "tracks").string());
+            if (!parseInt(args[i + 1], track) || track < 0 || (tracks > 0 && track >= tracks)) {
+                return CommandLineError{"--race needs a track from 0 to " +
+                                        std::to_string(tracks - 1) + ", not '" + args[i + 1] + "'"};
             }
             if (!parseInt(args[i + 2], o.raceLevel) || o.raceLevel < 1) {
                 return CommandLineError{"--race needs a level from 1 up, not '" + args[i + 2] +

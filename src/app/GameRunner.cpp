@@ -49,6 +49,8 @@ void GameRunner::runFrameOf(float unscaledDt)
         input.pressKey(k);
     }
     scriptedKeys_.clear();
+    input.addTypedText(scriptedText_);
+    scriptedText_.clear();
     if (events.quit) {
         quit_ = true;
         return;

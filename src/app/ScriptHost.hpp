@@ -30,6 +30,8 @@ class ScriptHost {
     virtual std::optional<std::string> press(platform::Object& object) = 0;
     virtual void setTouch(bool held) = 0;
     virtual void pressKey(platform::Key key) = 0;
+    /// Types the characters (UTF-8) into the next frame, as a keyboard's text input would.
+    virtual void typeText(const std::string& text) = 0;
     virtual void setAutopilot(bool on) = 0;
     /// Writes the current frame to a PNG; the reason when it fails.
     virtual std::optional<std::string> screenshot(const std::string& path) = 0;

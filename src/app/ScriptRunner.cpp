@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.hpp"
 #include "platform/core/Scene.hpp"
+#include "platform/particles/ParticleSystem.hpp"
 #include "platform/render/Sprite.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/ui/Image.hpp"
@@ -142,9 +143,10 @@ std::optional<platform::Key> keyNamed(const std::string& name)
 {
     using platform::Key;
     static const std::pair<const char*, Key> keys[] = {
-        {"R", Key::R},         {"Escape", Key::Escape}, {"Esc", Key::Escape}, {"F11", Key::F11},
-        {"Space", Key::Space}, {"Enter", Key::Enter},   {"Left", Key::Left},  {"Right", Key::Right},
-        {"Up", Key::Up},       {"Down", Key::Down},
+        {"R", Key::R},       {"Escape", Key::Escape},       {"Esc", Key::Escape},
+        {"F11", Key::F11},   {"Space", Key::Space},         {"Enter", Key::Enter},
+        {"Left", Key::Left}, {"Right", Key::Right},         {"Up", Key::Up},
+        {"Down", Key::Down}, {"Backspace", Key::Backspace},
     };
     for (const auto& [n, k] : keys) {
         if (name == n) {
@@ -252,6 +254,13 @@ std::string ScriptRunner::execute(const ScriptCommand& cmd, bool& quit)
             return "touch takes down or up, not '" + rest + "'";
         }
         host_.setTouch(rest == "down");
+        return {};
+    }
+    if (v == "type") {
+        if (rest.empty()) {
+            return "type needs the text to type";
+        }
+        host_.typeText(rest);
         return {};
     }
     if (v == "key") {
@@ -385,6 +394,9 @@ std::string ScriptRunner::dump(const std::string& path)
                 entry["alpha"] = image->color().a;
             } else if (const auto* renderer = child->get<platform::SpriteRenderer>()) {
                 sprite = renderer->sprite();
+            } else if (const auto* particles = child->get<platform::ParticleSystem>()) {
+                // The particles' picture: a rider's dust shows its dust style.
+                sprite = particles->renderer().material;
             }
             if (sprite != nullptr) {
                 entry["sprite"] = sprite->name();

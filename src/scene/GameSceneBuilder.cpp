@@ -44,7 +44,7 @@ GameSceneRefs buildGameScene(platform::Scene& scene, const GameSetup& setup)
     scenery.complimentObj = race.screen.complimentObj;
     scenery.raceInterfaceObj = race.screen.raceInterfaceObj;
     scenery.sounds = scene.context().sounds;
-    scenery.trackDataDir = trackDataDir;
+    scenery.trackData = race.trackData;
     buildScenery(scene, scenery);
 
     ScreenRefs& screens = refs.screens;

@@ -16,6 +16,7 @@
 #include "race/MiddleBellManager.hpp"
 #include "race/RaceInterfaceManager.hpp"
 #include "race/UpBellManager.hpp"
+#include "scene/ScreenKit.hpp"
 
 #include <string>
 #include <tuple>
@@ -25,66 +26,27 @@ namespace scene {
 
 namespace {
 
+using namespace screenkit;
+
 /// The race screen lies over the track and under every other screen.
 constexpr int raceInterfaceSortingOrder = 10;
-constexpr platform::Color ink{0.165f, 0.106f, 0.239f, 1.0f};
-constexpr platform::Color white{1.0f, 1.0f, 1.0f, 1.0f};
 
 /// Seconds of each clip.
 constexpr float fadeOutLength = 0.6f;
 constexpr float countStep = 0.8f;
 constexpr float pulseLength = 0.9f;
 
-platform::Object& image(platform::Object& parent, const std::string& name,
-                        const platform::Sprite* sprite, platform::Vec2 at, platform::Vec2 size)
-{
-    platform::Object& o = parent.addChild(name);
-    o.setLocalPosition({at.x, at.y, 0.0f});
-    auto& img = o.add<platform::Image>();
-    img.setSprite(sprite);
-    img.setSize(size);
-    img.setRaycastTarget(false);
-    return o;
-}
-
-platform::Object& text(platform::Object& parent, const std::string& name, const std::string& words,
-                       platform::Vec2 at, platform::Vec2 size, int fontSize,
-                       platform::TextAlign align = platform::TextAlign::Centre)
-{
-    platform::Object& o = parent.addChild(name);
-    o.setLocalPosition({at.x, at.y, 0.0f});
-    auto& t = o.add<platform::Text>();
-    t.setText(words);
-    t.setSize(size);
-    t.setFontSize(fontSize);
-    t.setColor(white);
-    t.setBold(true);
-    t.setOutline(ink);
-    t.setAlignment(align);
-    return o;
-}
-
-platform::Object& button(platform::Object& parent, const std::string& name,
-                         const platform::Sprite* sprite, platform::Vec2 at, platform::Vec2 size)
-{
-    platform::Object& o = parent.addChild(name);
-    o.setLocalPosition({at.x, at.y, 0.0f});
-    auto& img = o.add<platform::Image>();
-    img.setSprite(sprite);
-    img.setSize(size);
-    o.add<platform::Button>().setSize(size);
-    return o;
-}
-
 /// A panel part of the middle bell: a pill with an icon and its texts laid from the left.
 platform::Object& panelPart(platform::Object& parent, const std::string& name,
                             const platform::Assets& assets, const char* icon, float width)
 {
     platform::Object& part = parent.addChild(name);
-    image(part, "background", assets.sprite("ui", "hudPill"), {0.0f, 0.0f}, {width, 56.0f})
+    addSizedImage(part, "background", assets.sprite("ui", "hudPill"), {0.0f, 0.0f}, {width, 56.0f})
+        .object()
         .get<platform::Image>()
         ->setColor({1.0f, 1.0f, 1.0f, 0.85f});
-    image(part, "icon", assets.sprite("ui", icon), {-width * 0.5f + 24.0f, 0.0f}, {36.0f, 36.0f});
+    addSizedImage(part, "icon", assets.sprite("ui", icon), {-width * 0.5f + 24.0f, 0.0f},
+                  {36.0f, 36.0f});
     return part;
 }
 
@@ -92,11 +54,11 @@ platform::Object& panelPart(platform::Object& parent, const std::string& name,
 void timerTexts(platform::Object& part, const std::string& prefix)
 {
     constexpr int size = 30;
-    text(part, prefix + "Minute", "00", {-28.0f, 0.0f}, {40.0f, 40.0f}, size);
-    text(part, "colon1", ":", {-8.0f, 2.0f}, {12.0f, 40.0f}, size);
-    text(part, prefix + "Second", "00", {12.0f, 0.0f}, {40.0f, 40.0f}, size);
-    text(part, "colon2", ":", {32.0f, 2.0f}, {12.0f, 40.0f}, size);
-    text(part, prefix + "Milli", "000", {60.0f, 0.0f}, {54.0f, 40.0f}, size);
+    addText(part, prefix + "Minute", "00", {-28.0f, 0.0f}, plain(size, {40.0f, 40.0f}));
+    addText(part, "colon1", ":", {-8.0f, 2.0f}, plain(size, {12.0f, 40.0f}));
+    addText(part, prefix + "Second", "00", {12.0f, 0.0f}, plain(size, {40.0f, 40.0f}));
+    addText(part, "colon2", ":", {32.0f, 2.0f}, plain(size, {12.0f, 40.0f}));
+    addText(part, prefix + "Milli", "000", {60.0f, 0.0f}, plain(size, {54.0f, 40.0f}));
 }
 
 platform::AudioSource& voice(platform::Object& parent, const std::string& name,
@@ -119,7 +81,9 @@ void buildCountdown(RaceInterfaceParts& parts, platform::Object& screen,
     const char* faces[] = {"count3", "count2", "count1", "countGo"};
     const char* pictures[] = {"countdown3", "countdown2", "countdown1", "countdownGo"};
     for (int i = 0; i < 4; ++i) {
-        image(counting, faces[i], assets.sprite("ui", pictures[i]), {0.0f, 0.0f}, {260.0f, 260.0f})
+        addSizedImage(counting, faces[i], assets.sprite("ui", pictures[i]), {0.0f, 0.0f},
+                      {260.0f, 260.0f})
+            .object()
             .setActive(false);
     }
     std::shared_ptr<const platform::AudioClip> count =
@@ -165,11 +129,13 @@ void buildMiddleBell(RaceInterfaceParts& parts, platform::Object& screen,
     // "1 / 5" and "10 / 11": the current value right-aligned against the slash, the total after it.
     const auto counter = [&](platform::Object& part, const std::string& actual,
                              const std::string& all) {
-        platform::Object* a =
-            &text(part, actual, "1", {-2.0f, 0.0f}, {44.0f, 44.0f}, 32, platform::TextAlign::Right);
-        text(part, "slash", "/", {27.0f, 0.0f}, {14.0f, 44.0f}, 26);
-        platform::Object* b =
-            &text(part, all, "1", {54.0f, 0.0f}, {40.0f, 44.0f}, 24, platform::TextAlign::Left);
+        platform::Object* a = &addText(part, actual, "1", {-2.0f, 0.0f},
+                                       plain(32, {44.0f, 44.0f}, platform::TextAlign::Right))
+                                   .object();
+        addText(part, "slash", "/", {27.0f, 0.0f}, plain(26, {14.0f, 44.0f}));
+        platform::Object* b = &addText(part, all, "1", {54.0f, 0.0f},
+                                       plain(24, {40.0f, 44.0f}, platform::TextAlign::Left))
+                                   .object();
         return std::pair{a, b};
     };
     platform::Object& lap = panelPart(panel, "lapNrInfo", assets, "iconLap", 120.0f);
@@ -205,15 +171,21 @@ void buildUpBell(platform::Object& screen, race::RaceInterfaceManager& manager,
     strip.setLocalPosition({0.0f, 580.0f, 0.0f});
     auto& upBell = strip.add<race::UpBellManager>();
     upBell.playerDataObj = playerDataObj;
-    image(strip, "background", assets.sprite("ui", "raceTopStrip"), {0.0f, 0.0f}, {720.0f, 120.0f});
-    platform::Object& level =
-        image(strip, "levelPill", assets.sprite("ui", "hudPill"), {-120.0f, 0.0f}, {200.0f, 64.0f});
-    text(level, "labelLevel", "LEVEL", {-34.0f, 0.0f}, {100.0f, 40.0f}, 24);
-    upBell.textNrLevelObj = &text(level, "textNrLevel", "1", {52.0f, 0.0f}, {80.0f, 44.0f}, 34);
-    platform::Object& money =
-        image(strip, "moneyPill", assets.sprite("ui", "hudPill"), {110.0f, 0.0f}, {200.0f, 64.0f});
-    image(money, "iconCoin", assets.sprite("ui", "iconCoin"), {-70.0f, 0.0f}, {44.0f, 44.0f});
-    upBell.textMoneyObj = &text(money, "textMoney", "0", {22.0f, 0.0f}, {140.0f, 44.0f}, 32);
+    addSizedImage(strip, "background", assets.sprite("ui", "raceTopStrip"), {0.0f, 0.0f},
+                  {720.0f, 120.0f});
+    platform::Object& level = addSizedImage(strip, "levelPill", assets.sprite("ui", "hudPill"),
+                                            {-120.0f, 0.0f}, {200.0f, 64.0f})
+                                  .object();
+    addText(level, "labelLevel", "LEVEL", {-34.0f, 0.0f}, plain(24, {100.0f, 40.0f}));
+    upBell.textNrLevelObj =
+        &addText(level, "textNrLevel", "1", {52.0f, 0.0f}, plain(34, {80.0f, 44.0f})).object();
+    platform::Object& money = addSizedImage(strip, "moneyPill", assets.sprite("ui", "hudPill"),
+                                            {110.0f, 0.0f}, {200.0f, 64.0f})
+                                  .object();
+    addSizedImage(money, "iconCoin", assets.sprite("ui", "iconCoin"), {-70.0f, 0.0f},
+                  {44.0f, 44.0f});
+    upBell.textMoneyObj =
+        &addText(money, "textMoney", "0", {22.0f, 0.0f}, plain(32, {140.0f, 44.0f})).object();
     manager.upBellObj = &strip;
 }
 
@@ -237,12 +209,14 @@ RaceInterfaceParts buildRaceInterface(platform::Scene& scene, const platform::As
     buildMiddleBell(parts, screen, assets, playerDataObj);
     manager.middleBellObj = &parts.middleBellMgr->object();
 
-    platform::Object& pause = button(screen, "pauseBtn", assets.sprite("ui", "btnPause"),
-                                     {-300.0f, 580.0f}, {96.0f, 96.0f});
-    pause.get<platform::Button>()->setOnClick([&manager] { manager.pauseBtn(); });
-    platform::Object& sound = button(screen, "soundBtn", assets.sprite("ui", "soundButtonON"),
-                                     {300.0f, 580.0f}, {96.0f, 96.0f});
-    sound.get<platform::Button>()->setOnClick([&manager] { manager.soundsBtn(); });
+    platform::Object& pause =
+        addSizedButton(screen, "pauseBtn", assets.sprite("ui", "btnPause"), {-300.0f, 580.0f},
+                       {96.0f, 96.0f}, nullptr, [&manager] { manager.pauseBtn(); })
+            .object();
+    platform::Object& sound =
+        addSizedButton(screen, "soundBtn", assets.sprite("ui", "soundButtonON"), {300.0f, 580.0f},
+                       {96.0f, 96.0f}, nullptr, [&manager] { manager.soundsBtn(); })
+            .object();
     manager.soundBtnObj = &sound;
     parts.pauseBtnObj = &pause;
     screen.add<platform::EscapeControl>().controls = {&pause};

@@ -7,6 +7,7 @@
 #include "race/HelperSceneObjectsManager.hpp"
 #include "race/RaceManager.hpp"
 #include "scene/RiderTemplate.hpp"
+#include "scene/TrackData.hpp"
 #include "scene/TrackSceneBuilder.hpp"
 
 namespace scene {
@@ -16,7 +17,8 @@ void buildRace(platform::Scene& scene, RaceSceneRefs& refs)
     const std::string trackDir = refs.trackDataDir.empty()
                                      ? (scene.context().assetDir / "tracks").string()
                                      : refs.trackDataDir;
-    TrackSceneParts tracks = buildTracks(scene, scene.assets(), trackDir);
+    refs.trackData = loadTracks(trackDir).tracks;
+    TrackSceneParts tracks = buildTracks(scene, scene.assets(), refs.trackData);
     refs.tracksAllObj = tracks.tracksAllObj;
     refs.tracks = tracks.tracks;
 

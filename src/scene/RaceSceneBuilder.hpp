@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scene/RaceInterfaceBuilder.hpp"
+#include "scene/TrackData.hpp"
 
 #include <string>
 #include <vector>
@@ -42,6 +43,8 @@ struct RaceSceneRefs {
     /// "tracksAll" and its tracks in track-number order.
     platform::Object* tracksAllObj = nullptr;
     std::vector<platform::Object*> tracks;
+    /// The tracks' data as read, one parse of each file for the whole scene.
+    std::vector<TrackData> trackData;
     /// "HelperSceneObjects": the relay to the finish effects.
     platform::Object* helperSceneObjectsObj = nullptr;
     race::HelperSceneObjectsManager* helperSceneObjectsMgr = nullptr;

@@ -14,6 +14,7 @@
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
+#include "scene/ScreenKit.hpp"
 #include "scene/TrackData.hpp"
 #include "scenery/AudienceManager.hpp"
 #include "scenery/ComplimentManager.hpp"
@@ -36,9 +37,7 @@ using platform::Color;
 using platform::Object;
 using platform::Vec2;
 using platform::Vec3;
-
-constexpr Color ink{0.165f, 0.106f, 0.239f, 1.0f};
-constexpr Color white{1.0f, 1.0f, 1.0f, 1.0f};
+using namespace screenkit;
 
 /// World drawing orders: fans and the grandpa lie on the ground beside the road, under the
 /// riders (20) and their dust (15); the finish burst flies over everything.
@@ -124,35 +123,20 @@ platform::Template grandpaTemplate(const platform::Assets& assets, TrackMarker p
     };
 }
 
-std::vector<scenery::FanPlace> fanPlaces(const std::vector<TrackFanPlace>& rows)
-{
-    std::vector<scenery::FanPlace> places;
-    for (const TrackFanPlace& r : rows) {
-        places.push_back({r.hwSize, r.posX, r.spreadPosX, r.posY, r.spreadPosY, r.rotateZ,
-                          r.spreadRotateZ, r.orderInLayer});
-    }
-    return places;
-}
-
 void buildAudiences(platform::Scene& scene, SceneryRefs& refs)
 {
     const platform::Assets& assets = scene.assets();
     // The fan tables of the log and cave tracks and the grandpa's place come with the tracks.
-    std::array<TrackData, 3> data;
-    for (std::size_t i = 0; i < data.size(); ++i) {
-        TrackDataResult read =
-            loadTrackData(refs.trackDataDir + "/track" + std::to_string(i) + ".json");
-        if (read.ok()) {
-            data[i] = std::move(*read.data);
-        } else {
-            platform::Log::line("audience data problem... " + read.error);
-        }
-    }
+    const auto dataOf = [&refs](std::size_t i) {
+        return i < refs.trackData.size() ? refs.trackData[i] : TrackData{};
+    };
+    const TrackData log = dataOf(1);
+    const TrackData cave = dataOf(2);
     auto rng = std::make_shared<std::minstd_rand>(0x0BA7A7Au);
     const platform::Template fanBig = fanTemplate(rng);
     const platform::Template fanSmall = fanTemplate(rng);
     const platform::Template grandpa =
-        grandpaTemplate(assets, data[2].grandpa.value_or(TrackMarker{}));
+        grandpaTemplate(assets, cave.grandpa.value_or(TrackMarker{}));
     for (Object* track : refs.tracks) {
         Object& holder = track->addChild("audience");
         auto& audience = holder.add<scenery::AudienceManager>();
@@ -160,8 +144,8 @@ void buildAudiences(platform::Scene& scene, SceneryRefs& refs)
         audience.fanBigPre = fanBig;
         audience.fanSmallPre = fanSmall;
         audience.grandpaPre = grandpa;
-        audience.fansTrack2Places = fanPlaces(data[1].fans);
-        audience.fansTrack3Places = fanPlaces(data[2].fans);
+        audience.fansTrack2Places = log.fans;
+        audience.fansTrack3Places = cave.fans;
         refs.audiences.push_back(&audience);
     }
 }
@@ -249,32 +233,22 @@ void finishLineEffect(Object& effect, const platform::Assets& assets, float side
     ring("fireworkLate", {1.0f, 0.95f, 0.4f, 1.0f}, 0.3f);
 }
 
+/// Words over the world's pictures: the kit's outlined letters with a deeper shadow.
 platform::Text& label(Object& parent, const char* name, const std::string& words, Vec2 at,
                       Vec2 size, int fontSize, Color colour)
 {
-    Object& o = parent.addChild(name);
-    o.setLocalPosition({at.x, at.y, 0.0f});
-    auto& t = o.add<platform::Text>();
-    t.setText(words);
-    t.setSize(size);
-    t.setFontSize(fontSize);
-    t.setColor(colour);
-    t.setBold(true);
-    t.setOutline(ink);
-    t.setShadow(Color{0.0f, 0.0f, 0.0f, 0.45f});
-    return t;
+    TextStyle style = plain(fontSize, size);
+    style.color = colour;
+    style.shadow = Color{0.0f, 0.0f, 0.0f, 0.45f};
+    return addText(parent, name, words, {at.x, at.y, 0.0f}, style);
 }
 
 Object& band(Object& parent, const char* name, Vec2 at, Vec2 size, Color colour)
 {
-    Object& o = parent.addChild(name);
-    o.setLocalPosition({at.x, at.y, 0.0f});
-    auto& image = o.add<platform::Image>();
-    image.setSize(size);
-    image.setColor(colour);
+    platform::Image& image = addRect(parent, name, colour, size, {at.x, at.y, 0.0f});
     // The bars only frame the picture; the end-of-race buttons below them stay pressable.
     image.setRaycastTarget(false);
-    return o;
+    return image.object();
 }
 
 void buildRaceVisualEffects(platform::Scene& scene, SceneryRefs& refs)
@@ -409,17 +383,15 @@ void buildTransition(platform::Scene& scene, SceneryRefs& refs)
     const std::size_t count = scenery::TransitionBananasManager::bigBananasSpriteNames.size();
     for (std::size_t i = 0; i < count; ++i) {
         const float angle = 360.0f * static_cast<float>(i) / static_cast<float>(count);
-        Object& petal = bananas.addChild("bigBanana" + std::to_string(i + 1));
         const Vec2 at = platform::rotated({0.0f, 250.0f}, angle);
-        petal.setLocalPosition({at.x, at.y, 0.0f});
-        petal.setLocalRotation(angle);
-        auto& picture = petal.add<platform::Image>();
         // Pictures from the start, so the very first play never shows blank petals before the
         // manager's start step has run.
-        picture.setSprite(
-            assets.sprite("big", scenery::TransitionBananasManager::bigBananasSpriteNames[i]));
-        picture.setSize({300.0f, 420.0f});
-        picture.setRaycastTarget(false);
+        addSizedImage(
+            bananas, "bigBanana" + std::to_string(i + 1),
+            assets.sprite("big", scenery::TransitionBananasManager::bigBananasSpriteNames[i]),
+            {at.x, at.y, 0.0f}, {300.0f, 420.0f})
+            .object()
+            .setLocalRotation(angle);
     }
     transition.bigBananasObj = &bananas;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "scene/TrackData.hpp"
+
 #include <string>
 #include <vector>
 
@@ -30,8 +32,8 @@ struct SceneryRefs {
     platform::Object* raceInterfaceObj = nullptr;
     /// The game's sounds (the fireworks); may be null (a silent finish).
     const platform::SynthClips* sounds = nullptr;
-    /// Folder of the track files whose fan tables and grandpa place are read.
-    std::string trackDataDir;
+    /// The tracks' data (fan tables, the grandpa's place), as the race read it.
+    std::vector<TrackData> trackData;
 
     // Made by `buildScenery`.
     /// The audience of each track, in track order.

@@ -126,6 +126,8 @@ void buildScreens(platform::Scene& scene, ScreenRefs& refs)
     screenparts::buildTutorial(context);
     screenparts::buildDebugCanvas(context);
     screenparts::buildAdInterface(context);
+    screenparts::buildLeaderboards(context);
+    screenparts::buildStoreNotice(context);
     wireScreens(refs);
 }
 

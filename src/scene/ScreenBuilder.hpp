@@ -13,6 +13,8 @@ namespace screens {
 class CreditsInterfaceManager;
 class DebugCanvasInterfaceManager;
 class EndRaceInterfaceManager;
+class LOMgr;
+class LeaderboardInterfaceManager;
 class LvlNrInterfaceManager;
 class MainMenuManager;
 class PauseInterfaceManager;
@@ -29,12 +31,16 @@ namespace scene {
 /// pause and tutorial screens, which lie over a race; the big-banana transition (100) lies over
 /// every screen and the debug text over everything.
 inline constexpr int menuScreensSortingOrder = 20;
+/// The board display lies over the level screen that opens it.
+inline constexpr int leaderboardSortingOrder = 30;
 inline constexpr int endRaceSortingOrder = 50;
 inline constexpr int pauseSortingOrder = 60;
 inline constexpr int tutorialSortingOrder = 70;
 /// The house-ad card lies over every screen and the big-banana transition, under the debug text.
 inline constexpr int adSortingOrder = 150;
 inline constexpr int debugSortingOrder = 200;
+/// The save file's notice lies above every screen and the race transition.
+inline constexpr int storeNoticeSortingOrder = 150;
 
 /// What the screens need from the rest of the scene, and what they hand back for wiring.
 ///
@@ -91,6 +97,11 @@ struct ScreenRefs {
     /// "DebugCanvasInterface": the debug text, on and empty.
     platform::Object* debugCanvasInterfaceObj = nullptr;
     screens::DebugCanvasInterfaceManager* debugCanvasInterfaceMgr = nullptr;
+    /// "LOMgr": the level screen's leaderboard button's flow ("leaderboardBtn").
+    screens::LOMgr* loMgr = nullptr;
+    /// "LeaderboardInterface": the board display, off until the leaderboards are shown.
+    platform::Object* leaderboardInterfaceObj = nullptr;
+    screens::LeaderboardInterfaceManager* leaderboardInterfaceMgr = nullptr;
 };
 
 /// Builds the screens around the race under the scene's root, with their layouts, clips and

@@ -20,6 +20,15 @@ TextStyle headline(int size)
     return style;
 }
 
+TextStyle plain(int size, platform::Vec2 box, platform::TextAlign align)
+{
+    TextStyle style;
+    style.size = size;
+    style.box = box;
+    style.align = align;
+    return style;
+}
+
 TextStyle onPanel(int size)
 {
     TextStyle style;
@@ -46,6 +55,18 @@ platform::Image& addImage(platform::Object& parent, std::string name,
     image.setSprite(sprite);
     image.setNativeSize();
     // Pictures are decoration: only controls and overlays take the touch.
+    image.setRaycastTarget(false);
+    return image;
+}
+
+platform::Image& addSizedImage(platform::Object& parent, std::string name,
+                               const platform::Sprite* sprite, platform::Vec3 position,
+                               platform::Vec2 size)
+{
+    platform::Object& holder = addGroup(parent, std::move(name), position);
+    auto& image = holder.add<platform::Image>();
+    image.setSprite(sprite);
+    image.setSize(size);
     image.setRaycastTarget(false);
     return image;
 }
@@ -83,6 +104,24 @@ platform::Text& addText(platform::Object& parent, std::string name, std::string 
     return label;
 }
 
+namespace {
+
+platform::Button& clickingButton(platform::Object& holder, platform::Vec2 size,
+                                 scenery::AudioClipsManager* sounds, std::function<void()> onClick)
+{
+    auto& button = holder.add<platform::Button>();
+    button.setSize(size);
+    button.setOnClick([sounds, onClick = std::move(onClick)] {
+        if (sounds != nullptr) {
+            sounds->playClick01();
+        }
+        onClick();
+    });
+    return button;
+}
+
+} // namespace
+
 platform::Button& addButton(platform::Object& parent, std::string name,
                             const platform::Sprite* sprite, platform::Vec3 position,
                             scenery::AudioClipsManager* sounds, std::function<void()> onClick)
@@ -91,15 +130,19 @@ platform::Button& addButton(platform::Object& parent, std::string name,
     auto& image = holder.add<platform::Image>();
     image.setSprite(sprite);
     image.setNativeSize();
-    auto& button = holder.add<platform::Button>();
-    button.setSize(image.size());
-    button.setOnClick([sounds, onClick = std::move(onClick)] {
-        if (sounds != nullptr) {
-            sounds->playClick01();
-        }
-        onClick();
-    });
-    return button;
+    return clickingButton(holder, image.size(), sounds, std::move(onClick));
+}
+
+platform::Button& addSizedButton(platform::Object& parent, std::string name,
+                                 const platform::Sprite* sprite, platform::Vec3 position,
+                                 platform::Vec2 size, scenery::AudioClipsManager* sounds,
+                                 std::function<void()> onClick)
+{
+    platform::Object& holder = addGroup(parent, std::move(name), position);
+    auto& image = holder.add<platform::Image>();
+    image.setSprite(sprite);
+    image.setSize(size);
+    return clickingButton(holder, size, sounds, std::move(onClick));
 }
 
 platform::Keys<platform::Vec3> backdropSettle(float length)

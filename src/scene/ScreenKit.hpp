@@ -46,6 +46,9 @@ struct TextStyle {
 
 /// Big white numbers and titles with the dark outline and a soft drop shadow.
 TextStyle headline(int size);
+/// White letters with the dark outline and no shadow in `box` (the race screen's figures).
+TextStyle plain(int size, platform::Vec2 box,
+                platform::TextAlign align = platform::TextAlign::Centre);
 /// Dark letters on the cream panels.
 TextStyle onPanel(int size);
 
@@ -56,6 +59,10 @@ platform::Object& addGroup(platform::Object& parent, std::string name,
 platform::Image& addImage(platform::Object& parent, std::string name,
                           const platform::Sprite* sprite, platform::Vec3 position,
                           float scale = 1.0f);
+/// A picture stretched to `size` (interface units); decoration, it takes no touch.
+platform::Image& addSizedImage(platform::Object& parent, std::string name,
+                               const platform::Sprite* sprite, platform::Vec3 position,
+                               platform::Vec2 size);
 /// A plain coloured rectangle (dim layers, top-ground overlays).
 platform::Image& addRect(platform::Object& parent, std::string name, platform::Color color,
                          platform::Vec2 size, platform::Vec3 position = {});
@@ -68,6 +75,11 @@ platform::Text& addText(platform::Object& parent, std::string name, std::string 
 platform::Button& addButton(platform::Object& parent, std::string name,
                             const platform::Sprite* sprite, platform::Vec3 position,
                             scenery::AudioClipsManager* sounds, std::function<void()> onClick);
+/// A button as `addButton`, its picture and touch area stretched to `size`.
+platform::Button& addSizedButton(platform::Object& parent, std::string name,
+                                 const platform::Sprite* sprite, platform::Vec3 position,
+                                 platform::Vec2 size, scenery::AudioClipsManager* sounds,
+                                 std::function<void()> onClick);
 
 /// Shapes of motion over 0..1.
 enum class Ease { Linear, OutCubic, InCubic, OutBack, InBack, InOutSine };

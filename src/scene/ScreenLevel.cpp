@@ -9,9 +9,11 @@
 #include "playerdata/UpgradesManager.hpp"
 #include "scene/ScreenKit.hpp"
 #include "scene/ScreenParts.hpp"
+#include "scene/ScreenShop.hpp"
 #include "scenery/AudioClipsManager.hpp"
 #include "screens/LvlNrInterfaceAdButtonManager.hpp"
 #include "screens/LvlNrInterfaceManager.hpp"
+#include "screens/LvlNrInterfaceTrackBtnMnr.hpp"
 #include "screens/PlayBtnManager.hpp"
 #include "screens/StatisticsInterfaceManager.hpp"
 
@@ -44,20 +46,27 @@ constexpr Vec3 adTabAway{660.0f, 170.0f, 0.0f};
 constexpr Vec3 adTabOff{130.0f, 0.0f, 0.0f};
 constexpr Vec3 adTabPeek{-20.0f, 0.0f, 0.0f};
 constexpr Vec3 adTabOut{-115.0f, 0.0f, 0.0f};
+constexpr Vec3 shopHome{0.0f, 0.0f, 0.0f};
+constexpr Vec3 shopIn{-800.0f, 0.0f, 0.0f};
+constexpr Vec3 shopOut{800.0f, 0.0f, 0.0f};
+constexpr Vec3 trackBtnHome{238.0f, 10.0f, 0.0f};
+constexpr Vec3 bumniHintHome{-128.0f, -78.0f, 0.0f};
 
 void addScreenClips(platform::Animator& animator)
 {
     animator.addClip(
         platform::ClipBuilder("levelShow", 0.5f)
             .scale("background", backdropSettle(0.4f))
+            .scale("backgroundShop", backdropSettle(0.4f))
+            .position("ShopInterface", tween(0.1f, 0.5f, shopIn, shopHome, Ease::OutBack))
             .position("topBar", tween(0.05f, 0.4f, topAway, topHome, Ease::OutBack))
             .scale("levelGroup", tween(0.1f, 0.42f, uniform(0.0f), uniform(1.0f), Ease::OutBack))
             .scale("bumniGroup", tween(0.15f, 0.45f, uniform(0.0f), uniform(1.0f), Ease::OutBack))
             .position("upgrades", tween(0.15f, 0.5f, upgradesIn, upgradesHome, Ease::OutBack))
             .position("bottomBar", tween(0.2f, 0.5f, bottomAway, bottomHome, Ease::OutBack))
             .scale("StatisticsInterface", {{0.0f, uniform(1.0f)}})
-            // The play button spun away with the last race; it comes back with the screen.
-            .active("bottomBar/playBtn", {{0.0f, true}})
+            // The play button spun away with the last race; it comes back with the level content
+            // (switched on by the screen itself, so it stays away in the shop).
             .scale("bottomBar/playBtn", {{0.0f, uniform(1.0f)}})
             .rotation("bottomBar/playBtn", {{0.0f, 0.0f}})
             .position("adTabHolder", {{0.0f, adTabHome}})
@@ -70,6 +79,7 @@ void addScreenClips(platform::Animator& animator)
             .scale("bumniGroup", tween(0.05f, 0.3f, uniform(1.0f), uniform(0.0f), Ease::InBack))
             .position("upgrades", tween(0.05f, 0.35f, upgradesHome, upgradesOut, Ease::InCubic))
             .position("bottomBar", tween(0.1f, 0.35f, bottomHome, bottomAway, Ease::InBack))
+            .position("ShopInterface", tween(0.0f, 0.35f, shopHome, shopOut, Ease::InCubic))
             .scale("StatisticsInterface",
                    tween(0.0f, 0.2f, uniform(1.0f), uniform(0.0f), Ease::InBack))
             .position("adTabHolder", tween(0.0f, 0.25f, adTabHome, adTabAway, Ease::InCubic))
@@ -77,15 +87,15 @@ void addScreenClips(platform::Animator& animator)
             .build());
     animator.addClip(
         platform::ClipBuilder("levelUpgradeBumni", 0.6f)
-            .scale("bumniGroup/bumniImage",
+            .scale("bumniGroup/bumniBtn",
                    then(tween(0.0f, 0.12f, uniform(1.0f), uniform(1.25f)),
                         tween(0.12f, 0.6f, uniform(1.25f), uniform(1.0f), Ease::OutBack)))
-            .rotation("bumniGroup/bumniImage", {{0.0f, 0.0f},
-                                                {0.1f, -9.0f},
-                                                {0.2f, 8.0f},
-                                                {0.3f, -5.0f},
-                                                {0.4f, 3.0f},
-                                                {0.5f, 0.0f}})
+            .rotation("bumniGroup/bumniBtn", {{0.0f, 0.0f},
+                                              {0.1f, -9.0f},
+                                              {0.2f, 8.0f},
+                                              {0.3f, -5.0f},
+                                              {0.4f, 3.0f},
+                                              {0.5f, 0.0f}})
             .event(0.6f, "animatorUpgradeBumniEnd")
             .build());
     animator.addClip(platform::ClipBuilder("levelMoneyNoEnough", 0.6f)
@@ -99,14 +109,20 @@ void addScreenClips(platform::Animator& animator)
                          .colour("topBar/moneyPanel/textMoney", tween(0.0f, 0.6f, berry, white))
                          .event(0.6f, "animatorMoneyNoEnoughEnd")
                          .build());
-    animator.addClip(platform::ClipBuilder("levelHintIdle", 1.2f)
-                         .position("bottomBar/tapForLvlInfo",
-                                   then(tween(0.0f, 0.6f, hintHome,
-                                              hintHome + Vec3{-10.0f, 10.0f, 0}, Ease::InOutSine),
-                                        tween(0.6f, 1.2f, hintHome + Vec3{-10.0f, 10.0f, 0},
-                                              hintHome, Ease::InOutSine)))
-                         .loop()
-                         .build());
+    animator.addClip(
+        platform::ClipBuilder("levelHintIdle", 1.2f)
+            .position("bottomBar/tapForLvlInfo",
+                      then(tween(0.0f, 0.6f, hintHome, hintHome + Vec3{-10.0f, 10.0f, 0},
+                                 Ease::InOutSine),
+                           tween(0.6f, 1.2f, hintHome + Vec3{-10.0f, 10.0f, 0}, hintHome,
+                                 Ease::InOutSine)))
+            .position("bumniGroup/tapBumniForMoreStuffImage",
+                      then(tween(0.0f, 0.6f, bumniHintHome, bumniHintHome + Vec3{10.0f, 10.0f, 0},
+                                 Ease::InOutSine),
+                           tween(0.6f, 1.2f, bumniHintHome + Vec3{10.0f, 10.0f, 0}, bumniHintHome,
+                                 Ease::InOutSine)))
+            .loop()
+            .build());
     animator.when("showFL", "levelShow");
     animator.when("hideFL", "levelHide");
     animator.when("upgradeBumniFL", "levelUpgradeBumni");
@@ -157,8 +173,17 @@ void buildLevelGroup(const ScreenContext& context, platform::Object& root,
 
     platform::Object& bumni = addGroup(root, "bumniGroup", bumniHome);
     bumni.setLocalScale(uniform(0.0f));
-    level.bumniBtnObj = &addImage(bumni, "bumniImage", context.ui->find("look01"), {}).object();
+    // The rider figure is the bumni button: it opens the shop.
+    level.bumniBtnObj =
+        &addButton(bumni, "bumniBtn", context.ui->find("look01"), {}, context.sounds, [&level] {
+             level.bumniShopBtn();
+         }).object();
     level.lookAllInOneLvlNrInterfaceAtlas = context.ui;
+    platform::Object& hint = addGroup(bumni, "tapBumniForMoreStuffImage", bumniHintHome);
+    addImage(hint, "tapBumniForMoreStuffHand", context.ui->find("hintTap"), {}, 0.5f)
+        .object()
+        .setLocalRotation(-20.0f);
+    buildTrackPicker(context, bumni, trackBtnHome, level);
 }
 
 /// Names of one half of the upgrade panel.
@@ -359,10 +384,14 @@ void buildLevelScreen(const ScreenContext& context)
     auto& level = root.add<screens::LvlNrInterfaceManager>();
     level.animator = &animator;
 
-    addImage(root, "background", context.ui->find("levelBackground"), {}, backdropZoom);
+    platform::Object& background =
+        addImage(root, "background", context.ui->find("levelBackground"), {}, backdropZoom)
+            .object();
+    platform::Object& shopBackground = buildShopBackground(context, root);
     buildTopBar(context, root, level);
     buildLevelGroup(context, root, level);
     buildUpgrades(context, root, level);
+    platform::Object& shop = buildShop(context, root, level);
 
     platform::Object& statisticsHolder = addGroup(root, "StatisticsInterface", bumniHome);
     auto& statistics = statisticsHolder.add<screens::StatisticsInterfaceManager>();
@@ -370,6 +399,15 @@ void buildLevelScreen(const ScreenContext& context)
     buildBottomBar(context, root, level, statistics);
     buildStatistics(context, statistics);
     buildAdTab(context, root, level);
+
+    level.playBtnObj = root.find("bottomBar/playBtn");
+    wireShop(shop, shopBackground,
+             {&background, level.bumniBtnObj, level.upgradesObj, root.findChild("levelGroup"),
+              level.playBtnObj, root.find("bottomBar/tapForLvlInfo"),
+              root.find("bumniGroup/tapBumniForMoreStuffImage"), level.trackBtnObj,
+              root.find("bottomBar/statisticsBtn")});
+    auto* picker = level.trackBtnObj->get<screens::LvlNrInterfaceTrackBtnMnr>();
+    picker->playBtnObj = level.playBtnObj;
 
     level.topGroundObj = &addTopGround(root, "topGround");
     addScreenClips(animator);

@@ -1,7 +1,10 @@
 #include "scene/TrackData.hpp"
 
+#include "platform/core/Log.hpp"
+
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <map>
@@ -60,6 +63,10 @@ const json& arrayAt(const json& obj, const std::string& parent, const std::strin
     return v;
 }
 
+/// No number of a track comes near this: the world is 7.2 x 12.8 units and angles are degrees.
+/// Larger ones would overflow the physics' floats (1e300 becomes infinite as a float).
+constexpr double kLargestTrackNumber = 100000.0;
+
 float number(const json& v, const std::string& field)
 {
     if (!v.is_number()) {
@@ -68,6 +75,11 @@ float number(const json& v, const std::string& field)
     double d = v.get<double>();
     if (!std::isfinite(d)) {
         throw FieldError{field, "expected a finite number"};
+    }
+    if (std::abs(d) > kLargestTrackNumber) {
+        throw FieldError{field, "out of range (at most " +
+                                    std::to_string(static_cast<int>(kLargestTrackNumber)) +
+                                    " either way)"};
     }
     return static_cast<float>(d);
 }
@@ -248,17 +260,17 @@ std::vector<TrackStartingPlace> readStartingPlaces(const json& root)
     return out;
 }
 
-std::vector<TrackFanPlace> readFans(const json& root)
+std::vector<scenery::FanPlace> readFans(const json& root)
 {
     const json& arr = arrayAt(root, "", "fans");
-    std::vector<TrackFanPlace> out;
+    std::vector<scenery::FanPlace> out;
     for (std::size_t i = 0; i < arr.size(); ++i) {
         const std::string f = at("fans", i);
         const json& r = arr[i];
         if (!r.is_object()) {
             throw FieldError{f, "expected an object"};
         }
-        TrackFanPlace fan;
+        scenery::FanPlace fan;
         fan.hwSize = integerAt(r, f, "hwSize");
         if (fan.hwSize != 0 && fan.hwSize != 1) {
             throw FieldError{join(f, "hwSize"), "expected 1 (small) or 0 (big)"};
@@ -365,13 +377,16 @@ TrackDataResult parseTrackData(std::string_view text, const std::string& source)
     json root;
     try {
         root = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
+        // Also a number too large for a double (1e400), which the parser reports apart.
         return {std::nullopt, source + ": not valid JSON (" + e.what() + ")"};
     }
     try {
         return {readTrack(root), {}};
     } catch (const FieldError& e) {
         return {std::nullopt, source + ": " + e.field + ": " + e.what};
+    } catch (const json::exception& e) {
+        return {std::nullopt, source + ": " + e.what()};
     }
 }
 
@@ -387,6 +402,36 @@ TrackDataResult loadTrackData(const std::string& path)
         return {std::nullopt, path + ": cannot be read"};
     }
     return parseTrackData(buf.str(), path);
+}
+
+std::string trackFilePath(const std::string& dir, int index)
+{
+    return dir + "/track" + std::to_string(index) + ".json";
+}
+
+int countTracks(const std::string& dir)
+{
+    int count = 0;
+    while (std::filesystem::exists(trackFilePath(dir, count))) {
+        ++count;
+    }
+    return count;
+}
+
+TrackSet loadTracks(const std::string& dir)
+{
+    TrackSet set;
+    const int count = countTracks(dir);
+    for (int index = 0; index < count; ++index) {
+        TrackDataResult loaded = loadTrackData(trackFilePath(dir, index));
+        if (!loaded.ok()) {
+            platform::Log::line("track data problem: " + loaded.error);
+            set.problems.push_back(loaded.error);
+            break;
+        }
+        set.tracks.push_back(std::move(*loaded.data));
+    }
+    return set;
 }
 
 } // namespace scene

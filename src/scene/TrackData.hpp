@@ -1,5 +1,7 @@
 #pragma once
 
+#include "scenery/FanPlace.hpp"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -44,18 +46,6 @@ struct TrackMarker {
     TrackPoint room; ///< width and height of the clear area around it (0 when none)
 };
 
-/// One row of the audience's placement table, as its fan-placing step takes it.
-struct TrackFanPlace {
-    int hwSize = 1; ///< 1 small fan, 0 big fan
-    float posX = 0.0f;
-    float spreadPosX = 0.0f;
-    float posY = 0.0f;
-    float spreadPosY = 0.0f;
-    float rotateZ = 0.0f;
-    float spreadRotateZ = 0.0f;
-    int orderInLayer = 0;
-};
-
 /// A picture drawn over riders on the under-bridge layer and under all other riders.
 struct TrackCover {
     std::string name;
@@ -83,7 +73,7 @@ struct TrackData {
     TrackMarker posMetaParticleEffectLeft;
     TrackMarker posMetaParticleEffectRight;
     TrackMarker posMetaCamera;
-    std::vector<TrackFanPlace> fans;
+    std::vector<scenery::FanPlace> fans;
     std::optional<TrackMarker> grandpa;
     std::vector<TrackCover> covers;
 };
@@ -115,5 +105,22 @@ TrackDataResult loadTrackData(const std::string& path);
 
 /// Parses and checks track data text; `source` names it in error messages.
 TrackDataResult parseTrackData(std::string_view text, const std::string& source);
+
+/// The tracks of a folder, each file read once, for everything the scene builds from them.
+struct TrackSet {
+    /// track0.json, track1.json … in track-number order.
+    std::vector<TrackData> tracks;
+    /// Why a track file could not be read; that track and the ones after it are left out, so
+    /// track numbers stay the indices of `tracks`.
+    std::vector<std::string> problems;
+};
+
+/// `dir`/track<N>.json.
+std::string trackFilePath(const std::string& dir, int index);
+/// How many track files the folder holds (track0.json on, while they exist); reads none.
+int countTracks(const std::string& dir);
+/// Reads every track file of the folder (N from 0 while the files exist); stops at the first
+/// one that cannot be read and logs why.
+TrackSet loadTracks(const std::string& dir);
 
 } // namespace scene

@@ -151,7 +151,7 @@ platform::Object& buildTrack(platform::Object& parent, int index, const TrackDat
 } // namespace
 
 TrackSceneParts buildTracks(platform::Scene& scene, const platform::Assets& assets,
-                            const std::string& trackDataDir)
+                            const std::vector<TrackData>& tracks)
 {
     for (int a = 0; a < 16; ++a) {
         for (int b = a; b < 16; ++b) {
@@ -161,18 +161,9 @@ TrackSceneParts buildTracks(platform::Scene& scene, const platform::Assets& asse
 
     TrackSceneParts parts;
     parts.tracksAllObj = &scene.root().addChild("tracksAll");
-    for (int index = 0;; ++index) {
-        const std::string path = trackDataDir + "/track" + std::to_string(index) + ".json";
-        if (!std::filesystem::exists(path)) {
-            break;
-        }
-        const TrackDataResult loaded = loadTrackData(path);
-        if (!loaded.ok()) {
-            platform::Log::line("track data problem: " + loaded.error);
-            parts.problems.push_back(loaded.error);
-            break;
-        }
-        parts.tracks.push_back(&buildTrack(*parts.tracksAllObj, index, *loaded.data, assets));
+    for (std::size_t index = 0; index < tracks.size(); ++index) {
+        parts.tracks.push_back(
+            &buildTrack(*parts.tracksAllObj, static_cast<int>(index), tracks[index], assets));
     }
     return parts;
 }

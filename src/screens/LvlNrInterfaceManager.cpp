@@ -8,15 +8,18 @@
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
 #include "playerdata/PlayerData.hpp"
+#include "playerdata/ShopManager.hpp"
 #include "playerdata/UpgradesManager.hpp"
 #include "race/AdvManager.hpp"
 #include "race/GameMngr.hpp"
 #include "screens/LvlNrInterfaceAdButtonManager.hpp"
+#include "screens/LvlNrInterfaceTrackBtnMnr.hpp"
 #include "screens/MainMenuManager.hpp"
 #include "screens/ObjectLinks.hpp"
 #include "screens/StatisticsInterfaceManager.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 namespace screens {
@@ -36,6 +39,7 @@ LvlNrInterfaceManager::LvlNrInterfaceManager()
     expose("animatorEndHide", [this] { animatorEndHide(); });
     expose("animatorUpgradeBumniEnd", [this] { animatorUpgradeBumniEnd(); });
     expose("animatorMoneyNoEnoughEnd", [this] { animatorMoneyNoEnoughEnd(); });
+    expose("animatorLeaderboardsErrorEnd", [this] { animatorLeaderboardsErrorEnd(); });
 }
 
 void LvlNrInterfaceManager::start()
@@ -245,8 +249,13 @@ void LvlNrInterfaceManager::animatorStartShow()
     if (animator != nullptr) {
         animator->setBool("showFL", true);
     }
+    if (!shopFL) {
+        // A race spun the play button away; it comes back with the level content.
+        setActive(playBtnObj, true);
+    }
     checkSoundsBtnOption();
     checkBumniButtonImage();
+    refreshTrackBtn();
 }
 
 void LvlNrInterfaceManager::animatorEndShow()
@@ -275,7 +284,8 @@ void LvlNrInterfaceManager::backBtn()
 
 void LvlNrInterfaceManager::animatorStartHide()
 {
-    if (!backBtnFL) {
+    // Only the hide that starts a race checks for a video and plays the big-banana transition.
+    if (!backBtnFL && !shopFL) {
         race::GameMngr* races = gameMngr();
         race::AdvManager* ads = races != nullptr ? races->getAdvMgr() : nullptr;
         if (ads != nullptr) {
@@ -300,6 +310,28 @@ void LvlNrInterfaceManager::animatorEndHide()
     if (StatisticsInterfaceManager* panel = statistics()) {
         panel->setStatiscicsInterfaceOff();
     }
+    if (shopFL) {
+        // Shop mode: the screen stays on and shows itself again with the other content.
+        auto* shop = componentOf<playerdata::ShopManager>(shopObj);
+        if (shopOffFL) {
+            if (shop != nullptr) {
+                shop->setOnLvlInterfaceStuff(true);
+            }
+            backBtnFL = false;
+            shopFL = false;
+        } else {
+            if (shop != nullptr) {
+                shop->setOnLvlInterfaceStuff(false);
+            }
+            shopOffFL = true;
+        }
+        animatorStartShow();
+        // The video tab comes back as the show ends, if a video is ready.
+        if (LvlNrInterfaceAdButtonManager* tab = advBtnLvlNrMgr()) {
+            tab->endHide();
+        }
+        return;
+    }
     object().setActive(false);
     if (LvlNrInterfaceAdButtonManager* tab = advBtnLvlNrMgr()) {
         tab->endHide();
@@ -320,6 +352,61 @@ void LvlNrInterfaceManager::startLvl()
         races->loadLvl(actualNrTrack, actualLvl);
         races->raceInterfaceStart();
     }
+}
+
+void LvlNrInterfaceManager::bumniShopBtn()
+{
+    shopFL = true;
+    shopOffFL = false;
+    animatorStartHide();
+}
+
+std::int32_t LvlNrInterfaceManager::checkShopState(const std::string& _name)
+{
+    playerdata::PlayerData* store = data();
+    return store != nullptr ? store->shopStuffGetState(_name) : 0;
+}
+
+void LvlNrInterfaceManager::setActualNrTrack(std::int32_t _hwMn)
+{
+    actualNrTrack = _hwMn;
+    if (playerdata::PlayerData* store = data()) {
+        store->setActualTrack(_hwMn);
+    }
+}
+
+std::int32_t LvlNrInterfaceManager::getActualNrTrack()
+{
+    if (playerdata::PlayerData* store = data()) {
+        actualNrTrack = store->getActualTrack();
+    }
+    return actualNrTrack;
+}
+
+void LvlNrInterfaceManager::refreshTrackBtn()
+{
+    // The main menu opens this screen before the picker has started: it is fetched here.
+    if (auto* picker = componentOf<LvlNrInterfaceTrackBtnMnr>(trackBtnObj)) {
+        picker->refreshActualTrackNr();
+    }
+}
+
+void LvlNrInterfaceManager::shopStuffTrackActive(std::int32_t _trackNr)
+{
+    char name[16];
+    std::snprintf(name, sizeof name, "track%02d", static_cast<int>(_trackNr));
+    platform::Log::line(std::string("tmpName: ") + name);
+    if (playerdata::PlayerData* store = data()) {
+        store->shopStuffSetActive("track", name);
+    }
+}
+
+void LvlNrInterfaceManager::developResetBtn()
+{
+    if (playerdata::PlayerData* store = data()) {
+        store->developResetBtn();
+    }
+    refreshTextUpgrades();
 }
 
 void LvlNrInterfaceManager::animatorUpgradeBumniStart()
@@ -347,6 +434,39 @@ void LvlNrInterfaceManager::animatorMoneyNoEnoughEnd()
 {
     if (animator != nullptr) {
         animator->setBool("moneyNoEnoughFL", false);
+    }
+}
+
+void LvlNrInterfaceManager::animatorLeaderboardsWaitStart()
+{
+    if (animator != nullptr) {
+        animator->setBool("leaderboardWaitFL", true);
+    }
+    setActive(leaderboardWaitObj, true);
+}
+
+void LvlNrInterfaceManager::animatorLeaderboardsWaitEnd()
+{
+    if (animator != nullptr) {
+        animator->setBool("leaderboardWaitFL", false);
+    }
+    setActive(leaderboardWaitObj, false);
+}
+
+void LvlNrInterfaceManager::animatorLeaderboardsErrorStart()
+{
+    ++leaderboardErrorCount_;
+    platform::Log::line("leaderboardError " + std::to_string(leaderboardErrorCount_));
+    if (animator != nullptr) {
+        animator->setBool("leaderboardErrorFL", true);
+    }
+}
+
+void LvlNrInterfaceManager::animatorLeaderboardsErrorEnd()
+{
+    animatorLeaderboardsWaitEnd();
+    if (animator != nullptr) {
+        animator->setBool("leaderboardErrorFL", false);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace platform {
 class Animator;
@@ -15,6 +16,7 @@ class Text;
 
 namespace playerdata {
 class PlayerData;
+class ShopManager;
 class UpgradesManager;
 } // namespace playerdata
 
@@ -25,6 +27,7 @@ class GameMngr;
 namespace screens {
 
 class LvlNrInterfaceAdButtonManager;
+class LvlNrInterfaceTrackBtnMnr;
 class MainMenuManager;
 class StatisticsInterfaceManager;
 
@@ -89,12 +92,40 @@ class LvlNrInterfaceManager : public platform::Component {
     /// Loads the selected level of the current track and shows the race screen.
     void startLvl();
 
+    // The shop and the track picker.
+    /// The bumni button (the rider figure): the hide that follows swaps in the shop content.
+    void bumniShopBtn();
+    /// The int stored under `_name`, 0 when absent (whether a shop item was bought).
+    std::int32_t checkShopState(const std::string& _name);
+    /// Makes `_hwMn` (from 0) the current track; writes "actualTrack" only.
+    void setActualNrTrack(std::int32_t _hwMn);
+    /// The player data's current track, also kept here.
+    std::int32_t getActualNrTrack();
+    /// Redraws the track picker for the stored track.
+    void refreshTrackBtn();
+    /// Makes track `_trackNr` (from 1) the shop's active track and the current one.
+    void shopStuffTrackActive(std::int32_t _trackNr);
+    /// Both upgrades back to level 1; the panel is redrawn.
+    void developResetBtn();
+    /// Whether the shop content is in (or coming in): shop mode.
+    bool inShopMode() const { return shopFL; }
+
     /// The rider figure's upgrade animation (an upgrade was bought).
     void animatorUpgradeBumniStart();
     void animatorUpgradeBumniEnd();
     /// The money warning; a running warning is not restarted.
     void animatorMoneyNoEnoughStart();
     void animatorMoneyNoEnoughEnd();
+    /// The leaderboard button's wait animation, from the press until the fifth score is answered.
+    void animatorLeaderboardsWaitStart();
+    void animatorLeaderboardsWaitEnd();
+    /// The leaderboard error animation (a refused sign-in, a failed submission); when its clip
+    /// ends (`animatorLeaderboardsErrorEnd`) the wait ends too.
+    void animatorLeaderboardsErrorStart();
+    void animatorLeaderboardsErrorEnd();
+    /// How many error animations were asked for since the screen was built (each refusal or
+    /// failure counts, also while one plays), for tests and the log.
+    int leaderboardErrorCount() const { return leaderboardErrorCount_; }
 
     // Scene references, wired by the scene builder.
     platform::Animator* animator = nullptr;
@@ -114,12 +145,21 @@ class LvlNrInterfaceManager : public platform::Component {
     /// Holds "soundButtonON" and "soundButtonOFF"; not owned.
     const platform::SpriteSheet* soundBtnAtlas = nullptr;
     platform::Object* soundBtnObj = nullptr;
-    /// The rider figure's image.
+    /// The bumni button: the rider figure in the active look; it opens the shop.
     platform::Object* bumniBtnObj = nullptr;
+    /// The shop (`playerdata::ShopManager`), shown in place of the level content.
+    platform::Object* shopObj = nullptr;
+    /// The track picker (`LvlNrInterfaceTrackBtnMnr`).
+    platform::Object* trackBtnObj = nullptr;
+    /// The play button: back on with the level content after a race spun it away.
+    platform::Object* playBtnObj = nullptr;
     /// Holds the look portraits "look01" ... "look05"; not owned.
     const platform::SpriteSheet* lookAllInOneLvlNrInterfaceAtlas = nullptr;
     /// The video tab (`screens::LvlNrInterfaceAdButtonManager`); may be null.
     platform::Object* advBtnLvlNrMgrObj = nullptr;
+    /// The leaderboard button's wait picture, shown while "leaderboardWaitFL" is raised; may be
+    /// null.
+    platform::Object* leaderboardWaitObj = nullptr;
     /// The big-banana transition, played over the way into a race; may be null.
     platform::Object* transitionBananasObj = nullptr;
 
@@ -140,6 +180,11 @@ class LvlNrInterfaceManager : public platform::Component {
     std::int32_t maxLvl = 0;
     std::int32_t actualNrTrack = 0;
     bool backBtnFL = false;
+    int leaderboardErrorCount_ = 0;
+    /// The running hide belongs to the shop: entering it or leaving it.
+    bool shopFL = false;
+    /// When a shop hide ends: true switches the shop content off, false switches it on.
+    bool shopOffFL = true;
 };
 
 } // namespace screens

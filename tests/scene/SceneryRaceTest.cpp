@@ -109,7 +109,7 @@ struct SceneryRace : RaceScene {
         scenery.complimentObj = refs.screen.complimentObj;
         scenery.raceInterfaceObj = refs.screen.raceInterfaceObj;
         scenery.sounds = &sounds();
-        scenery.trackDataDir = kTrackDir;
+        scenery.trackData = refs.trackData;
         scene::buildScenery(*scene, scenery);
         refs.helperSceneObjectsMgr->RaceVisualEffectsObj = scenery.raceVisualEffectsObj;
         frame();
@@ -144,7 +144,7 @@ TEST(SceneryTrackTables, TheGivenRowsStandAsGivenAndTheOthersKeepTheirBounds)
     struct Row {
         int track;
         int row;
-        scene::TrackFanPlace place;
+        scenery::FanPlace place;
     };
     std::vector<Row> given{{1, 1, {1, -2.617f, 0.1f, -3.364f, 0.05f, -75.0f, 5.0f, 2}},
                            {1, 45, {0, -0.3f, 0.1f, -6.4f, 0.05f, 0.0f, 5.0f, 0}},
@@ -168,8 +168,7 @@ TEST(SceneryTrackTables, TheGivenRowsStandAsGivenAndTheOthersKeepTheirBounds)
     ASSERT_EQ(tables[1].fans.size(), 46u);
     ASSERT_EQ(tables[2].fans.size(), 19u);
     for (const Row& g : given) {
-        const scene::TrackFanPlace& f =
-            tables[g.track].fans.at(static_cast<std::size_t>(g.row - 1));
+        const scenery::FanPlace& f = tables[g.track].fans.at(static_cast<std::size_t>(g.row - 1));
         const std::string where =
             "track " + std::to_string(g.track) + " row " + std::to_string(g.row);
         EXPECT_EQ(f.hwSize, g.place.hwSize) << where;
@@ -182,7 +181,7 @@ TEST(SceneryTrackTables, TheGivenRowsStandAsGivenAndTheOthersKeepTheirBounds)
         EXPECT_EQ(f.orderInLayer, g.place.orderInLayer) << where;
     }
     for (std::size_t i = 0; i < 46; ++i) {
-        const scene::TrackFanPlace& f = tables[1].fans[i];
+        const scenery::FanPlace& f = tables[1].fans[i];
         const std::string where = "track 1 row " + std::to_string(i + 1);
         EXPECT_EQ(f.hwSize, i < 44 ? 1 : 0) << where;
         EXPECT_FLOAT_EQ(f.spreadPosX, 0.1f) << where;
@@ -194,7 +193,7 @@ TEST(SceneryTrackTables, TheGivenRowsStandAsGivenAndTheOthersKeepTheirBounds)
         EXPECT_TRUE(f.rotateZ >= -115.0f && f.rotateZ <= 137.5f) << where;
     }
     for (std::size_t i = 0; i < 19; ++i) {
-        const scene::TrackFanPlace& f = tables[2].fans[i];
+        const scenery::FanPlace& f = tables[2].fans[i];
         const std::string where = "track 2 row " + std::to_string(i + 1);
         EXPECT_EQ(f.hwSize, 1) << where;
         EXPECT_TRUE(f.spreadPosX >= 0.01f && f.spreadPosX <= 0.1f) << where;

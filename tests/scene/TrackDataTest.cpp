@@ -1,4 +1,5 @@
 #include "scene/TrackData.hpp"
+#include "TestNames.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -162,7 +163,8 @@ TEST_P(RealTrack, StartingPlacesStandBehindTheLineFacingIt)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Tracks, RealTrack, ::testing::Values(0, 1, 2));
+INSTANTIATE_TEST_SUITE_P(Tracks, RealTrack, ::testing::Values(0, 1, 2),
+                         [](const auto& testCase) { return "track" + nameOf(testCase.param); });
 
 TEST(RealTracks, AudienceTablesHoldTheFixedRows)
 {
@@ -173,8 +175,8 @@ TEST(RealTracks, AudienceTablesHoldTheFixedRows)
     ASSERT_EQ(log.fans.size(), 46u);
     ASSERT_EQ(cave.fans.size(), 19u);
     const auto row = [](const TrackData& t, std::size_t nr) { return t.fans.at(nr - 1); };
-    const auto same = [](const scene::TrackFanPlace& f, int size, float x, float sx, float y,
-                         float sy, float rot, float srot, int order) {
+    const auto same = [](const scenery::FanPlace& f, int size, float x, float sx, float y, float sy,
+                         float rot, float srot, int order) {
         EXPECT_EQ(f.hwSize, size);
         EXPECT_FLOAT_EQ(f.posX, x);
         EXPECT_FLOAT_EQ(f.spreadPosX, sx);
@@ -433,6 +435,10 @@ const BrokenCase kBroken[] = {
      "covers[0].size: width and height must be greater than 0"},
     {"grandpa not an object", [](json& j) { j["grandpa"] = 1; }, "grandpa: expected an object"},
     {"top level array", [](json& j) { j = json::array(); }, "(top level): expected an object"},
+    {"coordinate beyond a float", [](json& j) { j["sensors"][3]["left"][0] = 1e300; },
+     "sensors[3].left[0]: out of range"},
+    {"rotation far out", [](json& j) { j["startingPlaces"][2]["rotation"] = -2e5; },
+     "startingPlaces[2].rotation: out of range"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, BrokenFixture, ::testing::ValuesIn(kBroken),
@@ -449,6 +455,18 @@ TEST(TrackDataFile, TextThatIsNotJsonSaysSo)
     const auto r = scene::parseTrackData("{\"format\": 1,", "cut.json");
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.error.rfind("cut.json: not valid JSON", 0), 0u) << r.error;
+}
+
+TEST(TrackDataFile, ANumberTooLargeForADoubleIsAnErrorNotAnException)
+{
+    std::string text = validFixture().dump();
+    const std::string roadWidth = "\"roadWidth\":";
+    const auto at = text.find(roadWidth);
+    ASSERT_NE(at, std::string::npos);
+    text.insert(at + roadWidth.size(), "1e400,\"x\":");
+    const auto r = scene::parseTrackData(text, "huge.json");
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error.rfind("huge.json: not valid JSON", 0), 0u) << r.error;
 }
 
 TEST(TrackDataFile, AMissingFileNamesItsPath)

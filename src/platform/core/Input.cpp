@@ -8,6 +8,7 @@ void Input::beginFrame()
 {
     std::fill(std::begin(keys_), std::end(keys_), false);
     pointerEvents_.clear();
+    typedText_.clear();
 }
 
 void Input::addPointerEvent(PointerEvent event)

@@ -3,12 +3,26 @@
 #include "platform/core/Math.hpp"
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
 
 /// Keys the game reacts to.
-enum class Key : std::uint8_t { R, Escape, F11, Space, Enter, Left, Right, Up, Down, Count };
+enum class Key : std::uint8_t {
+    R,
+    Escape,
+    F11,
+    Space,
+    Enter,
+    Left,
+    Right,
+    Up,
+    Down,
+    Backspace,
+    Count
+};
 
 /// One pointer event on the interface canvas, in interface units (origin at the canvas centre,
 /// y up, 720 x 1280 units).
@@ -29,6 +43,14 @@ class Input {
     const std::vector<PointerEvent>& pointerEvents() const { return pointerEvents_; }
     /// Last known pointer position in interface units.
     Vec2 pointerPosition() const { return pointerPosition_; }
+    /// The characters typed in this frame (UTF-8), while some control asked for text input.
+    const std::string& typedText() const { return typedText_; }
+
+    /// Game side: a control that edits text (the player's name) asks for typing; the window
+    /// then turns the keyboard's text input (a phone's on-screen keyboard) on, and off again
+    /// when no one asks. Kept across frames until changed.
+    void setTextInputWanted(bool wanted) { textInputWanted_ = wanted; }
+    bool textInputWanted() const { return textInputWanted_; }
 
     /// Whether the game's window has the input focus (a headless run always has it).
     bool hasFocus() const { return focused_; }
@@ -39,6 +61,7 @@ class Input {
     void setTouchHeld(bool held) { touchHeld_ = held; }
     void pressKey(Key key) { keys_[static_cast<std::size_t>(key)] = true; }
     void addPointerEvent(PointerEvent event);
+    void addTypedText(std::string_view text) { typedText_ += text; }
 
   private:
     bool touchHeld_ = false;
@@ -46,6 +69,8 @@ class Input {
     bool keys_[static_cast<std::size_t>(Key::Count)] = {};
     std::vector<PointerEvent> pointerEvents_;
     Vec2 pointerPosition_;
+    std::string typedText_;
+    bool textInputWanted_ = false;
 };
 
 } // namespace platform

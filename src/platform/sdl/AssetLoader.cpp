@@ -32,6 +32,18 @@ constexpr float kArtPixelsPerUnit = 100.0f;
 constexpr float kLargestDoubledSide = 1024.0f;
 /// Size of the placeholder for a picture whose own size is unknown, in texture pixels.
 constexpr int kPlaceholderSide = 128;
+/// The largest side of a rasterised picture in px; larger ones are refused with a log line.
+constexpr int kLargestSide = 8192;
+
+/// A length read from the art, or nothing when it does not fit a float.
+std::optional<float> toLength(const std::string& digits)
+{
+    try {
+        return std::stof(digits);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
 /// Road pictures are painted pixel by pixel at 100 pixels a unit: exactly the screen's size.
 constexpr int kRoadWidth = 720;
 constexpr int kRoadHeight = 1280;
@@ -75,7 +87,7 @@ std::optional<float> parseLength(const std::string& tag, const char* attribute)
     if (!std::regex_search(tag, m, re)) {
         return std::nullopt;
     }
-    return std::stof(m[1].str());
+    return toLength(m[1].str());
 }
 
 /// The svg's own size in px from the width/height attributes of its root element, else from
@@ -97,7 +109,11 @@ std::optional<std::pair<float, float>> svgSize(const std::string& text)
         "viewBox\\s*=\\s*[\"']\\s*[-0-9.]+[\\s,]+[-0-9.]+[\\s,]+([0-9.]+)[\\s,]+([0-9.]+)");
     std::smatch m;
     if (std::regex_search(tag, m, box)) {
-        return std::pair{std::stof(m[1].str()), std::stof(m[2].str())};
+        const auto bw = toLength(m[1].str());
+        const auto bh = toLength(m[2].str());
+        if (bw && bh) {
+            return std::pair{*bw, *bh};
+        }
     }
     return std::nullopt;
 }
@@ -178,8 +194,17 @@ void prepare(Job& job)
     }
     const float scale =
         std::max(size->first, size->second) > kLargestDoubledSide ? 1.0f : kArtScale;
-    job.width = std::max(1, static_cast<int>(std::lround(size->first * scale)));
-    job.height = std::max(1, static_cast<int>(std::lround(size->second * scale)));
+    const double width = std::ceil(static_cast<double>(size->first) * scale);
+    const double height = std::ceil(static_cast<double>(size->second) * scale);
+    if (!(width <= kLargestSide && height <= kLargestSide)) {
+        // SDL2_image's rasteriser crashes on absurd sizes, and no picture of ours comes near.
+        job.error = "the picture would be " + std::to_string(static_cast<long long>(width)) +
+                    " x " + std::to_string(static_cast<long long>(height)) +
+                    " px, above the largest side of " + std::to_string(kLargestSide) + " px";
+        return;
+    }
+    job.width = std::max(1, static_cast<int>(width));
+    job.height = std::max(1, static_cast<int>(height));
     job.pixelsPerUnit = kArtPixelsPerUnit * scale;
 }
 

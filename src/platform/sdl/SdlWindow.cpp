@@ -104,6 +104,11 @@ DisplayEvents SdlWindow::pollEvents(Input& input)
 {
     DisplayEvents out;
     pressedThisFrame_ = false;
+    // The keyboard types (a phone shows its keyboard) only while a name is being edited.
+    const bool typing = input.textInputWanted();
+    if (typing != (SDL_IsTextInputActive() == SDL_TRUE)) {
+        typing ? SDL_StartTextInput() : SDL_StopTextInput();
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e) != 0) {
         switch (e.type) {
@@ -152,7 +157,16 @@ DisplayEvents SdlWindow::pollEvents(Input& input)
             }
             break;
         case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_BACKSPACE && typing) {
+                // Held backspace deletes on, as in any text field.
+                input.pressKey(Key::Backspace);
+                break;
+            }
             if (e.key.repeat != 0) {
+                break;
+            }
+            if (typing && (e.key.keysym.sym == SDLK_SPACE || e.key.keysym.sym == SDLK_r)) {
+                // Letters typed into a name neither touch nor reload the scene.
                 break;
             }
             switch (e.key.keysym.sym) {
@@ -187,8 +201,16 @@ DisplayEvents SdlWindow::pollEvents(Input& input)
             case SDLK_DOWN:
                 input.pressKey(Key::Down);
                 break;
+            case SDLK_BACKSPACE:
+                input.pressKey(Key::Backspace);
+                break;
             default:
                 break;
+            }
+            break;
+        case SDL_TEXTINPUT:
+            if (input.textInputWanted()) {
+                input.addTypedText(e.text.text);
             }
             break;
         case SDL_KEYUP:
@@ -255,6 +277,12 @@ std::uint32_t SdlWindow::id() const
 bool SdlWindow::fullscreen() const
 {
     return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+bool SdlWindow::showError(const std::string& title, const std::string& message)
+{
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(),
+                                    nullptr) == 0;
 }
 
 } // namespace platform

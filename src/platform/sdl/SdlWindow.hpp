@@ -36,6 +36,9 @@ class SdlWindow : public Display {
 
     /// Opens the window; `error` receives the reason when it fails (no display, no renderer).
     static std::unique_ptr<SdlWindow> open(const Options& options, std::string& error);
+    /// Shows a message box before any window is open (the game cannot start); false when the
+    /// desktop has no way to show one.
+    static bool showError(const std::string& title, const std::string& message);
     ~SdlWindow() override;
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;

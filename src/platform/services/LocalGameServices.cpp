@@ -38,6 +38,11 @@ LocalGameServices::LocalGameServices(ServicesStore& store, ServicesOutcome outco
 {
 }
 
+std::int64_t LocalGameServices::localPlayerId() const
+{
+    return keptPlayer(store_);
+}
+
 void LocalGameServices::setUp()
 {
     // The local profile needs no configuration: it is ready as soon as the file is.

@@ -34,6 +34,11 @@ class LocalGameServices final : public GameServices {
     std::string displayName() const override;
     void setDisplayName(const std::string& name, ResultCallback done) override;
 
+    /// Changes what the provider answers from now on (tests play every outcome on one profile).
+    void setOutcome(ServicesOutcome outcome) { outcome_ = outcome; }
+    /// The local profile's id among the store's players; 0 before the first sign-in.
+    std::int64_t localPlayerId() const;
+
     /// How many sign-ins were asked for and how many scores were reported, for tests.
     int signInCount() const { return signInCount_; }
     int reportCount() const { return reportCount_; }

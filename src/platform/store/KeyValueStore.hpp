@@ -45,6 +45,10 @@ class KeyValueStore {
     virtual bool hasKey(const std::string& key) = 0;
     /// Removes every key; committed at once.
     virtual void deleteAll() = 0;
+
+    /// A message for the player that the store raised since the last call (the save file
+    /// locked by another program for a long time, say), or empty. Main thread only.
+    virtual std::string takeNotice() { return {}; }
 };
 
 } // namespace platform

@@ -181,9 +181,9 @@ SaveStoreOpener::Result SaveStoreOpener::open(const fs::path& dataDir)
         return result;
     }
     return {std::move(fresh.store),
-            "Your saved progress was damaged and could not be loaded, so the game starts afresh. "
-            "The old save was kept as " +
-                kept.filename().string() + ".",
+            "Your saved progress was damaged and could not be loaded, so the game started a "
+            "fresh save. The old file was kept in " +
+                kept.parent_path().string() + " as " + kept.filename().string() + ".",
             true};
 }
 

@@ -262,6 +262,20 @@ SqliteStore::Opened SqliteStore::open(const std::filesystem::path& file)
         return {nullptr, problemOf(step), std::string("preparing it: ") + sqlite3_errmsg(db.get())};
     }
 
+    // SQLite quietly opens a file it may read but not write (a read-only file, or a -wal it
+    // cannot write beside) as read-only; every write would then fail while the game went on as
+    // if they were kept. Find that out now, with a write transaction that changes nothing.
+    if (sqlite3_db_readonly(db.get(), "main") == 1) {
+        return {nullptr, Problem::Unusable, "the file can be read but not written"};
+    }
+    step = sqlite3_exec(db.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (step == SQLITE_OK) {
+        sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    } else if ((step & 0xff) != SQLITE_BUSY && (step & 0xff) != SQLITE_LOCKED) {
+        return {nullptr, Problem::Unusable,
+                std::string("it cannot be written: ") + sqlite3_errmsg(db.get())};
+    }
+
     std::unique_ptr<SqliteStore> store(new SqliteStore(db.release()));
     if (!store->prepare(reason)) {
         return {nullptr, Problem::Unusable, reason};

@@ -1,4 +1,5 @@
 #include "platform/anim/Animator.hpp"
+#include "TestNames.hpp"
 #include "platform/anim/ClipBuilder.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Scene.hpp"
@@ -84,7 +85,10 @@ TEST_P(CountdownSteps, EventsFireOnceInTimeOrderWhateverTheFrameLength)
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameLengths, CountdownSteps,
-                         ::testing::Values(1.0f / 60.0f, 0.25f, 1.0f, 2.5f, 10.0f));
+                         ::testing::Values(1.0f / 60.0f, 0.25f, 1.0f, 2.5f, 10.0f),
+                         [](const auto& testCase) {
+                             return "frame" + nameOf(testCase.param) + "s";
+                         });
 
 TEST_F(AnimatorFixture, EventsFireInTheFrameThatReachesTheirTime)
 {
@@ -335,6 +339,7 @@ INSTANTIATE_TEST_SUITE_P(
         TrackCase{0.5f, {100, -50, 0}, 2.0f, 0, 0.5f, 0.5f, true, "2", "soundButtonOFF"},
         TrackCase{0.75f, {150, -75, 0}, 1.5f, 45, 0.75f, 0.75f, true, "2", "soundButtonON"},
         TrackCase{1.0f, {200, -100, 0}, 1.0f, 90, 1.0f, 1.0f, true, "1", "soundButtonON"},
-        TrackCase{7.0f, {200, -100, 0}, 1.0f, 90, 1.0f, 1.0f, true, "1", "soundButtonON"}));
+        TrackCase{7.0f, {200, -100, 0}, 1.0f, 90, 1.0f, 1.0f, true, "1", "soundButtonON"}),
+    [](const auto& testCase) { return "at" + nameOf(testCase.param.time) + "s"; });
 
 } // namespace

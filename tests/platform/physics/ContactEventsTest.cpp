@@ -1,4 +1,5 @@
 #include "PhysicsTestScene.hpp"
+#include "TestNames.hpp"
 
 #include "platform/core/Log.hpp"
 
@@ -180,7 +181,11 @@ TEST_P(LayerMatrixTest, LayersMeetAsTheMatrixSays)
 INSTANTIATE_TEST_SUITE_P(Layers, LayerMatrixTest,
                          ::testing::Values(LayerCase{8, 9, false}, LayerCase{9, 8, false},
                                            LayerCase{8, 0, true}, LayerCase{9, 9, true},
-                                           LayerCase{10, 9, false}, LayerCase{10, 8, true}));
+                                           LayerCase{10, 9, false}, LayerCase{10, 8, true}),
+                         [](const auto& testCase) {
+                             return "rider" + nameOf(testCase.param.riderLayer) + "_other" +
+                                    nameOf(testCase.param.otherLayer);
+                         });
 
 TEST_F(ContactEventsTest, ChangingALayerMidRunRefiltersAtTheNextStep)
 {

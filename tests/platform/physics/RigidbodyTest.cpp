@@ -1,4 +1,5 @@
 #include "PhysicsTestScene.hpp"
+#include "TestNames.hpp"
 
 #include <bit>
 #include <cstdint>
@@ -45,7 +46,12 @@ INSTANTIATE_TEST_SUITE_P(Riders, TerminalSpeedTest,
                          ::testing::Values(TerminalCase{10.0f, 2.0f, 1.0f, 0.25f},
                                            TerminalCase{10.0f, 2.0f, 1.0f, 1.5f},
                                            TerminalCase{3.0f, 1.125f, 2.5f, 0.3f},
-                                           TerminalCase{1.0f, 0.5f, 0.5f, 0.1f}));
+                                           TerminalCase{1.0f, 0.5f, 0.5f, 0.1f}),
+                         [](const auto& testCase) {
+                             const TerminalCase& c = testCase.param;
+                             return "force" + nameOf(c.force) + "_mass" + nameOf(c.mass) + "_drag" +
+                                    nameOf(c.drag) + "_radius" + nameOf(c.radius);
+                         });
 
 struct SpinCase {
     float degreesPerSecond;
@@ -76,7 +82,12 @@ TEST_P(AngularVelocityTest, TurnsTheObjectByDegreesPerSecond)
 INSTANTIATE_TEST_SUITE_P(Steering, AngularVelocityTest,
                          ::testing::Values(SpinCase{90.0f, 0.0f, false, 90.0f},
                                            SpinCase{-255.0f, 0.0f, true, -255.0f},
-                                           SpinCase{300.0f, 5.0f, true, 272.727f}));
+                                           SpinCase{300.0f, 5.0f, true, 272.727f}),
+                         [](const auto& testCase) {
+                             const SpinCase& c = testCase.param;
+                             return "spin" + nameOf(c.degreesPerSecond) + "_drag" +
+                                    nameOf(c.angularDrag) + (c.everyStep ? "_everyStep" : "_once");
+                         });
 
 TEST_F(RigidbodyTest, ReadsBackAngularVelocityInDegreesPerSecond)
 {
@@ -122,7 +133,11 @@ TEST_P(HeadOnTest, HeavierBodyPushesTheLighterOne)
 }
 
 INSTANTIATE_TEST_SUITE_P(Masses, HeadOnTest,
-                         ::testing::Values(PushCase{2.0f, 1.0f}, PushCase{1.125f, 1.0f}));
+                         ::testing::Values(PushCase{2.0f, 1.0f}, PushCase{1.125f, 1.0f}),
+                         [](const auto& testCase) {
+                             return "heavy" + nameOf(testCase.param.heavy) + "_light" +
+                                    nameOf(testCase.param.light);
+                         });
 
 TEST_F(RigidbodyTest, MovingTheObjectTeleportsTheBodyAndKeepsItsVelocity)
 {

@@ -152,6 +152,26 @@ TEST_F(AssetLoaderTest, ABrokenFileIsNamedInTheLogAndDrawnAsAPlaceholder)
     ASSERT_NE(assets->sprite("ui", "fine"), nullptr);
 }
 
+TEST_F(AssetLoaderTest, AbsurdlyLargeOrUnreadableSizesAreRefusedWithALogLine)
+{
+    // 23,200 px a side once scaled: SDL2_image's rasteriser would crash on it.
+    write(root_ / "sprites/ui/huge.svg", rectSvg(23200, 23200, "#ff0000"));
+    write(root_ / "sprites/ui/endless.svg",
+          rectSvg(1, 1, "#ff0000")
+              .replace(rectSvg(1, 1, "#ff0000").find("width=\"1px\""), 11,
+                       "width=\"" + std::string(60, '9') + "\""));
+    write(root_ / "sprites/ui/fine.svg", rectSvg(4096, 10, "#00ff00"));
+    LogCapture log;
+    const auto assets = loadAssets(root_);
+    EXPECT_TRUE(log.contains("huge.svg")) << "refused with its name";
+    EXPECT_TRUE(log.contains("above the largest side of 8192 px"));
+    EXPECT_NE(assets->sprite("ui", "endless"), nullptr) << "a width past a float's range";
+    EXPECT_FALSE(log.contains("fine.svg"));
+    const Sprite* huge = assets->sprite("ui", "huge");
+    ASSERT_NE(huge, nullptr) << "a placeholder keeps the game going";
+    EXPECT_LE(huge->rect().w, 1024);
+}
+
 TEST_F(AssetLoaderTest, PngPicturesCountTheirPixelsAsArtPixels)
 {
     // A headless screenshot is a handy 720 x 1280 PNG of one colour.

@@ -1,3 +1,4 @@
+#include "TestNames.hpp"
 #include "platform/render/DrawFixture.hpp"
 
 #include "platform/particles/ParticleSystem.hpp"
@@ -77,7 +78,10 @@ TEST_P(TurnTest, ASpriteTurnsCounterClockwiseAboutItsCentre)
 INSTANTIATE_TEST_SUITE_P(QuarterTurns, TurnTest,
                          ::testing::Values(TurnCase{90.0f, kBlue, kRed},
                                            TurnCase{-90.0f, kRed, kBlue},
-                                           TurnCase{450.0f, kBlue, kRed}));
+                                           TurnCase{450.0f, kBlue, kRed}),
+                         [](const auto& testCase) {
+                             return "turn" + nameOf(testCase.param.degrees);
+                         });
 
 TEST_F(WorldDrawTest, AnUnturnedSpriteCoversExactlyItsSize)
 {
@@ -186,7 +190,11 @@ TEST_P(DrawOrderTest, HigherOrderLiesOnTopAndEqualOrdersKeepSceneOrder)
 
 INSTANTIATE_TEST_SUITE_P(Orders, DrawOrderTest,
                          ::testing::Values(OrderCase{0, 1, kGreen}, OrderCase{1, 0, kRed},
-                                           OrderCase{5, 5, kGreen}, OrderCase{-3, -7, kRed}));
+                                           OrderCase{5, 5, kGreen}, OrderCase{-3, -7, kRed}),
+                         [](const auto& testCase) {
+                             return "first" + nameOf(testCase.param.firstOrder) + "_second" +
+                                    nameOf(testCase.param.secondOrder);
+                         });
 
 class MaskTest : public DrawFixture {
   protected:
@@ -291,7 +299,10 @@ TEST_P(CameraTest, CamerasDrawByDepthIntoTheirViewports)
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, CameraTest,
-                         ::testing::Values(CameraCase{1.0f, kRed}, CameraCase{-1.0f, kBlack}));
+                         ::testing::Values(CameraCase{1.0f, kRed}, CameraCase{-1.0f, kBlack}),
+                         [](const auto& testCase) {
+                             return "finishDepth" + nameOf(testCase.param.finishDepth);
+                         });
 
 TEST_F(WorldDrawTest, TheCameraCentresOnItsObject)
 {

@@ -16,6 +16,9 @@
 #include <regex>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -322,6 +325,48 @@ TEST(SaveStoreOpener, ProgressInAFolderThatCannotBeWrittenIsStillLoaded)
     EXPECT_EQ(result.store->getText("shpActiveLook", ""), "look04");
     EXPECT_EQ(readFile(file), before);
     EXPECT_TRUE(keptFiles(tmp.path()).empty());
+}
+
+} // namespace
+
+namespace {
+
+/// Runs `check` as a user without root's right to write anywhere (root writes read-only files
+/// regardless), in a child process; true when it returned true.
+bool asOrdinaryUser(const std::function<bool()>& check)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+            _exit(3);
+        }
+        _exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(SaveStoreOpener, AReadOnlySaveFileRunsInMemoryWithItsProgressAndSaysSo)
+{
+    platform::storetest::TempDir tmp;
+    const fs::path file = tmp.path() / "prefs.sqlite3";
+    {
+        auto opened = platform::SqliteStore::open(file);
+        opened.store->setInt("money", 640);
+    }
+    const std::string before = readFile(file);
+    fs::permissions(tmp.path(), fs::perms::all);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_TRUE(asOrdinaryUser([&] {
+        SaveStoreOpener::Result result = SaveStoreOpener::open(tmp.path());
+        result.store->setInt("money", 700);
+        return !result.persistent &&
+               result.playerMessage.find("will not be saved") != std::string::npos &&
+               result.store->getInt("money", 0) == 700;
+    }));
+    EXPECT_EQ(readFile(file), before);
+    EXPECT_TRUE(keptFiles(tmp.path()).empty()) << "a read-only file is no damaged file";
 }
 
 } // namespace

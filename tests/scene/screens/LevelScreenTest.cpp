@@ -168,7 +168,7 @@ TEST_F(LevelScreen, TheRiderFigureWearsTheActiveLook)
 {
     playerData->shopStuffSetActive("look", "look03");
     openLevelScreen();
-    EXPECT_EQ(at("LvlNrInterface/bumniGroup/bumniImage").get<platform::Image>()->sprite()->name(),
+    EXPECT_EQ(at("LvlNrInterface/bumniGroup/bumniBtn").get<platform::Image>()->sprite()->name(),
               "look03");
 }
 

@@ -33,6 +33,7 @@ ScreensGame::ScreensGame()
     context.assetDir = std::filesystem::path(BANANA_SOURCE_DIR) / "assets";
     context.audio = &audio;
     context.sounds = &sounds();
+    context.gameServices = &services;
     scene = std::make_unique<platform::Scene>(context);
     scene::GameSceneRefs built = scene::buildGameScene(*scene, {});
     race = std::move(built.race);
@@ -50,6 +51,13 @@ ScreensGame::~ScreensGame()
 void ScreensGame::frame()
 {
     scene->input().beginFrame();
+    scene->input().addTypedText(typeNext);
+    typeNext.clear();
+    for (platform::Key key : keysNext) {
+        scene->input().pressKey(key);
+    }
+    keysNext.clear();
+    services.pump();
     scene->runFrame(frameDt);
     if (context.ads != nullptr) {
         context.ads->update(*scene);

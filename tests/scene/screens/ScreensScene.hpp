@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/core/Input.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/headless/NullAudioDevice.hpp"
+#include "platform/services/LocalGameServices.hpp"
+#include "platform/services/ServicesStore.hpp"
 #include "platform/store/MemoryStore.hpp"
 #include "scene/GameSceneBuilder.hpp"
 
@@ -35,6 +38,12 @@ struct ScreensGame {
 
     platform::MemoryStore store;
     platform::NullAudioDevice audio;
+    /// The game services: the local provider on a services store in memory.
+    std::unique_ptr<platform::ServicesStore> servicesStore = platform::ServicesStore::inMemory();
+    platform::LocalGameServices services{*servicesStore};
+    /// Typed into and pressed in the next frame, as the keyboard would.
+    std::string typeNext;
+    std::vector<platform::Key> keysNext;
     platform::EngineContext context;
     std::unique_ptr<platform::Scene> scene;
     scene::RaceSceneRefs race;

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Math.hpp"
+
 #include <fstream>
 #include <optional>
 #include <string>
@@ -64,6 +66,30 @@ std::optional<std::string> shownText(const nlohmann::json& dump, const std::stri
         }
     }
     return std::nullopt;
+}
+
+/// The dump's entry whose path ends with `suffix` (a whole name at its start); null when none.
+nlohmann::json entryAt(const nlohmann::json& dump, const std::string& suffix)
+{
+    for (const auto& object : dump.value("objects", nlohmann::json::array())) {
+        const std::string path = object.value("path", "");
+        if (path.size() >= suffix.size() &&
+            path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0 &&
+            (path.size() == suffix.size() || path[path.size() - suffix.size() - 1] == '/')) {
+            return object;
+        }
+    }
+    ADD_FAILURE() << "no object at '" << suffix << "' in the dump";
+    return nlohmann::json::object();
+}
+
+/// A dump entry's world position minus another's, as a player would see the offset.
+platform::Vec2 offsetOf(const nlohmann::json& part, const nlohmann::json& from)
+{
+    const auto at = [](const nlohmann::json& o, int i) {
+        return o.value("position", nlohmann::json::array({0, 0, 0})).at(i).get<float>();
+    };
+    return {at(part, 0) - at(from, 0), at(part, 1) - at(from, 1)};
 }
 
 float raceTimeShown(const nlohmann::json& end)
@@ -229,6 +255,106 @@ TEST(ScriptedRuns, WithoutAVideoTheLevelScreensTabWaitsOutOfSight)
         }
     }
     ADD_FAILURE() << "no adTabBtn in the dump";
+}
+
+TEST(ScriptedRuns, BuyingALookADustStyleAndATrackThenRacingOnThemInTheNewLook)
+{
+    // The script checks the store keys as it goes ("shp…", "shpActive…", "actualTrack",
+    // "money"); this test checks what the screens showed and what the save file kept.
+    ScriptedRun run("shop");
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.output;
+
+    // The shop as first opened: the middle tiles of the look shelf show items 1 to 3 with their
+    // prices and padlocks; the buffers outside are see-through and cannot be pressed.
+    const nlohmann::json fresh = run.dump("shop-fresh.json");
+    const std::string look = "ShopInterface/shelfLook/blocks/";
+    EXPECT_EQ(entryAt(fresh, look + "block1/button").value("sprite", ""), "look02");
+    EXPECT_EQ(entryAt(fresh, look + "block1/title/titleTxt").value("text", ""), "Gentleman");
+    EXPECT_EQ(entryAt(fresh, look + "block1/tapPrise/tabPriseTxt").value("text", ""), "750$");
+    EXPECT_TRUE(entryAt(fresh, look + "block1/locker/lockerImg").value("active", false));
+    EXPECT_FLOAT_EQ(entryAt(fresh, look + "block1/locker/lockerImg").value("alpha", 0.0f), 1.0f);
+    EXPECT_EQ(entryAt(fresh, look + "block0/button").value("sprite", ""), "look01");
+    EXPECT_FLOAT_EQ(entryAt(fresh, look + "block0/button").value("alpha", 1.0f), 0.0f);
+    EXPECT_FALSE(entryAt(fresh, look + "block0/button").value("interactable", true));
+    EXPECT_TRUE(entryAt(fresh, look + "block2/button").value("interactable", false));
+    EXPECT_EQ(entryAt(fresh, "ShopInterface/shelfTrack/blocks/block3/button").value("sprite", ""),
+              "track01");
+    EXPECT_TRUE(
+        entryAt(fresh, "ShopInterface/shelfTrack/blocks/block3/tapActive").value("active", false));
+    EXPECT_FALSE(
+        entryAt(fresh, "ShopInterface/shelfTrack/blocks/block3/title").value("active", true))
+        << "track tiles show no title";
+
+    // Mid-purchase the price tab is on its way up, half faded; after it, both the tab and the
+    // padlock are see-through at their places off the picture.
+    const nlohmann::json moving = run.dump("shop-look-moving.json");
+    const float midAlpha =
+        entryAt(moving, look + "block1/tapPrise/tabPriseImg").value("alpha", 0.0f);
+    EXPECT_GT(midAlpha, 0.05f);
+    EXPECT_LT(midAlpha, 0.95f);
+    const nlohmann::json bought = run.dump("shop-look-bought.json");
+    const nlohmann::json tile = entryAt(bought, look + "block1");
+    const nlohmann::json tab = entryAt(bought, look + "block1/tapPrise/tabPriseImg");
+    const nlohmann::json lock = entryAt(bought, look + "block1/locker/lockerImg");
+    EXPECT_FLOAT_EQ(tab.value("alpha", 1.0f), 0.0f);
+    EXPECT_FLOAT_EQ(lock.value("alpha", 1.0f), 0.0f);
+    EXPECT_EQ(offsetOf(tab, tile), (platform::Vec2{-30.0f, 100.0f}));
+    EXPECT_EQ(offsetOf(lock, tile), (platform::Vec2{-97.0f, -6.0f}));
+
+    // All three active: each shelf's new item wears the active tab, the free one no longer.
+    const nlohmann::json all = run.dump("shop-bought.json");
+    for (const char* shelf : {"shelfTrack", "shelfLook", "shelfSmoke"}) {
+        SCOPED_TRACE(shelf);
+        const std::string blocks = std::string("ShopInterface/") + shelf + "/blocks/";
+        EXPECT_TRUE(entryAt(all, blocks + "block1/tapActive").value("active", false));
+        EXPECT_FLOAT_EQ(entryAt(all, blocks + "block1/tapActive/tabActiveImg").value("alpha", 0.0f),
+                        1.0f);
+        EXPECT_FALSE(entryAt(all, blocks + "block1/locker").value("active", true));
+    }
+    EXPECT_FALSE(
+        entryAt(all, "ShopInterface/shelfTrack/blocks/block3/tapActive").value("active", true));
+    EXPECT_EQ(shownText(all, "textMoney"), "0");
+
+    // Back on the level content: the rider figure in the new look, the bought track picked
+    // and open, the play button pressable.
+    const nlohmann::json level = run.dump("shop-level.json");
+    EXPECT_EQ(entryAt(level, "bumniGroup/bumniBtn").value("sprite", ""), "look02");
+    EXPECT_EQ(entryAt(level, "bumniGroup/trackBtn").value("sprite", ""), "track02");
+    EXPECT_EQ(shownText(level, "textNrTrack"), "2");
+    EXPECT_TRUE(entryAt(level, "bottomBar/playBtn").value("interactable", false));
+    EXPECT_FLOAT_EQ(entryAt(level, "bottomBar/playBtn").value("alpha", 0.0f), 1.0f);
+    EXPECT_FALSE(entryAt(level, "LvlNrInterface/ShopInterface").value("active", true));
+
+    // The race on the bought track: the player's rider in the new look, every rider's dust in the
+    // new style.
+    const nlohmann::json race = run.dump("shop-race.json");
+    int riders = 0;
+    int inLook = 0;
+    for (const auto& o : race.at("objects")) {
+        const std::string path = o.value("path", "");
+        if (path.rfind("rider", 0) == 0 && path.find('/') == std::string::npos &&
+            o.value("active", false) && path.find("Aim") == std::string::npos) {
+            ++riders;
+            inLook += o.value("sprite", "").rfind("look02", 0) == 0 ? 1 : 0;
+            EXPECT_EQ(entryAt(race, path + "/particleDust").value("sprite", ""), "smoke02") << path;
+        }
+    }
+    EXPECT_EQ(riders, 2) << "level 1: the player and one computer rider";
+    EXPECT_EQ(inLook, 1) << "only the player wears the shop's look";
+
+    // The race was run on track 1 (from 0) and paid into it.
+    playerdata::PlayerData& d = *run.data;
+    EXPECT_EQ(run.save.getInt("checkFL", 0), 1);
+    EXPECT_EQ(d.getEndRaceCount(), 1);
+    EXPECT_EQ(d.getActualTrack(), 1);
+    EXPECT_EQ(run.save.getText("shpActiveTrack", ""), "track02");
+    EXPECT_EQ(run.save.getText("shpActiveLook", ""), "look02");
+    EXPECT_EQ(run.save.getText("shpActiveSmoke", ""), "smoke02");
+    EXPECT_LT(run.save.getFloat("actualLvlRecord1V1", 9999.0f), 9999.0f)
+        << "the record is filed under the bought track";
+    const nlohmann::json after = run.dump("shop-after.json");
+    EXPECT_EQ(shownText(after, "textNrTrack"), "2");
+    EXPECT_EQ(entryAt(after, "bumniGroup/bumniBtn").value("sprite", ""), "look02");
 }
 
 } // namespace

@@ -15,9 +15,10 @@ namespace {
 
 using SmallScreens = ScreensScene;
 
-/// Opens level 1 of `track` from the level screen.
+/// Opens level 1 of `track` from the level screen; tracks 2 and 3 are bought first.
 void raceLevelOne(ScreensGame& game, int track)
 {
+    game.playerData->shopStuffSetState("shp100" + std::to_string(track + 1), 1);
     game.playerData->setActualTrack(track);
     game.openLevelScreen();
     ASSERT_TRUE(

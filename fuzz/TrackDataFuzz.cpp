@@ -1,0 +1,54 @@
+// libFuzzer target for the track loader: any bytes may come in as a track file, and the loader
+// must answer with a track or a reason, never crash, throw or hand out a number that would
+// trip the physics (infinite or absurdly large).
+//   scripts/fuzz.sh [SECONDS]   builds it with clang and runs it on the shipped tracks
+#include "scene/TrackData.hpp"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+namespace {
+
+void mustBeSane(float v)
+{
+    if (!std::isfinite(v) || std::abs(v) > 1.0e5f) {
+        std::abort();
+    }
+}
+
+void mustBeSane(const scene::TrackPoint& p)
+{
+    mustBeSane(p.x);
+    mustBeSane(p.y);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const scene::TrackDataResult result = scene::parseTrackData(text, "fuzz.json");
+    if (!result.ok()) {
+        if (result.error.empty()) {
+            std::abort(); // a refusal always says why
+        }
+        return 0;
+    }
+    const scene::TrackData& track = *result.data;
+    for (const auto& barrier : track.barriers) {
+        for (const auto& point : barrier.points) {
+            mustBeSane(point);
+        }
+    }
+    for (const auto& sensor : track.sensors) {
+        mustBeSane(sensor.left);
+        mustBeSane(sensor.right);
+    }
+    for (const auto& place : track.startingPlaces) {
+        mustBeSane(place.position);
+        mustBeSane(place.rotation);
+    }
+    return 0;
+}

@@ -1,0 +1,144 @@
+#include "screens/LOMgr.hpp"
+
+#include "platform/core/Log.hpp"
+#include "platform/core/Scene.hpp"
+#include "platform/services/GameServices.hpp"
+#include "playerdata/PlayerData.hpp"
+#include "screens/DebugCanvasInterfaceManager.hpp"
+#include "screens/LvlNrInterfaceManager.hpp"
+#include "screens/ObjectLinks.hpp"
+#include "services/GPGSIds.hpp"
+
+#include <algorithm>
+
+namespace screens {
+
+namespace {
+
+/// Answers of one submission batch, shared by its five result callbacks.
+struct Batch {
+    int tmpNr = 0;
+    int tmpNrMax = 4;
+};
+
+} // namespace
+
+LOMgr::LOMgr() : self_(std::make_shared<LOMgr*>(this)) {}
+
+platform::GameServices* LOMgr::services()
+{
+    if (gameServices == nullptr) {
+        gameServices = scene().context().gameServices;
+    }
+    return gameServices;
+}
+
+void LOMgr::LeaderBoardButton()
+{
+    if (auto* level = componentOf<LvlNrInterfaceManager>(LvlNrInterfaceObj)) {
+        level->animatorLeaderboardsWaitStart();
+    }
+    platform::GameServices* client = services();
+    if (client == nullptr) {
+        // A game built without services can sign nobody in.
+        animatorError();
+        return;
+    }
+    if (!GameServicesInitializeFL) {
+        InitGameServices();
+        GameServicesInitializeFL = true;
+    }
+    if (client->isSignedIn()) {
+        SendScoreToLeaderboard();
+    } else {
+        SignIn();
+    }
+}
+
+void LOMgr::InitGameServices()
+{
+    services()->setUp();
+}
+
+void LOMgr::SignIn()
+{
+    std::weak_ptr<LOMgr*> alive = self_;
+    services()->signIn([alive](bool ok) {
+        const auto self = alive.lock();
+        if (!self) {
+            return;
+        }
+        if (ok) {
+            (*self)->SendScoreToLeaderboard();
+        } else {
+            (*self)->animatorError();
+        }
+    });
+}
+
+std::array<std::int64_t, 5> LOMgr::getTopAllLvl()
+{
+    std::array<std::int64_t, 5> scores{};
+    auto* data = componentOf<playerdata::PlayerData>(playerDataObj);
+    for (int t = 0; t < 3; ++t) {
+        const std::int64_t m = data != nullptr ? data->getMaxLvl(t) : 1;
+        scores[static_cast<std::size_t>(t) + 2] = m;
+        scores[0] += m;
+        scores[1] = std::max(scores[1], m);
+    }
+    return scores;
+}
+
+void LOMgr::SendScoreToLeaderboard()
+{
+    const std::array<std::int64_t, 5> scores = getTopAllLvl();
+    auto batch = std::make_shared<Batch>();
+    std::weak_ptr<LOMgr*> alive = self_;
+    for (std::size_t i = 0; i < scores.size(); ++i) {
+        services()->reportScore(scores[i], services::GPGSIds::submissionOrder[i],
+                                [alive, batch](bool ok) {
+                                    const auto self = alive.lock();
+                                    if (!self) {
+                                        return;
+                                    }
+                                    batch->tmpNr += 1;
+                                    if (batch->tmpNr > batch->tmpNrMax) {
+                                        // The fifth answer opens the boards whatever it was.
+                                        (*self)->ShowLeaderboardUI();
+                                        (*self)->animatorEndWait();
+                                    } else if (!ok) {
+                                        (*self)->animatorError();
+                                    }
+                                });
+    }
+}
+
+void LOMgr::ShowLeaderboardUI()
+{
+    platform::Log::line("leaderboards: show");
+    services()->showLeaderboards();
+}
+
+void LOMgr::animatorEndWait()
+{
+    if (auto* level = componentOf<LvlNrInterfaceManager>(LvlNrInterfaceObj)) {
+        level->animatorLeaderboardsWaitEnd();
+    }
+}
+
+void LOMgr::animatorError()
+{
+    platform::Log::line("leaderboards: error");
+    if (auto* level = componentOf<LvlNrInterfaceManager>(LvlNrInterfaceObj)) {
+        level->animatorLeaderboardsErrorStart();
+    }
+}
+
+void LOMgr::setTxtDebugCanvas(const std::string& _txt, bool _clearFL)
+{
+    if (auto* debug = componentOf<DebugCanvasInterfaceManager>(debugCanvasObj)) {
+        debug->setTxtDebug(_txt, _clearFL);
+    }
+}
+
+} // namespace screens

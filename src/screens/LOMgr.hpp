@@ -1,0 +1,72 @@
+#pragma once
+
+#include "platform/core/Component.hpp"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace platform {
+class GameServices;
+class Object;
+} // namespace platform
+
+namespace playerdata {
+class PlayerData;
+}
+
+namespace screens {
+
+/// The level screen's leaderboard button: signs the player in when needed, submits the five
+/// level scores without waiting, and opens the board display with the fifth answer. The level
+/// screen plays its wait animation from the press until the fifth answer and an error animation
+/// for a refused sign-in and for every failed submission among the first four answers.
+///
+/// Every answer of the game services arrives on the main thread in a later frame. Each press
+/// starts its own batch with its own counter; answers that arrive after this component is gone
+/// (a scene reload) are dropped.
+class LOMgr : public platform::Component {
+  public:
+    LOMgr();
+
+    /// The leaderboard button's handler.
+    void LeaderBoardButton();
+    /// The five scores, in submission order: the sum of the three tracks' highest levels, the
+    /// highest of them, then the beach, log and cave tracks' own (1 for a track never raced).
+    std::array<std::int64_t, 5> getTopAllLvl();
+
+    /// Ends the level screen's wait animation.
+    void animatorEndWait();
+    /// Plays the level screen's error animation.
+    void animatorError();
+    /// Adds a line to the debug text panel; the leaderboard flow does not call it.
+    void setTxtDebugCanvas(const std::string& _txt, bool _clearFL);
+
+    /// The player data's object; wired by the scene builder.
+    platform::Object* playerDataObj = nullptr;
+    /// Whether the game services were set up during this run (once, on the first press).
+    bool GameServicesInitializeFL = false;
+    /// The level screen's object (`LvlNrInterfaceManager`).
+    platform::Object* LvlNrInterfaceObj = nullptr;
+    /// The debug text panel's object (`DebugCanvasInterfaceManager`).
+    platform::Object* debugCanvasObj = nullptr;
+    /// The game-services client; when null, the scene's own is used. Not owned.
+    platform::GameServices* gameServices = nullptr;
+
+  private:
+    /// Sets up the game-services client with its default configuration.
+    void InitGameServices();
+    /// Signs in; the scores follow on success, the error animation on a refusal.
+    void SignIn();
+    /// Submits the five scores at once and counts their answers.
+    void SendScoreToLeaderboard();
+    /// Opens the board display.
+    void ShowLeaderboardUI();
+    platform::GameServices* services();
+
+    /// Lives as long as this component: answers check it before they touch the component.
+    std::shared_ptr<LOMgr*> self_;
+};
+
+} // namespace screens

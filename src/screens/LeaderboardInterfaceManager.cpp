@@ -1,0 +1,265 @@
+#include "screens/LeaderboardInterfaceManager.hpp"
+
+#include "platform/anim/Animator.hpp"
+#include "platform/core/Input.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/core/Object.hpp"
+#include "platform/core/Scene.hpp"
+#include "platform/services/GameServices.hpp"
+#include "platform/ui/Text.hpp"
+#include "screens/ObjectLinks.hpp"
+#include "services/GPGSIds.hpp"
+
+namespace screens {
+
+namespace {
+
+constexpr const char* idleHint = "tap your name to change it";
+constexpr const char* typingHint = "type a new name, Enter keeps it";
+constexpr const char* badNameHint = "1 to 24 letters, please";
+constexpr const char* refusedNameHint = "that name could not be kept";
+
+/// Characters (code points) in a UTF-8 string.
+std::size_t characterCount(const std::string& text)
+{
+    std::size_t count = 0;
+    for (const char c : text) {
+        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }
+    return count;
+}
+
+/// `text` without its last character.
+void dropLastCharacter(std::string& text)
+{
+    while (!text.empty()) {
+        const auto last = static_cast<unsigned char>(text.back());
+        text.pop_back();
+        if ((last & 0xC0) != 0x80) {
+            return;
+        }
+    }
+}
+
+/// The first character of `text` and its length in bytes (1 for a broken sequence).
+std::size_t characterLength(const std::string& text, std::size_t at)
+{
+    const auto lead = static_cast<unsigned char>(text[at]);
+    std::size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    return std::min(length, text.size() - at);
+}
+
+} // namespace
+
+LeaderboardInterfaceManager::LeaderboardInterfaceManager()
+    : self_(std::make_shared<LeaderboardInterfaceManager*>(this))
+{
+    expose("animatorEndShow", [this] { animatorEndShow(); });
+    expose("animatorEndHide", [this] { animatorEndHide(); });
+}
+
+LeaderboardInterfaceManager::~LeaderboardInterfaceManager()
+{
+    // The client outlives the scene: it must not open a display that is gone.
+    if (gameServices != nullptr) {
+        gameServices->setLeaderboardDisplay({});
+    }
+}
+
+platform::GameServices* LeaderboardInterfaceManager::services()
+{
+    if (gameServices == nullptr) {
+        gameServices = scene().context().gameServices;
+    }
+    return gameServices;
+}
+
+void LeaderboardInterfaceManager::setTextOf(platform::Object* holder, const std::string& text)
+{
+    if (auto* t = componentOf<platform::Text>(holder)) {
+        t->setText(text);
+    }
+}
+
+void LeaderboardInterfaceManager::animatorStartShow()
+{
+    setActive(topGroundObj, true);
+    object().setActive(true);
+    if (animator != nullptr) {
+        animator->setBool("showFL", true);
+    }
+    editingFL = false;
+    scene().input().setTextInputWanted(false);
+    setTextOf(playerNameHintObj, idleHint);
+    showName();
+    refreshBoards();
+}
+
+void LeaderboardInterfaceManager::animatorEndShow()
+{
+    if (animator != nullptr) {
+        animator->setBool("showFL", false);
+    }
+    setActive(topGroundObj, false);
+}
+
+void LeaderboardInterfaceManager::leaderboardBackBtn()
+{
+    if (editingFL) {
+        cancelName();
+        return;
+    }
+    animatorStartHide();
+}
+
+void LeaderboardInterfaceManager::animatorStartHide()
+{
+    setActive(topGroundObj, true);
+    if (animator != nullptr) {
+        animator->setBool("hideFL", true);
+    }
+}
+
+void LeaderboardInterfaceManager::animatorEndHide()
+{
+    if (animator != nullptr) {
+        animator->setBool("hideFL", false);
+    }
+    setActive(topGroundObj, false);
+    object().setActive(false);
+}
+
+void LeaderboardInterfaceManager::showName()
+{
+    if (editingFL) {
+        setTextOf(playerNameTextObj, draft_ + "_");
+        return;
+    }
+    platform::GameServices* client = services();
+    const std::string name = client != nullptr ? client->displayName() : std::string();
+    setTextOf(playerNameTextObj, name.empty() ? "Banana" : name);
+}
+
+void LeaderboardInterfaceManager::playerNameBtn()
+{
+    if (editingFL) {
+        commitName();
+        return;
+    }
+    platform::GameServices* client = services();
+    draft_ = client != nullptr ? client->displayName() : std::string();
+    editingFL = true;
+    scene().input().setTextInputWanted(true);
+    setTextOf(playerNameHintObj, typingHint);
+    showName();
+}
+
+void LeaderboardInterfaceManager::cancelName()
+{
+    editingFL = false;
+    scene().input().setTextInputWanted(false);
+    setTextOf(playerNameHintObj, idleHint);
+    showName();
+}
+
+void LeaderboardInterfaceManager::commitName()
+{
+    platform::GameServices* client = services();
+    if (!platform::GameServices::validDisplayName(draft_) || client == nullptr) {
+        setTextOf(playerNameHintObj, badNameHint);
+        return;
+    }
+    editingFL = false;
+    scene().input().setTextInputWanted(false);
+    setTextOf(playerNameHintObj, idleHint);
+    // The new name shows at once; a refusal puts the kept one back.
+    setTextOf(playerNameTextObj, platform::GameServices::trimmedName(draft_));
+    std::weak_ptr<LeaderboardInterfaceManager*> alive = self_;
+    client->setDisplayName(draft_, [alive](bool ok) {
+        const auto self = alive.lock();
+        if (!self) {
+            return;
+        }
+        LeaderboardInterfaceManager& display = **self;
+        platform::Log::line(ok ? "playerName: " + display.services()->displayName()
+                               : std::string("playerName: refused"));
+        if (!ok) {
+            display.setTextOf(display.playerNameHintObj, refusedNameHint);
+        }
+        display.showName();
+        display.refreshBoards();
+    });
+}
+
+void LeaderboardInterfaceManager::frame()
+{
+    if (!editingFL) {
+        return;
+    }
+    const platform::Input& input = scene().input();
+    const std::string& typed = input.typedText();
+    for (std::size_t i = 0; i < typed.size();) {
+        const std::size_t length = characterLength(typed, i);
+        const std::string character = typed.substr(i, length);
+        i += length;
+        // Only what could stand in a name is taken; the count stops at the longest name.
+        if (characterCount(draft_) < platform::GameServices::maxNameLength &&
+            platform::GameServices::validDisplayName("x" + character)) {
+            draft_ += character;
+        }
+    }
+    if (input.keyPressed(platform::Key::Backspace)) {
+        dropLastCharacter(draft_);
+    }
+    showName();
+    if (input.keyPressed(platform::Key::Enter)) {
+        commitName();
+    }
+}
+
+void LeaderboardInterfaceManager::refreshBoards()
+{
+    platform::GameServices* client = services();
+    for (int b = 0; b < static_cast<int>(boards.size()); ++b) {
+        setTextOf(boards[static_cast<std::size_t>(b)].status, "");
+        if (client == nullptr) {
+            showPage(b, false, {});
+            continue;
+        }
+        std::weak_ptr<LeaderboardInterfaceManager*> alive = self_;
+        client->readBoard(services::GPGSIds::submissionOrder[b], shownEntries,
+                          [alive, b](bool ok, platform::BoardPage page) {
+                              if (const auto self = alive.lock()) {
+                                  (*self)->showPage(b, ok, page);
+                              }
+                          });
+    }
+}
+
+void LeaderboardInterfaceManager::showPage(int board, bool ok, const platform::BoardPage& page)
+{
+    BoardView& view = boards[static_cast<std::size_t>(board)];
+    for (std::size_t i = 0; i < view.entries.size(); ++i) {
+        EntryView& entry = view.entries[i];
+        const bool filled = ok && i < page.top.size();
+        setActive(entry.root, filled);
+        if (!filled) {
+            continue;
+        }
+        const platform::BoardEntry& row = page.top[i];
+        setTextOf(entry.rank, std::to_string(row.rank) + ".");
+        setTextOf(entry.name, row.name);
+        setTextOf(entry.score, std::to_string(row.score));
+        setActive(entry.highlight, page.own && page.own->rank == row.rank);
+    }
+    if (ok && page.own) {
+        setTextOf(view.ownRank, "#" + std::to_string(page.own->rank));
+        setTextOf(view.ownScore, std::to_string(page.own->score));
+    } else {
+        setTextOf(view.ownRank, "-");
+        setTextOf(view.ownScore, "-");
+    }
+    setTextOf(view.status, !ok ? "Offline" : page.top.empty() ? "No scores yet" : "");
+}
+
+} // namespace screens

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/core/Component.hpp"
+
+#include <array>
+#include <cstdint>
+
+namespace platform {
+class Object;
+}
+
+namespace screens {
+
+class GooglePlayGameManager;
+
+/// The second path's button: submits the score 1 to the top-level board through
+/// `GooglePlayGameManager`.
+class LeaderboardOnlineManager : public platform::Component {
+  public:
+    /// The button's handler.
+    void leaderboardOnlineBtn();
+    /// The same five scores as `LOMgr::getTopAllLvl`; nothing calls it.
+    std::array<std::int64_t, 5> getTopAllLvl();
+
+    /// The player data's object; wired by the scene builder.
+    platform::Object* playerData = nullptr;
+    /// The lamps' manager; wired by the scene builder.
+    GooglePlayGameManager* gpgMgr = nullptr;
+};
+
+} // namespace screens

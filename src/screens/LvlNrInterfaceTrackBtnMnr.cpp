@@ -1,0 +1,135 @@
+#include "screens/LvlNrInterfaceTrackBtnMnr.hpp"
+
+#include "platform/core/Scene.hpp"
+#include "platform/render/SpriteSheet.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/Selectable.hpp"
+#include "platform/ui/Text.hpp"
+#include "screens/LvlNrInterfaceManager.hpp"
+#include "screens/ObjectLinks.hpp"
+
+#include <cstdio>
+#include <string>
+
+namespace screens {
+
+namespace {
+
+/// `number` with leading zeros to `width` digits.
+std::string padded(std::int32_t number, int width)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%0*d", width, static_cast<int>(number));
+    return text;
+}
+
+/// How faded the play button shows while a locked track is selected.
+constexpr float lockedPlayAlpha = 0.45f;
+
+} // namespace
+
+LvlNrInterfaceManager* LvlNrInterfaceTrackBtnMnr::level()
+{
+    if (lvlNrInterfaceMnr == nullptr) {
+        lvlNrInterfaceMnr = componentOf<LvlNrInterfaceManager>(lvlNrInterfaceObj);
+    }
+    return lvlNrInterfaceMnr;
+}
+
+void LvlNrInterfaceTrackBtnMnr::start()
+{
+    refreshActualTrackNr();
+}
+
+void LvlNrInterfaceTrackBtnMnr::frame()
+{
+    if (isActive(trackBtnLockerImg)) {
+        lockerImgCheckScale();
+    }
+}
+
+void LvlNrInterfaceTrackBtnMnr::showNumber(std::int32_t current)
+{
+    if (auto* text = componentOf<platform::Text>(textNrTrack)) {
+        text->setText(std::to_string(current + 1));
+    }
+}
+
+void LvlNrInterfaceTrackBtnMnr::trackBtn()
+{
+    LvlNrInterfaceManager* lvl = level();
+    if (lvl == nullptr) {
+        return;
+    }
+    const std::int32_t current = lvl->getActualNrTrack();
+    std::int32_t next = current + 1;
+    if (next > numberTracks - 1) {
+        next = 0;
+    }
+    lvl->setActualNrTrack(next);
+    showNumber(next);
+    lvl->refreshLvlInfo();
+    checkUnlockTrack(next + 1, lvl);
+}
+
+void LvlNrInterfaceTrackBtnMnr::refreshActualTrackNr()
+{
+    LvlNrInterfaceManager* lvl = level();
+    if (lvl == nullptr) {
+        return;
+    }
+    const std::int32_t current = lvl->getActualNrTrack();
+    lvl->setActualNrTrack(current);
+    showNumber(current);
+    checkUnlockTrack(current + 1, lvl);
+}
+
+bool LvlNrInterfaceTrackBtnMnr::checkUnlockTrack(std::int32_t _nr,
+                                                 LvlNrInterfaceManager* _lvlNrInterfaceMnr)
+{
+    const std::int32_t owned = _lvlNrInterfaceMnr != nullptr
+                                   ? _lvlNrInterfaceMnr->checkShopState("shp1" + padded(_nr, 3))
+                                   : 0;
+    if (auto* image = object().get<platform::Image>();
+        image != nullptr && trackImgAtlas != nullptr) {
+        image->setSprite(trackImgAtlas->find("track" + padded(_nr, 2)));
+    }
+    auto* play = componentOf<platform::Selectable>(playBtnObj);
+    const bool open = owned > 0 || _nr < 2;
+    setActive(trackBtnLockerImg, !open);
+    if (!open) {
+        lockerImgSetScale(1.3f);
+    }
+    if (play != nullptr) {
+        play->setInteractable(open);
+    }
+    // A play button that cannot be pressed looks faded, so the locker reads as the reason.
+    if (auto* playImage = componentOf<platform::Image>(playBtnObj)) {
+        playImage->setColor({1.0f, 1.0f, 1.0f, open ? 1.0f : lockedPlayAlpha});
+    }
+    setActive(tapMoreStuffTrackImgObj, !open);
+    return open;
+}
+
+void LvlNrInterfaceTrackBtnMnr::lockerImgSetScale(float _scale)
+{
+    if (trackBtnLockerImg != nullptr) {
+        trackBtnLockerImg->setLocalScale({_scale, _scale, _scale});
+    }
+}
+
+void LvlNrInterfaceTrackBtnMnr::lockerImgCheckScale()
+{
+    if (trackBtnLockerImg == nullptr) {
+        return;
+    }
+    const float dt = scene().time().deltaTime;
+    const platform::Vec3 s = trackBtnLockerImg->localScale();
+    if (s.x > 1.0f) {
+        trackBtnLockerImg->setLocalScale(s - platform::Vec3{2.0f * dt, 2.0f * dt, 2.0f * dt});
+    } else {
+        lockerImgSetScale(1.0f);
+    }
+}
+
+} // namespace screens
