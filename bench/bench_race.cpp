@@ -64,7 +64,7 @@ class Race {
         refs.gameMngr->loadLvl(0, 10);
         refs.gameMngr->raceInterfaceStart();
         // The fade-in and the countdown take about three seconds.
-        const float shown = scene->time().time;
+        const double shown = scene->time().time;
         while (scene->time().time < shown + 11.0f) {
             frame();
         }

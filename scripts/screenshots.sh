@@ -37,6 +37,36 @@ screenshot $out/main-menu.png
 quit
 SCRIPT
 "$game" --headless --data-dir "$work/menu" --script "$work/menu.script"
+# The board display: the player at levels 12, 5 and 1 among a few other profiles kept on this
+# machine, so ranks, the own row outside the top three and the highlighted own entry all show.
+"$game" --headless --data-dir "$work/boards" --seed 3 --services ok \
+  --script "$here/scripts/leaderboards.script" > /dev/null 2>&1
+sqlite3 "$work/boards/services.sqlite3" <<'SQL'
+UPDATE settings SET value = 'Speedy Peel' WHERE key = 'displayName';
+UPDATE players SET name = 'Speedy Peel' WHERE id = 1;
+INSERT INTO players(id, name) VALUES (2, 'Peel Pilot'), (3, 'Skid Mark'), (4, 'Lemon Zest'),
+  (5, 'Nitro Nana'), (6, 'Slow Poke');
+INSERT INTO scores(board, player, score, reached) VALUES
+  ('CgkIbananaAllLvl', 2, 61, 100), ('CgkIbananaAllLvl', 3, 34, 101),
+  ('CgkIbananaAllLvl', 4, 22, 102), ('CgkIbananaAllLvl', 6, 4, 103),
+  ('CgkIbananaTopLvl', 2, 31, 104), ('CgkIbananaTopLvl', 5, 9, 105),
+  ('CgkIbananaBeach1', 2, 31, 106), ('CgkIbananaBeach1', 3, 14, 107),
+  ('CgkIbananaBeach1', 4, 12, 108), ('CgkIbananaBeach1', 5, 9, 109),
+  ('CgkIbananaLog001', 2, 20, 110), ('CgkIbananaLog001', 6, 2, 111),
+  ('CgkIbananaCave01', 3, 3, 112);
+SQL
+cat > "$work/boards.script" <<SCRIPT
+wait 1
+press startBtn
+until LvlNrInterface 5
+wait 1
+press leaderboardBtn
+until LeaderboardInterface 5
+wait 1.2
+screenshot $out/leaderboards.png
+quit
+SCRIPT
+"$game" --headless --data-dir "$work/boards" --seed 3 --services ok --script "$work/boards.script"
 
 # The house ad two seconds in, and the end-of-race screen of level 23 offering cash for a video.
 (cd "$work" && "$game" --headless --ads ready --data-dir "$work/ads" --seed 1 \
@@ -61,4 +91,5 @@ quit
 SCRIPT
 "$game" --headless --ads ready --data-dir "$work/offer" --seed 3 --script "$work/offer.script" \
   > /dev/null
+
 echo "screenshots written to $out"

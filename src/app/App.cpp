@@ -29,6 +29,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 namespace app {
@@ -67,6 +68,23 @@ void playInWindow(GameRunner& runner)
     }
 }
 
+/// 64 bits from the operating system's entropy source (the library's own default source where
+/// the system's is not available).
+std::uint64_t entropySeed()
+{
+    const auto draw = [](std::random_device& device) {
+        const auto high = static_cast<std::uint64_t>(device());
+        return high << 32 | static_cast<std::uint64_t>(device());
+    };
+    try {
+        std::random_device system("/dev/urandom");
+        return draw(system);
+    } catch (const std::exception&) {
+        std::random_device fallback;
+        return draw(fallback);
+    }
+}
+
 } // namespace
 
 int runApp(int argc, char** argv)
@@ -86,9 +104,11 @@ int runApp(int argc, char** argv)
         std::printf("banana-racer %s\n", BANANA_VERSION);
         return 0;
     }
-    if (options.seed) {
-        platform::Random::seed(*options.seed);
-    }
+    // Every launch draws its own races and check indices unless told a seed; the log names the
+    // seed either way, so any run can be replayed with --seed.
+    const std::uint64_t seed = options.seed ? *options.seed : entropySeed();
+    platform::Random::seed(seed);
+    platform::Log::line("seed: " + std::to_string(seed));
 
     std::optional<std::vector<ScriptCommand>> script;
     if (options.script) {

@@ -6,19 +6,19 @@
 
 namespace race {
 
-bool BananaRaceData::startLap(float now)
+bool BananaRaceData::startLap(double now)
 {
     ++actualNrLap;
     if (actualNrLap > 0) {
         timeLapEnd = now;
-        timeLastLap = now - timeLapStart;
+        timeLastLap = static_cast<float>(now - timeLapStart);
     }
     timeLapStart = now;
     if (actualNrLap < hwMnLap) {
         return endRaceFL;
     }
     timeEnd = now;
-    timeRace = now - timeStart;
+    timeRace = static_cast<float>(now - timeStart);
     std::ostringstream line;
     line << "timeRace: " << timeRace;
     platform::Log::line(line.str());
@@ -34,13 +34,13 @@ bool BananaRaceData::checkEndRace()
 
 float BananaRaceData::getTimeLastLap()
 {
-    timeLastLap = timeLapEnd - timeLapStart;
+    timeLastLap = static_cast<float>(timeLapEnd - timeLapStart);
     return timeLastLap;
 }
 
 float BananaRaceData::getTimeRace()
 {
-    timeRace = timeEnd - timeStart;
+    timeRace = static_cast<float>(timeEnd - timeStart);
     return timeRace;
 }
 

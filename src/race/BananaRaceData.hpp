@@ -11,7 +11,7 @@ class BananaRaceData {
     /// A crossing of the start and finish line at game time `now`: counts the lap, closes the
     /// lap time and, on the crossing that completes the last lap, ends the race for this rider
     /// (logging "timeRace: ..."). Returns whether the race is over.
-    bool startLap(float now);
+    bool startLap(double now);
     /// Whether the completed laps have reached the laps of the race; stored and returned.
     bool checkEndRace();
 
@@ -22,10 +22,10 @@ class BananaRaceData {
     /// Race duration as stored at the finish.
     float getTimeRaceDoNotCount() const { return timeRace; }
 
-    void setTimeLapStart(float time) { timeLapStart = time; }
-    void setTimeLapEnd(float time) { timeLapEnd = time; }
-    void setTimeStart(float time) { timeStart = time; }
-    void setTimeEnd(float time) { timeEnd = time; }
+    void setTimeLapStart(double time) { timeLapStart = time; }
+    void setTimeLapEnd(double time) { timeLapEnd = time; }
+    void setTimeStart(double time) { timeStart = time; }
+    void setTimeEnd(double time) { timeEnd = time; }
     void addNrActualLap() { ++actualNrLap; }
     std::int32_t getActualNrLap() const { return actualNrLap; }
     void setHwMnLap(std::int32_t laps) { hwMnLap = laps; }
@@ -35,11 +35,13 @@ class BananaRaceData {
     bool getEndRaceVisualEffectFL() const { return endRaceVisualEffectFL; }
     void setEndRaceVisualEffectFL(bool on) { endRaceVisualEffectFL = on; }
 
-    float timeStart = 0.0f;
-    float timeEnd = 0.0f;
+    /// Instants of the game clock are doubles like the clock, so a race late in a long session
+    /// is timed as exactly as the first; the durations are floats.
+    double timeStart = 0.0;
+    double timeEnd = 0.0;
     float timeRace = 0.0f;
-    float timeLapStart = 0.0f;
-    float timeLapEnd = 0.0f;
+    double timeLapStart = 0.0;
+    double timeLapEnd = 0.0;
     float timeLastLap = 0.0f;
     /// Laps of the race; the rider copies its own value in at its start-up.
     std::int32_t hwMnLap = 2;

@@ -50,7 +50,7 @@ bool inside(const platform::Texture& texture, Pixel p)
 
 } // namespace
 
-float EnemyManager4::now() const
+double EnemyManager4::now() const
 {
     return scene().time().time;
 }
@@ -118,7 +118,7 @@ void EnemyManager4::setBananaType(std::int32_t _typeNr)
     }
 }
 
-void EnemyManager4::setOnFL(bool _FL, float _time)
+void EnemyManager4::setOnFL(bool _FL, double _time)
 {
     onFL = _FL;
     if (raceData != nullptr) {
@@ -324,8 +324,8 @@ void EnemyManager4::nitroCheck()
 
 void EnemyManager4::nitroStepUp()
 {
-    const float t = now();
-    const float gap = t - nitroLastTime;
+    const double t = now();
+    const auto gap = static_cast<float>(t - nitroLastTime);
     nitroLastTime = t;
     if (gap < nitroTimeMax && nitroStep < nitroMaxStep) {
         ++nitroStep;
@@ -334,8 +334,8 @@ void EnemyManager4::nitroStepUp()
 
 void EnemyManager4::nitroStepDown()
 {
-    const float t = now();
-    if (t - nitroLastTime > nitroTimeMax && nitroStep > 0) {
+    const double t = now();
+    if (static_cast<float>(t - nitroLastTime) > nitroTimeMax && nitroStep > 0) {
         --nitroStep;
         nitroLastTime = t;
     }
@@ -352,7 +352,7 @@ void EnemyManager4::nitroOn()
 
 void EnemyManager4::checkParticleDust(bool _FL)
 {
-    const float t0 = now();
+    const double t0 = now();
     scenery::ParticleBananaDustManager* dust = dustManager();
     if (particleDustFL != _FL) {
         particleDustTmpTime = t0;
@@ -362,7 +362,7 @@ void EnemyManager4::checkParticleDust(bool _FL)
         }
     }
     particleDustFL = _FL;
-    const float t = t0 - particleDustTmpTime;
+    const auto t = static_cast<float>(t0 - particleDustTmpTime);
     if (dust != nullptr) {
         dust->setDustRate(std::min(std::max(t * 10.0f, 10.0f), 15.0f));
         dust->setDustSize(std::min(std::max(t, 0.3f), 1.0f));
@@ -489,7 +489,9 @@ void EnemyManager4::triggerEnter(platform::Object& other)
         EndRaceFL = true;
         if (!raceData->endRaceVisualEffectFL) {
             if (helperSceneObjectsMgr != nullptr) {
-                helperSceneObjectsMgr->endRace(raceData->timeRace, driverPlayerFL);
+                // From the clock's own instants: close finishes compare these to the millisecond.
+                helperSceneObjectsMgr->endRace(raceData->timeEnd - raceData->timeStart,
+                                               driverPlayerFL);
             }
             raceData->endRaceVisualEffectFL = true;
         }

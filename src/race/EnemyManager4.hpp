@@ -55,7 +55,7 @@ class EnemyManager4 : public platform::Component {
     void triggerEnter(platform::Object& other) override;
 
     /// Racing on or off; the race data's race and lap clocks start at `_time` (game seconds).
-    void setOnFL(bool _FL, float _time);
+    void setOnFL(bool _FL, double _time);
     bool getOnFL() const { return onFL; }
     /// Dust in the rider's colour; once per rider at the start.
     void setStartDustColor();
@@ -142,7 +142,7 @@ class EnemyManager4 : public platform::Component {
     void nitroOn();
     void checkParticleDust(bool _FL);
     scenery::ParticleBananaDustManager* dustManager();
-    float now() const;
+    double now() const;
 
     platform::Object* curveTargetObj = nullptr;
     platform::Object* tmpObj = nullptr;
@@ -166,7 +166,7 @@ class EnemyManager4 : public platform::Component {
     std::string spriteNameNeutral;
     std::string newLookImageName;
     bool particleDustFL = false;
-    float particleDustTmpTime = 0.0f;
+    double particleDustTmpTime = 0.0;
     std::int32_t bananTypeNr = 1;
     std::int32_t hwMnLap = 0;
     std::int32_t bananaStartingNr = 0;
@@ -185,7 +185,7 @@ class EnemyManager4 : public platform::Component {
     float beginMotorSkillMin = 0.0f;
     float beginMotorSkillMax = 0.0f;
     float beginRB2DMass = 1.0f;
-    float nitroLastTime = 0.0f;
+    double nitroLastTime = 0.0;
     float nitroTimeMax = 0.125f;
     std::int32_t nitroStep = 0;
     std::int32_t nitroMaxStep = 10;

@@ -228,7 +228,7 @@ void GameMngr::setBananaParameters(platform::Object& banan, bool isOpponentFL)
 
 bool GameMngr::setOnAllCars()
 {
-    const float t = scene().time().time;
+    const double t = scene().time().time;
     for (platform::Object* banan : opponent) {
         EnemyManager4& rider = riderOf(*banan);
         rider.setOnFL(true, t);
@@ -260,7 +260,7 @@ bool GameMngr::statsEndRace(std::int32_t _playerPlace)
 
 bool GameMngr::setOffAllCars()
 {
-    const float t = scene().time().time;
+    const double t = scene().time().time;
     for (platform::Object* banan : opponent) {
         riderOf(*banan).setOnFL(false, t);
     }

@@ -21,7 +21,7 @@ scenery::RaceVisualEffectsManager* HelperSceneObjectsManager::getRaveVisualEffec
     return raceVisualEffectsMgr;
 }
 
-bool HelperSceneObjectsManager::endRace(float _timeRace, bool _playerFL)
+bool HelperSceneObjectsManager::endRace(double _timeRace, bool _playerFL)
 {
     if (auto* effects = getRaveVisualEffectMgr()) {
         effects->playMetaVisualParticleEffect(_timeRace, _playerFL);

@@ -20,8 +20,9 @@ class HelperSceneObjectsManager : public platform::Component {
   public:
     void start() override;
 
-    /// A rider finished with its own race time (seconds); once per rider. Returns false.
-    bool endRace(float _timeRace, bool _playerFL);
+    /// A rider finished with its own race time (seconds of the double game clock); once per
+    /// rider. Returns false.
+    bool endRace(double _timeRace, bool _playerFL);
     /// Arms the finish effects for a new race.
     void setFirstFL(bool _FL);
     /// Moves the finish-line effects and the finish camera to the track's places.

@@ -95,9 +95,9 @@ void MiddleBellManager::frame()
     if (!runTimersFL) {
         return;
     }
-    const float now = scene().time().time;
-    timeRace = now - timeStartRace;
-    timeLap = now - timeStartLap;
+    const double now = scene().time().time;
+    timeRace = static_cast<float>(now - timeStartRace);
+    timeLap = static_cast<float>(now - timeStartLap);
     showRaceTime(timeRace);
     if (updateTextTimerLapFL) {
         showLapTime(timeLap);

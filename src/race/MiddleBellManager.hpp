@@ -84,8 +84,8 @@ class MiddleBellManager : public platform::Component {
     float getBestTimeLap() const { return bestTimeLap; }
     float getTimeRace() const { return timeRace; }
     float getTimeLap() const { return timeLap; }
-    void setTimeStartRace(float _time) { timeStartRace = _time; }
-    void setTimeStartLap(float _time) { timeStartLap = _time; }
+    void setTimeStartRace(double _time) { timeStartRace = _time; }
+    void setTimeStartLap(double _time) { timeStartLap = _time; }
 
     /// Opens the end-of-race screen with the player's place, the race time and the best lap.
     void showEndRaceInterface(std::int32_t _playerPlace);
@@ -130,8 +130,10 @@ class MiddleBellManager : public platform::Component {
     platform::Text* textTimeLapInfoMilli = nullptr;
     playerdata::PlayerData* playerData = nullptr;
     std::int32_t hwMnLap = 0;
-    float timeStartRace = 0.0f;
-    float timeStartLap = 0.0f;
+    /// Instants of the game clock, in double precision like the clock; the durations below
+    /// are floats.
+    double timeStartRace = 0.0;
+    double timeStartLap = 0.0;
     float timeRace = 0.0f;
     float timeLap = 0.0f;
     float bestTimeLap = -1.0f;

@@ -1,7 +1,6 @@
 #include "scenery/AudioCollisionManager.hpp"
 
 #include "platform/audio/AudioSource.hpp"
-#include "platform/core/Random.hpp"
 
 #include <algorithm>
 #include <cassert>
@@ -33,8 +32,8 @@ void AudioCollisionManager::playSoundCollision(float _impactForce, bool _endRace
         return;
     }
     // A random value of exactly 1 would point one past the last clip.
-    randomNr = std::min(static_cast<int>(platform::Random::value() * static_cast<float>(audioHwMn)),
-                        audioHwMn - 1);
+    randomNr =
+        std::min(static_cast<int>(random_.value() * static_cast<float>(audioHwMn)), audioHwMn - 1);
     platform::AudioSource* source = audioCollision[static_cast<std::size_t>(randomNr)];
     source->setVolume(std::min(1.0f, _impactForce / fullImpact) * (_endRaceFL ? 0.2f : 1.0f));
     source->play();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.hpp"
+#include "platform/core/EffectRandom.hpp"
 
 #include <memory>
 #include <vector>
@@ -35,6 +36,10 @@ class AudioCollisionManager : public platform::Component {
     int audioHwMn = 0;
     /// The source played last.
     int randomNr = 0;
+
+  private:
+    /// The pick of a crash is the sound's own: a crash more or less never changes a race.
+    platform::EffectRandom random_;
 };
 
 } // namespace scenery

@@ -52,9 +52,9 @@ class AudioMotorManager : public platform::Component {
     /// The interval in force, seconds.
     float timeOneTickTmp = 0.0f;
     /// Game time of the last stroke, seconds.
-    float timeTmpDelta = 0.0f;
+    double timeTmpDelta = 0.0;
     /// Game time of the last check, seconds.
-    float timeTmp = 0.0f;
+    double timeTmp = 0.0;
     /// Volume given to every source at start.
     float defaultVolume = 0.3f;
     /// The rider has finished its race: strokes at a fifth of their volume.

@@ -1,7 +1,6 @@
 #include "scenery/GrandpaManager.hpp"
 
 #include "platform/core/Object.hpp"
-#include "platform/core/Random.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/render/SpriteSheet.hpp"
@@ -77,7 +76,7 @@ void GrandpaManager::setOpponent(const std::vector<platform::Object*>& _opponent
 
 void GrandpaManager::randomRotation()
 {
-    object().setLocalRotation(object().localRotation() + platform::Random::range(0.0f, 10.0f));
+    object().setLocalRotation(object().localRotation() + random_.range(0.0f, 10.0f));
 }
 
 platform::Vec2 GrandpaManager::eyeTarget(platform::Vec3 _p)
@@ -110,7 +109,7 @@ void GrandpaManager::startBlinkTimer()
 {
     randomBlinkFL = false;
     scene().startSequence(*this, {{1.0f, [this] {
-                                       if (platform::Random::value() < 0.15f) {
+                                       if (random_.value() < 0.15f) {
                                            blinkFL = true;
                                        }
                                        randomBlinkFL = true;
@@ -121,8 +120,8 @@ void GrandpaManager::startTargetTimer()
 {
     randomTargetFL = false;
     scene().startSequence(*this, {{randomTargetWaitTime, [this] {
-                                       if (platform::Random::value() < 0.25f) {
-                                           targetIndex = platform::Random::range(0, bumniIndex);
+                                       if (random_.value() < 0.25f) {
+                                           targetIndex = random_.range(0, bumniIndex);
                                        }
                                        randomTargetWaitTime =
                                            targetIndex == bumniIndex ? 5.0f : 0.5f;

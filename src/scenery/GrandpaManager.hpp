@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.hpp"
+#include "platform/core/EffectRandom.hpp"
 #include "platform/core/Math.hpp"
 
 #include <array>
@@ -63,6 +64,9 @@ class GrandpaManager : public platform::Component {
     float eyeSpeed = 0.05f;
 
   private:
+    /// His glances and blinks are his own: they never shift the race's random sequence.
+    platform::EffectRandom random_;
+
     void startEyelidStep();
     void startBlinkTimer();
     void startTargetTimer();

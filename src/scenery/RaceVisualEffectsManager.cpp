@@ -8,6 +8,7 @@
 #include "platform/ui/Text.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace scenery {
@@ -54,14 +55,14 @@ void RaceVisualEffectsManager::setFirstFL(bool _FL)
 
 void RaceVisualEffectsManager::resetMetaEffectValues()
 {
-    timeFirst = 0.0f;
+    timeFirst = 0.0;
     playerFL = false;
     metaCameraFL = true;
     playerFirstFL = false;
-    timeDifference = 99.0f;
+    timeDifference = 99.0;
 }
 
-bool RaceVisualEffectsManager::playMetaVisualParticleEffect(float _timeRace, bool _playerFL)
+bool RaceVisualEffectsManager::playMetaVisualParticleEffect(double _timeRace, bool _playerFL)
 {
     if (firstFL) {
         firstFL = false;
@@ -84,7 +85,7 @@ bool RaceVisualEffectsManager::playMetaVisualParticleEffect(float _timeRace, boo
         }
     }
     timeDifference = _timeRace - timeFirst;
-    if (timeDifference < timeDelta) {
+    if (timeDifference < static_cast<double>(timeDelta)) {
         metaCameraOn();
     } else {
         metaCameraFL = false;
@@ -118,12 +119,15 @@ void RaceVisualEffectsManager::keepFinishViewOnTrack()
         {keep(at.x, halfWidth, trackHalfSize.x), keep(at.y, halfHeight, trackHalfSize.y), at.z});
 }
 
-std::string RaceVisualEffectsManager::timeDifferenceText(float _timeDifference, bool _playerFirstFL)
+std::string RaceVisualEffectsManager::timeDifferenceText(double _timeDifference,
+                                                         bool _playerFirstFL)
 {
-    // Race times are floats of the game clock: a gap of 87 ms between times near 30 s comes out
-    // as 86.9999 ms. A hundredth of a millisecond, far above that rounding noise and far below
-    // anything shown, keeps such a gap on its own millisecond before the truncation.
-    int milliseconds = static_cast<int>(_timeDifference * 1000.0f + 0.01f);
+    // Finish times on the double clock are exact to far below a nanosecond even after days of
+    // play, but their binary form is not decimal: 41.087 - 41.000 comes out as 86.99999999999
+    // ms. Taken to the nearest nanosecond first, the gap truncates to the millisecond it
+    // really lies in, and a gap of 199.9 ms still shows 199.
+    const long long nanoseconds = std::llround(_timeDifference * 1e9);
+    auto milliseconds = static_cast<int>(nanoseconds / 1000000);
     if (milliseconds == 0) {
         milliseconds = 1;
     }

@@ -45,9 +45,9 @@ class RaceVisualEffectsManager : public platform::Component {
     void setFirstFL(bool _FL);
     /// Clears the comparison, leaving `firstFL` alone.
     void resetMetaEffectValues();
-    /// A rider finished after `_timeRace` seconds of racing; `_playerFL` if it is the player's.
-    /// Returns true only for the first finisher.
-    bool playMetaVisualParticleEffect(float _timeRace, bool _playerFL);
+    /// A rider finished after `_timeRace` seconds of racing, worked out on the game's double
+    /// clock; `_playerFL` if it is the player's. Returns true only for the first finisher.
+    bool playMetaVisualParticleEffect(double _timeRace, bool _playerFL);
     /// Where a track puts the two finish-line effects and the finish camera (left, right,
     /// camera); the race hands its track's placing over, since the tracks live above scenery.
     using MetaPlacing =
@@ -58,7 +58,7 @@ class RaceVisualEffectsManager : public platform::Component {
 
     /// The text of a gap: sign ("-" when the player won, "+" otherwise), "00:00:" and the
     /// whole milliseconds with at least three digits (a gap under 1 ms shows 001).
-    static std::string timeDifferenceText(float _timeDifference, bool _playerFirstFL);
+    static std::string timeDifferenceText(double _timeDifference, bool _playerFirstFL);
     /// Green when the player won, red otherwise.
     static platform::Color timeDifferenceColor(bool _playerFirstFL);
 
@@ -66,9 +66,9 @@ class RaceVisualEffectsManager : public platform::Component {
     bool getMetaCameraFL() const { return metaCameraFL; }
     bool getPlayerFL() const { return playerFL; }
     bool getPlayerFirstFL() const { return playerFirstFL; }
-    float getTimeFirst() const { return timeFirst; }
+    double getTimeFirst() const { return timeFirst; }
     /// The gap of the comparison, seconds; 99 before one was made.
-    float getTimeDifference() const { return timeDifference; }
+    double getTimeDifference() const { return timeDifference; }
 
     // Scene references, wired by the scene builder.
     /// The two finish-line effects: every particle system on them and below them plays.
@@ -101,8 +101,9 @@ class RaceVisualEffectsManager : public platform::Component {
     bool playerFL = false;
     bool metaCameraFL = true;
     bool playerFirstFL = false;
-    float timeFirst = 0.0f;
-    float timeDifference = 99.0f;
+    /// Race times of the double clock, so the gap is one subtraction of exact values.
+    double timeFirst = 0.0;
+    double timeDifference = 99.0;
 };
 
 } // namespace scenery

@@ -49,6 +49,18 @@ std::size_t characterLength(const std::string& text, std::size_t at)
     return std::min(length, text.size() - at);
 }
 
+/// A place as players say it: "1st", "2nd", "3rd", "4th" ... "11th", "12th", "13th", "21st".
+std::string ordinal(std::int64_t rank)
+{
+    const std::int64_t lastTwo = rank % 100;
+    const std::int64_t last = rank % 10;
+    const char* suffix = "th";
+    if (lastTwo < 11 || lastTwo > 13) {
+        suffix = last == 1 ? "st" : last == 2 ? "nd" : last == 3 ? "rd" : "th";
+    }
+    return std::to_string(rank) + suffix;
+}
+
 } // namespace
 
 LeaderboardInterfaceManager::LeaderboardInterfaceManager()
@@ -149,6 +161,7 @@ void LeaderboardInterfaceManager::playerNameBtn()
     platform::GameServices* client = services();
     draft_ = client != nullptr ? client->displayName() : std::string();
     editingFL = true;
+    wholeNameFL = true;
     scene().input().setTextInputWanted(true);
     setTextOf(playerNameHintObj, typingHint);
     showName();
@@ -198,6 +211,16 @@ void LeaderboardInterfaceManager::frame()
     }
     const platform::Input& input = scene().input();
     const std::string& typed = input.typedText();
+    if (wholeNameFL && (!typed.empty() || input.keyPressed(platform::Key::Backspace))) {
+        // The kept name stands as a whole until the first key: typing replaces it, a backspace
+        // clears it, as in a text field whose text is selected.
+        draft_.clear();
+        wholeNameFL = false;
+        if (typed.empty()) {
+            showName();
+            return;
+        }
+    }
     for (std::size_t i = 0; i < typed.size();) {
         const std::size_t length = characterLength(typed, i);
         const std::string character = typed.substr(i, length);
@@ -253,7 +276,7 @@ void LeaderboardInterfaceManager::showPage(int board, bool ok, const platform::B
         setActive(entry.highlight, page.own && page.own->rank == row.rank);
     }
     if (ok && page.own) {
-        setTextOf(view.ownRank, "#" + std::to_string(page.own->rank));
+        setTextOf(view.ownRank, ordinal(page.own->rank));
         setTextOf(view.ownScore, std::to_string(page.own->score));
     } else {
         setTextOf(view.ownRank, "-");

@@ -60,6 +60,8 @@ class LeaderboardInterfaceManager : public platform::Component {
     void animatorStartHide();
     void animatorEndHide();
     /// The name control: starts typing a new name (Enter keeps it, the back button drops it).
+    /// The kept name is the draft until the first key, which replaces it (a backspace clears
+    /// it).
     void playerNameBtn();
     /// Keeps the name typed so far, when it is a valid name.
     void commitName();
@@ -91,6 +93,8 @@ class LeaderboardInterfaceManager : public platform::Component {
     void setTextOf(platform::Object* holder, const std::string& text);
 
     bool editingFL = false;
+    /// The draft is still the kept name, untouched: the first key replaces all of it.
+    bool wholeNameFL = false;
     std::string draft_;
     /// Answers check it before they touch the display (gone after a scene reload).
     std::shared_ptr<LeaderboardInterfaceManager*> self_;

@@ -242,11 +242,11 @@ TEST_F(RaceManager, RidersStandOnTheGridOfTheTrackAndAllStartAtOneInstant)
         EXPECT_FALSE(r->getOnFL());
     }
     gameMngr->setOnAllCars();
-    const float t = scene->time().time;
+    const double t = scene->time().time;
     for (EnemyManager4* r : riders()) {
         EXPECT_TRUE(r->getOnFL());
-        EXPECT_FLOAT_EQ(r->getRaceData()->timeStart, t);
-        EXPECT_FLOAT_EQ(r->getRaceData()->timeLapStart, t);
+        EXPECT_EQ(r->getRaceData()->timeStart, t);
+        EXPECT_EQ(r->getRaceData()->timeLapStart, t);
     }
     EXPECT_TRUE(bell->getRunTimersFL());
 }

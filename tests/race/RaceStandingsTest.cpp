@@ -38,7 +38,7 @@ TEST(BananaRaceData, TheStartCrossingOpensLapZeroAndTheLastLapEndsTheRaceOnce)
     EXPECT_TRUE(data.endRaceFL);
     EXPECT_FLOAT_EQ(data.timeLastLap, 8.5f);
     EXPECT_FLOAT_EQ(data.timeRace, 20.5f);
-    EXPECT_FLOAT_EQ(data.timeEnd, 21.5f);
+    EXPECT_EQ(data.timeEnd, 21.5);
     EXPECT_EQ(log.lines(), (std::vector<std::string>{"timeRace: 20.5"}));
 }
 

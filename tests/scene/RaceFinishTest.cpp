@@ -42,7 +42,7 @@ struct ComputerRiders : RaceScene {
         float started = -1.0f;
         for (;;) {
             frame();
-            const float now = scene->time().time;
+            const auto now = static_cast<float>(scene->time().time);
             auto& first = *riders.front()->get<race::EnemyManager4>();
             if (started < 0.0f) {
                 if (!first.getOnFL()) {

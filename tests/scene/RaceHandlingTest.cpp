@@ -137,7 +137,7 @@ struct Handling : RaceScene {
         float started = -1.0f;
         for (int f = 0; f < 60 * 120 && (started < 0.0f || rider.getDriverPlayerFL()); ++f) {
             frame();
-            const float now = scene->time().time;
+            const auto now = static_cast<float>(scene->time().time);
             if (!rider.getOnFL()) {
                 continue;
             }

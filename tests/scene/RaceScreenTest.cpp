@@ -148,12 +148,12 @@ TEST_F(RaceScreen, PauseStopsGameTimeAndOpensThePauseScreen)
     refs.screen.raceInterfaceMgr->pauseInterfaceObj = &pause;
     startRace(0, 1);
     runFor(4.0f);
-    const float before = scene->time().time;
+    const double before = scene->time().time;
     EXPECT_EQ(platform::UiSystem::press(*refs.screen.pauseBtnObj), std::nullopt);
     runFor(1.0f);
     EXPECT_TRUE(pause.activeSelf());
     EXPECT_FLOAT_EQ(scene->time().timeScale, 0.0f);
-    EXPECT_FLOAT_EQ(scene->time().time, before);
+    EXPECT_EQ(scene->time().time, before);
 }
 
 TEST_F(RaceScreen, ResettingBetweenRacesShowsZeroTimesAndNoBestLap)

@@ -307,8 +307,8 @@ TEST_F(SceneryRace, ACloseFinishShowsTheGapOverTheFinishCamera)
     startRace(0, 1);
     runFor(5.0f);
     auto* effects = scenery.raceVisualEffectsMgr;
-    effects->playMetaVisualParticleEffect(30.0f, true);
-    effects->playMetaVisualParticleEffect(30.087f, false);
+    effects->playMetaVisualParticleEffect(30.0, true);
+    effects->playMetaVisualParticleEffect(30.087, false);
     runFor(0.5f);
     const platform::Object* gap =
         scenery.raceVisualEffectsObj->findDescendant("textTimeDifference");

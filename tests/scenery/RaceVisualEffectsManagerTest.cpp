@@ -98,7 +98,7 @@ TEST_F(FinishEffects, TheFirstFinisherSetsOffTheBurstAndTheFireworksAfterAMoment
 TEST_F(FinishEffects, CloseFinishesWithThePlayerSlowTimeAndShowTheGap)
 {
     struct Finish {
-        float time;
+        double time;
         bool player;
     };
     struct Case {
@@ -116,6 +116,17 @@ TEST_F(FinishEffects, CloseFinishesWithThePlayerSlowTimeAndShowTheGap)
          "+00:00:199",
          red},
         {"the player is 0.2 s behind", {{20.0f, false}, {20.2f, true}}, false, "", red},
+        // Race times of the double clock: 41.087 - 41.0 is 86.99999999999 ms in binary.
+        {"finish times 41.000 and 41.087 s",
+         {{41.0, true}, {41.087, false}},
+         true,
+         "-00:00:087",
+         green},
+        {"finish times 41.000 and 41.1999 s",
+         {{41.0, false}, {41.1999, true}},
+         true,
+         "+00:00:199",
+         red},
         {"two computer riders close, the player far behind",
          {{30.0f, false}, {30.05f, false}, {31.0f, true}},
          false,
@@ -175,7 +186,7 @@ TEST_F(FinishEffects, SlowMotionLastsTwoAndAQuarterSecondsOfRealTime)
 TEST(FinishGapText, MillisecondsHaveAtLeastThreeDigits)
 {
     struct Case {
-        float gap;
+        double gap;
         bool playerFirst;
         const char* text;
     };
@@ -184,9 +195,11 @@ TEST(FinishGapText, MillisecondsHaveAtLeastThreeDigits)
                           {0.0009f, true, "-00:00:001"},
                           {0.1999f, false, "+00:00:199"},
                           {1.2345f, false, "+00:00:1234"},
-                          // Two race times near 30 s, 87 ms apart, differ by 86.9999 ms in floats.
-                          {30.087f - 30.0f, true, "-00:00:087"},
-                          {0.0869f, true, "-00:00:086"}};
+                          {0.0869f, true, "-00:00:086"},
+                          // Finish times on the double clock, 86.99999999999 ms apart in binary.
+                          {41.087 - 41.0, true, "-00:00:087"},
+                          {41.1999 - 41.0, false, "+00:00:199"},
+                          {0.0019999, false, "+00:00:001"}};
     for (const Case& c : cases) {
         EXPECT_EQ(RaceVisualEffectsManager::timeDifferenceText(c.gap, c.playerFirst), c.text)
             << c.gap;

@@ -198,7 +198,7 @@ TEST_F(EngineLogic, OnTheGridTheEngineCatchesAtARandomMomentThenIdles)
             EXPECT_EQ(rider->playingValve(), -1);
         }
         if (motor.timeTmpDelta == scene.time().time) {
-            strokes.push_back(scene.time().time);
+            strokes.push_back(static_cast<float>(scene.time().time));
         }
     }
     EXPECT_GT(silentFrames, 0);

@@ -24,7 +24,9 @@ class Scene;
 ///   components were added.
 /// - Each frame: `fixedStep()` for every physics step of the frame (0..n), each followed by
 ///   the `contactStart()` and `triggerEnter()` events queued during that step; then
-///   `frame()`. Inactive objects and disabled components get no callbacks.
+///   `frame()`. Inactive objects and disabled components get no callbacks. A contact start or
+///   trigger entry comes once per pair of physics bodies while they touch, however many of
+///   their shapes touch (see PhysicsWorld).
 /// - Objects made with `Scene::instantiate` during a frame start at the next frame.
 /// - Destroying an object takes effect at the end of the frame; until then it is still valid.
 class Component {

@@ -3,16 +3,37 @@
 namespace platform {
 
 namespace {
+constexpr std::uint64_t defaultSeed = 0x0B4A4A4A5EEDULL;
+
 std::mt19937_64& engine()
 {
-    static std::mt19937_64 instance{0x0B4A4A4A5EEDULL};
+    static std::mt19937_64 instance{defaultSeed};
     return instance;
+}
+
+struct EffectStreams {
+    std::uint64_t seed = defaultSeed;
+    std::uint64_t made = 0;
+};
+
+EffectStreams& effectStreams()
+{
+    static EffectStreams streams;
+    return streams;
 }
 } // namespace
 
 void Random::seed(std::uint64_t value)
 {
     engine().seed(value);
+    effectStreams() = {value, 0};
+}
+
+std::uint64_t Random::effectStreamSeed()
+{
+    EffectStreams& streams = effectStreams();
+    ++streams.made;
+    return streams.seed ^ (streams.made * 0xD1B54A32D192ED03ull);
 }
 
 float Random::value()

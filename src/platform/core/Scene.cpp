@@ -123,9 +123,10 @@ void Scene::collectActive(Object& object, std::vector<Component*>& out)
 void Scene::runFrame(float unscaledDt)
 {
     time_.unscaledDeltaTime = unscaledDt;
-    time_.unscaledTime += unscaledDt;
-    time_.deltaTime = unscaledDt * time_.timeScale;
-    time_.time += time_.deltaTime;
+    time_.unscaledTime += static_cast<double>(unscaledDt);
+    const double scaled = static_cast<double>(unscaledDt) * static_cast<double>(time_.timeScale);
+    time_.deltaTime = static_cast<float>(scaled);
+    time_.time += scaled;
     ++time_.frameCount;
 
     runPendingStarts();
@@ -163,7 +164,7 @@ void Scene::runFrame(float unscaledDt)
         }
     }
 
-    runSequences(time_.deltaTime);
+    runSequences();
 
     if (time_.deltaTime > 0.0f) {
         const std::vector<Animator*> animators = animators_;
@@ -183,7 +184,10 @@ void Scene::startSequence(Component& owner, std::vector<SequenceStep> steps)
     if (!owner.object().activeInHierarchy()) {
         return;
     }
-    Sequence seq{&owner, std::move(steps), 0, 0.0f};
+    // The clock already stands at the end of this frame, whatever part of the frame (a physics
+    // step, a frame callback) starts the sequence: its first wait counts from there, so it is
+    // credited only with time that passes after it began, at the time scale of those frames.
+    Sequence seq{&owner, std::move(steps), 0, time_.time};
     while (seq.next < seq.steps.size() && seq.steps[seq.next].wait <= 0.0f) {
         auto action = seq.steps[seq.next].action;
         ++seq.next;
@@ -211,11 +215,14 @@ int Scene::pendingSequences(const Component& owner) const
                       [&owner](const Sequence& s) { return s.owner == &owner; }));
 }
 
-void Scene::runSequences(float dt)
+void Scene::runSequences()
 {
-    if (dt <= 0.0f || sequences_.empty()) {
+    if (time_.deltaTime <= 0.0f || sequences_.empty()) {
         return;
     }
+    // Frames add float lengths to the clock, so a wait that a run of frames meets exactly may
+    // come out a hair short; a microsecond is far below any frame, even in slow motion.
+    constexpr double tolerance = 1e-6;
     // Actions may start or stop sequences, so work on what is pending now and merge after.
     std::vector<Sequence> running = std::move(sequences_);
     sequences_.clear();
@@ -223,14 +230,14 @@ void Scene::runSequences(float dt)
         if (seq.owner == nullptr || !seq.owner->object().activeInHierarchy()) {
             continue;
         }
-        seq.waited += dt;
         bool alive = true;
-        while (seq.next < seq.steps.size() && seq.waited >= seq.steps[seq.next].wait) {
+        while (seq.next < seq.steps.size() && time_.time - seq.waitFrom + tolerance >=
+                                                  static_cast<double>(seq.steps[seq.next].wait)) {
             auto action = seq.steps[seq.next].action;
             ++seq.next;
             // Time left over from a long frame is not carried into the next wait, as a
             // coroutine that resumes once per frame would behave.
-            seq.waited = 0.0f;
+            seq.waitFrom = time_.time;
             if (action) {
                 action();
             }

@@ -92,8 +92,9 @@ class Scene {
     void runFrame(float unscaledDt);
 
     /// Starts a timed sequence owned by a component: leading steps with no wait run at once,
-    /// the rest wait scaled game time; dropped when the owner's object is switched off or
-    /// destroyed.
+    /// the rest wait scaled game time counted from the moment the sequence is started (or the
+    /// step before fired), never time of the frame that had passed by then; dropped when the
+    /// owner's object is switched off or destroyed.
     void startSequence(Component& owner, std::vector<SequenceStep> steps);
     /// Drops every sequence owned by the component.
     void stopSequences(const Component& owner);
@@ -117,14 +118,15 @@ class Scene {
     void objectDeactivated(Object& object);
     void runPendingStarts();
     void collectActive(Object& object, std::vector<Component*>& out);
-    void runSequences(float dt);
+    void runSequences();
     void applyDestroys();
 
     struct Sequence {
         Component* owner;
         std::vector<SequenceStep> steps;
         std::size_t next;
-        float waited;
+        /// Game time at which the current wait began.
+        double waitFrom;
     };
 
     EngineContext* context_;

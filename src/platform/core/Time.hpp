@@ -7,12 +7,14 @@ namespace platform {
 /// The one clock of the game. Everything in the game reads scaled game time; unscaled time
 /// only drives the frame loop, the script runner and the test advertisement card.
 struct Time {
-    /// Scaled game time in seconds since the scene was built.
-    float time = 0.0f;
+    /// Scaled game time in seconds since the scene was built. Double precision, so that after a
+    /// day of play a frame still moves it by its own length to well under a microsecond; hold
+    /// instants of it in doubles and durations (differences of two instants) in floats.
+    double time = 0.0;
     /// Scaled duration of the current frame in seconds; 0 while the time scale is 0.
     float deltaTime = 0.0f;
     /// Wall-independent unscaled time in seconds since the scene was built (sum of frame steps).
-    float unscaledTime = 0.0f;
+    double unscaledTime = 0.0;
     /// Unscaled duration of the current frame in seconds.
     float unscaledDeltaTime = 0.0f;
     /// 1 while racing, 0 while paused or during an advertisement, 0.025 in a close-finish slow

@@ -18,8 +18,9 @@ class Rigidbody2D;
 ///
 /// Shape sizes are in the object's local units and follow its world scale (`lossyScale`),
 /// both when the shape is made and whenever the scale changes. Changing any property rebuilds
-/// the shape, which ends its current contacts: touching pairs report a fresh entry at the next
-/// step. A shape too small to collide (under half a pixel) is skipped with a log line.
+/// the shape, which ends its current contacts: a pair of bodies left touching nowhere else
+/// reports a fresh entry at the next step. A shape too small to collide (under half a pixel) is
+/// skipped with a log line.
 class Collider2D : public Component {
   public:
     ~Collider2D() override;

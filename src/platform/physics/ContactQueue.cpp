@@ -40,11 +40,12 @@ ContactQueue::ContactQueue()
     queued_.reserve(64);
 }
 
-std::size_t ContactQueue::find(const Collider2D* a, const Collider2D* b) const
+std::size_t ContactQueue::find(const b2Body* a, const b2Body* b, bool trigger) const
 {
     for (std::size_t i = 0; i < touching_.size(); ++i) {
         const TouchingPair& pair = touching_[i];
-        if ((pair.a == a && pair.b == b) || (pair.a == b && pair.b == a)) {
+        if (pair.trigger == trigger &&
+            ((pair.a == a && pair.b == b) || (pair.a == b && pair.b == a))) {
             return i;
         }
     }
@@ -55,17 +56,18 @@ void ContactQueue::BeginContact(b2Contact* contact)
 {
     b2Fixture& fixtureA = *contact->GetFixtureA();
     b2Fixture& fixtureB = *contact->GetFixtureB();
-    const Collider2D& a = colliderOf(fixtureA);
-    const Collider2D& b = colliderOf(fixtureB);
-    const std::size_t index = find(&a, &b);
+    const bool trigger = fixtureA.IsSensor() || fixtureB.IsSensor();
+    // A rider's two discs crossing one sensor, or touching one barrier, are one meeting.
+    const std::size_t index = find(fixtureA.GetBody(), fixtureB.GetBody(), trigger);
     if (index < touching_.size()) {
         ++touching_[index].pieces;
         return;
     }
-    touching_.push_back({&a, &b, 1});
-    Entry entry{&a.object(), &b.object(), false, {}, {}, 0, {}};
-    if (fixtureA.IsSensor() || fixtureB.IsSensor()) {
-        entry.trigger = true;
+    touching_.push_back({fixtureA.GetBody(), fixtureB.GetBody(), trigger, 1});
+    // A collider sits on its own object's body, so the collider's object is the body's.
+    Entry entry{
+        &colliderOf(fixtureA).object(), &colliderOf(fixtureB).object(), trigger, {}, {}, 0, {}};
+    if (trigger) {
         if (fixtureA.IsSensor() && !fixtureB.IsSensor()) {
             // The object that entered hears of it first.
             std::swap(entry.first, entry.second);
@@ -97,8 +99,10 @@ void ContactQueue::BeginContact(b2Contact* contact)
 
 void ContactQueue::EndContact(b2Contact* contact)
 {
+    const b2Fixture& fixtureA = *contact->GetFixtureA();
+    const b2Fixture& fixtureB = *contact->GetFixtureB();
     const std::size_t index =
-        find(&colliderOf(*contact->GetFixtureA()), &colliderOf(*contact->GetFixtureB()));
+        find(fixtureA.GetBody(), fixtureB.GetBody(), fixtureA.IsSensor() || fixtureB.IsSensor());
     if (index < touching_.size() && --touching_[index].pieces == 0) {
         touching_[index] = touching_.back();
         touching_.pop_back();

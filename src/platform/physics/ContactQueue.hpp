@@ -16,9 +16,12 @@ class Object;
 /// Hears Box2D's contact callbacks during a step, where the world is locked, and keeps what
 /// the game must hear until `deliver`, after the step. Engine-internal.
 ///
-/// Box2D reports every touching piece (each segment of a barrier chain, each convex piece of a
-/// polygon) on its own; the queue counts them per pair of colliders and reports a pair only
-/// when its first piece starts touching.
+/// Box2D reports every touching pair of pieces on its own: each segment of a barrier chain,
+/// each convex piece of a polygon, each of a rider's two discs. The queue counts them per pair
+/// of bodies (a collider counts with the body it is attached to) and reports a pair only when
+/// its first pieces start touching, and again only after every piece has parted. Contacts and
+/// trigger entries are counted apart, so a body with both a solid shape and a trigger area
+/// still hears of each.
 class ContactQueue final : public b2ContactListener {
   public:
     ContactQueue();
@@ -31,8 +34,10 @@ class ContactQueue final : public b2ContactListener {
 
   private:
     struct TouchingPair {
-        const Collider2D* a;
-        const Collider2D* b;
+        const b2Body* a;
+        const b2Body* b;
+        bool trigger;
+        /// Box2D contacts between the two bodies that touch now.
         int pieces;
     };
     /// One start of touching: `first` and `second` are the two objects (for a trigger entry,
@@ -50,7 +55,7 @@ class ContactQueue final : public b2ContactListener {
     };
 
     /// Index of the pair in `touching_` (either order), or its size when absent.
-    std::size_t find(const Collider2D* a, const Collider2D* b) const;
+    std::size_t find(const b2Body* a, const b2Body* b, bool trigger) const;
 
     std::vector<TouchingPair> touching_;
     std::vector<Entry> queued_;

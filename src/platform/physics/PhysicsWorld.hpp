@@ -21,8 +21,10 @@ class PhysicsBody;
 /// 2. `dispatchEvents()`: the queued entries go to every started, enabled component of both
 ///    objects, in the order the step found them. Callbacks may change bodies freely.
 ///
-/// A contact or trigger entry is reported once per pair of colliders when they start touching,
-/// however many pieces of the shapes touch, and again only after they have fully parted.
+/// A contact start or trigger entry is reported once per pair of bodies (a collider counts with
+/// the body it is attached to): when the first of their shapes start touching, however many
+/// shapes and pieces touch (a rider's two discs, a barrier's segments), and again only after
+/// every one of them has parted. Contacts and trigger entries are counted apart.
 class PhysicsWorld {
   public:
     /// The world of the given scene; the scene owns it and destroys its objects first.

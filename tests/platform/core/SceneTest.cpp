@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -71,8 +72,8 @@ TEST_F(SceneFixture, FixedStepsFollowScaledTimeAndStopAtTimeScaleZero)
     scene.time().timeScale = 1.0f;
     scene.runFrame(0.011f); // 0.021 accumulated: 1 step
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "r.fixed"), 3);
-    EXPECT_FLOAT_EQ(scene.time().time, 0.061f);
-    EXPECT_FLOAT_EQ(scene.time().unscaledTime, 1.061f);
+    EXPECT_NEAR(scene.time().time, 0.061, 1e-7);
+    EXPECT_NEAR(scene.time().unscaledTime, 1.061, 1e-7);
 }
 
 TEST_F(SceneFixture, FixedStepCatchUpIsCapped)
@@ -138,6 +139,106 @@ TEST_F(SceneFixture, SequencesWaitScaledTimeAndAreDroppedWhenTheObjectIsSwitched
     scene.runFrame(0.5f);
     EXPECT_EQ(steps, (std::vector<int>{1, 2}));
     EXPECT_EQ(scene.pendingSequences(owner), 0);
+}
+
+/// Starts one sequence from the callback named, once, at the first chance after it is armed;
+/// optionally sets the time scale in the same callback, as the close-finish slow motion does.
+class SequenceStarter : public Component {
+  public:
+    enum class From { PhysicsStep, Frame };
+    SequenceStarter(From from, float wait, float timeScale)
+        : from_(from), wait_(wait), timeScale_(timeScale)
+    {
+    }
+    void fixedStep() override
+    {
+        if (from_ == From::PhysicsStep) {
+            begin();
+        }
+    }
+    void frame() override
+    {
+        if (from_ == From::Frame) {
+            begin();
+        }
+    }
+    bool armed = false;
+    bool fired = false;
+    std::uint64_t startedInFrame = 0;
+    std::uint64_t firedInFrame = 0;
+
+  private:
+    void begin()
+    {
+        if (!armed) {
+            return;
+        }
+        armed = false;
+        scene().time().timeScale = timeScale_;
+        startedInFrame = scene().time().frameCount;
+        scene().startSequence(*this, {{wait_, [this] {
+                                           fired = true;
+                                           firedInFrame = scene().time().frameCount;
+                                       }}});
+    }
+    From from_;
+    float wait_;
+    float timeScale_;
+};
+
+struct SequenceTimingCase {
+    const char* name;
+    SequenceStarter::From from;
+    float wait;
+    float timeScale;
+    /// Frames of 1/60 s after the one that started the sequence, up to the one it fires in.
+    std::uint64_t frames;
+};
+
+class SequenceTiming : public ::testing::TestWithParam<SequenceTimingCase> {};
+
+TEST_P(SequenceTiming, ASequenceWaitsGameTimeCountedFromItsStart)
+{
+    const SequenceTimingCase& c = GetParam();
+    EngineContext context;
+    Scene scene{context};
+    auto& starter =
+        scene.root().addChild("starter").add<SequenceStarter>(c.from, c.wait, c.timeScale);
+    scene.runFrame(1.0f / 60.0f);
+    starter.armed = true;
+    for (int i = 0; i < 1000 && !starter.fired; ++i) {
+        scene.runFrame(1.0f / 60.0f);
+    }
+    ASSERT_TRUE(starter.fired);
+    EXPECT_EQ(starter.firedInFrame - starter.startedInFrame, c.frames);
+}
+
+// 0.05625 s of game time at a time scale of 0.025 is 2.25 s of real time: 135 frames. Credited
+// with the frame it began in at the old scale, the slow motion lasted 96. The finish-line burst
+// waits 0.225 s: 13.5 frames, so it fires in the 14th.
+INSTANTIATE_TEST_SUITE_P(
+    StartedMidFrame, SequenceTiming,
+    ::testing::Values(SequenceTimingCase{"SlowMotionFromAPhysicsStep",
+                                         SequenceStarter::From::PhysicsStep, 0.05625f, 0.025f, 135},
+                      SequenceTimingCase{"SlowMotionFromAFrame", SequenceStarter::From::Frame,
+                                         0.05625f, 0.025f, 135},
+                      SequenceTimingCase{"BurstFromAPhysicsStep",
+                                         SequenceStarter::From::PhysicsStep, 0.225f, 1.0f, 14},
+                      SequenceTimingCase{"BurstFromAFrame", SequenceStarter::From::Frame, 0.225f,
+                                         1.0f, 14},
+                      SequenceTimingCase{"OneFrameFromAFrame", SequenceStarter::From::Frame,
+                                         1.0f / 60.0f, 1.0f, 1}),
+    [](const ::testing::TestParamInfo<SequenceTimingCase>& p) { return p.param.name; });
+
+TEST_F(SceneFixture, AClockADayAheadStillCountsFramesToTheMicrosecond)
+{
+    scene.time().time = 86400.0;
+    const double start = scene.time().time;
+    for (int i = 0; i < 60 * 30; ++i) {
+        scene.runFrame(1.0f / 60.0f);
+    }
+    // 1800 frames of the float 1/60: the float clock's step near a day is 7.8 ms.
+    EXPECT_NEAR(scene.time().time - start, 1800.0 * static_cast<double>(1.0f / 60.0f), 1e-6);
 }
 
 TEST_F(SceneFixture, WorldTransformFollowsParents)

@@ -145,6 +145,81 @@ TEST_F(ContactEventsTest, ScrapingAlongABarrierOfManySegmentsIsOneContact)
     EXPECT_EQ(barrierJournal.contacts.size(), 1u);
 }
 
+/// A rider's body as the game builds it: two discs one behind the other on one rigidbody.
+Object& capsule(PhysicsScene& s, const std::string& name, Vec2 position, float rotation)
+{
+    Object& o = s.scene.root().addChild(name);
+    o.setPosition({position.x, position.y, 0.0f});
+    o.setRotation(rotation);
+    o.add<Rigidbody2D>();
+    for (const float along : {-0.1f, 0.1f}) {
+        auto& disc = o.add<CircleCollider2D>();
+        disc.setRadius(0.13f);
+        disc.setOffset({0.0f, along});
+    }
+    return o;
+}
+
+TEST_F(ContactEventsTest, ABodyOfTwoShapesHearsOneEntryAndOneContactPerMeeting)
+{
+    // Across a sensor lengthwise, into a wall of many segments, then into another two-disc body:
+    // each meeting starts with one disc and goes on with both, and is one event for each side.
+    Object& sensor = box("sensor", {0.0f, 0.0f}, {0.1f, 4.0f}, true);
+    auto& sensorJournal = sensor.add<EventJournal>();
+    std::vector<Vec2> points;
+    for (int i = 0; i <= 40; ++i) {
+        points.push_back({2.0f, -2.0f + 0.1f * static_cast<float>(i)});
+    }
+    Object& wall = barrier("band", points, false);
+    auto& wallJournal = wall.add<EventJournal>();
+    // Heading along +x (rotation -90 turns the discs' up axis to +x).
+    Object& rider = capsule(*this, "rider", {-1.0f, 0.0f}, -90.0f);
+    auto& journal = rider.add<EventJournal>();
+    rider.add<Pusher>(Vec2{3.0f, 0.0f});
+    run(2.5f);
+    ASSERT_GT(rider.position().x, 1.5f) << "the rider has reached the wall";
+    EXPECT_EQ(journal.triggers.size(), 1u) << "one sensor crossing";
+    EXPECT_EQ(sensorJournal.triggers.size(), 1u);
+    EXPECT_EQ(journal.contacts.size(), 1u) << "pressed on the wall with both discs";
+    EXPECT_EQ(wallJournal.contacts.size(), 1u);
+
+    Object& other = capsule(*this, "other", {0.0f, -1.5f}, 0.0f);
+    auto& otherJournal = other.add<EventJournal>();
+    Object& bumper = capsule(*this, "bumper", {0.0f, -3.0f}, 0.0f);
+    auto& bumperJournal = bumper.add<EventJournal>();
+    bumper.add<Pusher>(Vec2{0.0f, 3.0f});
+    run(1.5f);
+    ASSERT_GT(body(other).velocity().length(), 0.1f) << "the bump happened";
+    EXPECT_EQ(bumperJournal.contacts.size(), 1u);
+    EXPECT_EQ(otherJournal.contacts.size(), 1u);
+}
+
+TEST_F(ContactEventsTest, AMeetingEndsOnlyWhenEveryShapeHasParted)
+{
+    // The area spans x from -0.5 to 0.5. At x 0.3 both discs are in it; at 0.65 the back disc
+    // still is and the front one is out; from 1.2 on both are out.
+    box("area", {0.0f, 0.0f}, {1.0f, 4.0f}, true);
+    Object& rider = capsule(*this, "rider", {0.3f, 0.0f}, -90.0f);
+    auto& journal = rider.add<EventJournal>();
+    const auto rideTo = [&](float x) {
+        const float from = rider.position().x;
+        body(rider).setVelocity({(x - from) / 0.2f, 0.0f});
+        run(0.2f);
+        body(rider).setVelocity({0.0f, 0.0f});
+        run(0.04f);
+    };
+    run(0.1f);
+    EXPECT_EQ(journal.triggers.size(), 1u) << "both discs start inside: one entry";
+    for (int i = 0; i < 3; ++i) {
+        rideTo(0.65f);
+        rideTo(0.3f);
+    }
+    EXPECT_EQ(journal.triggers.size(), 1u) << "the back disc stayed in the area throughout";
+    rideTo(1.5f);
+    rideTo(0.3f);
+    EXPECT_EQ(journal.triggers.size(), 2u) << "out with both discs and back is a new entry";
+}
+
 struct LayerCase {
     int riderLayer;
     int otherLayer;

@@ -118,7 +118,7 @@ TEST_P(LeaderboardScores, AreSentToTheirBoardsInOrderAndStored)
         const std::string board = "LeaderboardInterface/boards/board" + std::to_string(i);
         EXPECT_EQ(textOf(board + "/entry0/score"), std::to_string(c.scores[i]));
         EXPECT_EQ(textOf(board + "/own/score"), std::to_string(c.scores[i]));
-        EXPECT_EQ(textOf(board + "/own/rank"), "#1");
+        EXPECT_EQ(textOf(board + "/own/rank"), "1st");
     }
 }
 
@@ -270,7 +270,7 @@ TEST_F(LeaderboardScene, TheDisplayHighlightsTheOwnEntryInsideAndOutsideTheTop)
     EXPECT_EQ(textOf(beach + "entry0/rank"), "1.");
     EXPECT_EQ(textOf(beach + "entry0/name"), "Peel Pilot");
     EXPECT_EQ(textOf(beach + "entry2/name"), "Lemon Zest");
-    EXPECT_EQ(textOf(beach + "own/rank"), "#4") << "shown although outside the top three";
+    EXPECT_EQ(textOf(beach + "own/rank"), "4th") << "shown although outside the top three";
     EXPECT_EQ(textOf(beach + "own/score"), "3");
     for (int i = 0; i < 3; ++i) {
         EXPECT_FALSE(shown(beach + "entry" + std::to_string(i) + "/highlight"));
@@ -279,8 +279,8 @@ TEST_F(LeaderboardScene, TheDisplayHighlightsTheOwnEntryInsideAndOutsideTheTop)
     EXPECT_EQ(textOf(log + "entry0/name"), services.displayName());
     EXPECT_TRUE(shown(log + "entry0/highlight")) << "the player's own row in the top";
     EXPECT_FALSE(shown(log + "entry1/highlight"));
-    EXPECT_EQ(textOf(log + "own/rank"), "#1");
-    EXPECT_EQ(textOf("LeaderboardInterface/boards/board4/own/rank"), "#1");
+    EXPECT_EQ(textOf(log + "own/rank"), "1st");
+    EXPECT_EQ(textOf("LeaderboardInterface/boards/board4/own/rank"), "1st");
 }
 
 TEST_F(LeaderboardScene, ThePlayerTypesANewNameAndTheBoardsShowIt)
@@ -293,12 +293,11 @@ TEST_F(LeaderboardScene, ThePlayerTypesANewNameAndTheBoardsShowIt)
     EXPECT_EQ(textOf("LeaderboardInterface/nameGroup/playerNameText"), drawn);
 
     ASSERT_EQ(press("LeaderboardInterface/nameGroup/playerNameBtn"), "");
-    // Wipe the drawn name, type a new one; controls characters never get in.
-    for (std::size_t i = 0; i < drawn.size(); ++i) {
-        keysNext.push_back(platform::Key::Backspace);
-        frame();
-    }
-    typeNext = "Zoom\tZoom";
+    // The first key replaces the whole kept name; control characters never get in.
+    typeNext = "Zoom\tZ";
+    frame();
+    EXPECT_EQ(textOf("LeaderboardInterface/nameGroup/playerNameText"), "ZoomZ_");
+    typeNext = "oom";
     frame();
     EXPECT_EQ(textOf("LeaderboardInterface/nameGroup/playerNameText"), "ZoomZoom_");
     typeNext = std::string(30, 'z');
@@ -318,10 +317,9 @@ TEST_F(LeaderboardScene, ThePlayerTypesANewNameAndTheBoardsShowIt)
 
     // The back button drops an edit first, and an empty name is never kept.
     ASSERT_EQ(press("LeaderboardInterface/nameGroup/playerNameBtn"), "");
-    for (int i = 0; i < 8; ++i) {
-        keysNext.push_back(platform::Key::Backspace);
-        frame();
-    }
+    keysNext.push_back(platform::Key::Backspace);
+    frame();
+    EXPECT_EQ(screens.leaderboardInterfaceMgr->nameDraft(), "") << "a first backspace clears all";
     keysNext.push_back(platform::Key::Enter);
     frame();
     EXPECT_TRUE(screens.leaderboardInterfaceMgr->editingName()) << "an empty name is refused";

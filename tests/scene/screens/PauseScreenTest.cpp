@@ -31,7 +31,7 @@ struct PauseScreen : ScreensScene {
 TEST_F(PauseScreen, ContinueLetsTheRaceRunOnWithSound)
 {
     startAndPause();
-    const float frozenAt = scene->time().time;
+    const double frozenAt = scene->time().time;
     runFor(0.5f);
     EXPECT_EQ(scene->time().time, frozenAt) << "the race stands still under the pause";
 
@@ -115,7 +115,7 @@ TEST(PauseScreenTutorial, ARaceLeftWithinItsTutorialsSecondNeverShowsTheTutorial
         ASSERT_TRUE(
             game.runUntil([&] { return game.press("LvlNrInterface/bottomBar/playBtn").empty(); }));
         ASSERT_TRUE(game.runUntil([&] { return game.shown("RaceInterface"); }));
-        const float loaded = game.scene->time().time;
+        const double loaded = game.scene->time().time;
         // Paused late in the tutorial's second, so that it runs out while the pause leaves.
         ASSERT_TRUE(game.runUntil([&] { return game.scene->time().time - loaded >= 0.8f; }));
         ASSERT_EQ(game.press(game.race.screen.pauseBtnObj->path()), "");

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+/// A random generator of one effect's own (a crash sound's pick, a fan's blink, a flame's
+/// flicker), apart from the game's one generator (`Random`). Whatever an effect draws, and
+/// however often, the races of a seeded run stay the same.
+///
+/// Each generator made after `Random::seed` gets its own stream derived from that seed and
+/// from how many effect generators were made before it since, so a run with the same seed
+/// repeats its effects too, and a fresh launch without a seed shows fresh ones.
+class EffectRandom {
+  public:
+    EffectRandom();
+
+    /// A uniform real in [0, 1], both ends included.
+    float value();
+    /// A uniform real between the two bounds, both included; the bounds may come in either order.
+    float range(float a, float b);
+    /// A uniform integer from `low` up to but not including `high`; returns `low` when high <= low.
+    int range(int low, int high);
+
+  private:
+    std::uint64_t next();
+
+    std::uint64_t state_;
+};
+
+} // namespace platform
