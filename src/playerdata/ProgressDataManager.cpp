@@ -1,6 +1,7 @@
 #include "playerdata/ProgressDataManager.hpp"
 
 #include "platform/core/Object.hpp"
+#include "platform/core/References.hpp"
 #include "playerdata/PlayerData.hpp"
 
 #include <algorithm>
@@ -118,6 +119,11 @@ bool ProgressDataManager::checkRaceRecordNrOppPlayerData(float _timeRace)
     PlayerData* data = getPlayerData();
     return data != nullptr && beatsRecord(data->getNrOppRecord(), _timeRace,
                                           [data](float t) { data->setNrOppRecord(t); });
+}
+
+void ProgressDataManager::references(platform::References& refs) const
+{
+    refs.required("playerDataObj", playerDataObj);
 }
 
 } // namespace playerdata

@@ -18,6 +18,9 @@ class PlayerData;
 /// store. Main thread only.
 class ProgressDataManager : public platform::Component {
   public:
+    /// The references the scene builder wires (see platform::References).
+    void references(platform::References& refs) const override;
+
     /// Fetches the player data store of `playerDataObj`.
     void start() override;
 

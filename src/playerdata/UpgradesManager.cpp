@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.hpp"
 #include "platform/core/Object.hpp"
+#include "platform/core/References.hpp"
 #include "platform/ui/Text.hpp"
 #include "playerdata/PlayerData.hpp"
 #include "playerdata/ProgressDataManager.hpp"
@@ -139,6 +140,16 @@ void UpgradesManager::setTextMassMoney(std::int32_t _hwMn, bool _maxLvlFL)
 {
     fetch();
     write(textMassMoney, _maxLvlFL ? "max  " : std::to_string(_hwMn));
+}
+
+void UpgradesManager::references(platform::References& refs) const
+{
+    refs.required("progressDataObj", progressDataObj);
+    refs.required("textEngineLvlObj", textEngineLvlObj);
+    refs.required("textEngineMoneyObj", textEngineMoneyObj);
+    refs.required("textMassLvlObj", textMassLvlObj);
+    refs.required("textMassMoneyObj", textMassMoneyObj);
+    refs.required("audioClipsObj", audioClipsObj);
 }
 
 } // namespace playerdata

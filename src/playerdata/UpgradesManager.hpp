@@ -21,6 +21,9 @@ class ProgressDataManager;
 /// mass 1..26). Main thread only.
 class UpgradesManager : public platform::Component {
   public:
+    /// The references the scene builder wires (see platform::References).
+    void references(platform::References& refs) const override;
+
     /// Fetches the progress rules, their store and the four texts, and draws them.
     void start() override;
 

@@ -3,6 +3,7 @@
 #include "platform/anim/Animator.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/core/Object.hpp"
+#include "platform/core/References.hpp"
 #include "race/GameMngr.hpp"
 
 namespace race {
@@ -66,6 +67,16 @@ void CountingDownManager::animatorEndCounting()
         animator->setBool("countingFL", false);
     }
     object().setActive(false);
+}
+
+void CountingDownManager::references(platform::References& refs) const
+{
+    refs.required("animator", animator);
+    refs.required("gameMngrObj", gameMngrObj);
+    refs.required("codo3", codo3);
+    refs.required("codo2", codo2);
+    refs.required("codo1", codo1);
+    refs.required("codoGo", codoGo);
 }
 
 } // namespace race

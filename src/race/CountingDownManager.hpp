@@ -15,6 +15,9 @@ namespace race {
 /// countdown object next to its animator; the clip's events call the operations below by name.
 class CountingDownManager : public platform::Component {
   public:
+    /// The references the scene builder wires (see platform::References).
+    void references(platform::References& refs) const override;
+
     CountingDownManager();
 
     /// Switches the countdown on and raises "countingFL".

@@ -4,6 +4,7 @@
 #include "platform/core/Contact.hpp"
 #include "platform/core/Math.hpp"
 #include "platform/core/Object.hpp"
+#include "platform/core/References.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
 #include "platform/render/SpriteRenderer.hpp"
@@ -30,8 +31,32 @@ namespace {
 constexpr const char* routeSensorTag = "planeRouteSensor";
 constexpr const char* riderTag = "opponent";
 
-/// Pixel of the road texture under a world point: 100 pixels a unit, pixel (0, 0) at the
-/// bottom-left corner of the track (-3.6, -6.4), truncated towards zero.
+/// The road texture: 100 pixels a world unit, pixel (0, 0) at the bottom-left corner of the
+/// track, (-3.6, -6.4).
+constexpr float roadPixelsPerUnit = 100.0f;
+constexpr float roadOriginPixelX = 360.0f;
+constexpr float roadOriginPixelY = 640.0f;
+/// Game seconds between the tire traces painted and the road's upload, so that one upload
+/// carries many frames of painting.
+constexpr float roadUploadDelay = 0.1f;
+
+/// Dust while a turn is held: its rate rises from `dustRateMin` by `dustRatePerSecond` up to
+/// `dustRateMax` particles a second, its size from `dustSizeMin` to 1 over the first second.
+constexpr float dustRatePerSecond = 10.0f;
+constexpr float dustRateMin = 10.0f;
+constexpr float dustRateMax = 15.0f;
+constexpr float dustSizeMin = 0.3f;
+constexpr float dustSizeMax = 1.0f;
+/// Tire traces start after a turn has been held this long (seconds); their strength grows by
+/// `traceStrengthPerSecond` each second of the turn.
+constexpr float traceAfter = 0.2f;
+constexpr float traceStrengthPerSecond = 0.1f;
+
+/// The push a heavier player gives a rider it hits, per unit of relative speed and of mass
+/// above 1.
+constexpr float massPushPerUnit = 200.0f;
+
+/// Pixel of the road texture under a world point, truncated towards zero.
 struct Pixel {
     int x;
     int y;
@@ -39,8 +64,8 @@ struct Pixel {
 
 Pixel roadPixel(platform::Vec3 world)
 {
-    return {static_cast<int>(world.x * 100.0f + 360.0f),
-            static_cast<int>(world.y * 100.0f + 640.0f)};
+    return {static_cast<int>(world.x * roadPixelsPerUnit + roadOriginPixelX),
+            static_cast<int>(world.y * roadPixelsPerUnit + roadOriginPixelY)};
 }
 
 bool inside(const platform::Texture& texture, Pixel p)
@@ -289,7 +314,7 @@ void EnemyManager4::enemyBrain()
                                               std::clamp(motorMngr->skill, 0.0f, 1.0f));
     const platform::Vec3 position = object().position();
     const platform::Vec3 d = aim - position;
-    const float phi = std::atan2(d.y, d.x) * 57.29578f;
+    const float phi = std::atan2(d.y, d.x) * platform::radToDeg;
     tmpObj->setPosition(position);
     tmpObj->setRotation(phi);
 
@@ -311,41 +336,12 @@ void EnemyManager4::enemyBrain()
 
 void EnemyManager4::nitroCheck()
 {
-    if (turnFL && nitroClickFL) {
-        nitroStepUp();
-        nitroClickFL = false;
-    } else if (!turnFL && !nitroClickFL) {
-        nitroStepUp();
-        nitroClickFL = true;
-    } else {
-        nitroStepDown();
-    }
-}
-
-void EnemyManager4::nitroStepUp()
-{
-    const double t = now();
-    const auto gap = static_cast<float>(t - nitroLastTime);
-    nitroLastTime = t;
-    if (gap < nitroTimeMax && nitroStep < nitroMaxStep) {
-        ++nitroStep;
-    }
-}
-
-void EnemyManager4::nitroStepDown()
-{
-    const double t = now();
-    if (static_cast<float>(t - nitroLastTime) > nitroTimeMax && nitroStep > 0) {
-        --nitroStep;
-        nitroLastTime = t;
-    }
+    nitro.check(turnFL, now());
 }
 
 void EnemyManager4::nitroOn()
 {
-    motorMngr->enginePowerChange =
-        nitroStep < 6 ? beginMotorEnginePower
-                      : beginMotorEnginePower + static_cast<float>(nitroStep - 5) * 0.015f;
+    motorMngr->enginePowerChange = nitro.enginePower(beginMotorEnginePower);
 }
 
 // ---------------------------------------------------------------- dust and tire traces
@@ -364,11 +360,11 @@ void EnemyManager4::checkParticleDust(bool _FL)
     particleDustFL = _FL;
     const auto t = static_cast<float>(t0 - particleDustTmpTime);
     if (dust != nullptr) {
-        dust->setDustRate(std::min(std::max(t * 10.0f, 10.0f), 15.0f));
-        dust->setDustSize(std::min(std::max(t, 0.3f), 1.0f));
+        dust->setDustRate(std::min(std::max(t * dustRatePerSecond, dustRateMin), dustRateMax));
+        dust->setDustSize(std::min(std::max(t, dustSizeMin), dustSizeMax));
     }
-    if (optionsTraceOfTiresFL && t > 0.2f) {
-        drawToRoadFacture(t * 0.1f);
+    if (optionsTraceOfTiresFL && t > traceAfter) {
+        drawToRoadFacture(t * traceStrengthPerSecond);
     }
 }
 
@@ -408,7 +404,7 @@ void EnemyManager4::roadFactureUpdate()
         return;
     }
     roadFactureUpdateFL = false;
-    scene().startSequence(*this, {{0.1f, [this] {
+    scene().startSequence(*this, {{roadUploadDelay, [this] {
                                        roadFacture->upload();
                                        roadFactureUpdateFL = true;
                                    }}});
@@ -437,14 +433,20 @@ void EnemyManager4::contactStart(const platform::Contact& contact)
     }
     if (driverPlayerFL && contact.other != nullptr) {
         scenery::ComplimentManager::addHwMnCollision(contact.other->tag());
-        if (contact.other->tag() == riderTag) {
-            if (auto* otherBody = contact.other->get<platform::Rigidbody2D>()) {
-                otherBody->addForce(rv * (-200.0f * (beginRB2DMass - 1.0f)));
-            }
-        }
+        pushOpponent(contact);
     }
     if (particleCollMnr != nullptr) {
         particleCollMnr->bananaCollision(contact);
+    }
+}
+
+void EnemyManager4::pushOpponent(const platform::Contact& contact)
+{
+    if (contact.other->tag() != riderTag) {
+        return;
+    }
+    if (auto* otherBody = contact.other->get<platform::Rigidbody2D>()) {
+        otherBody->addForce(contact.relativeVelocity * (-massPushPerUnit * (beginRB2DMass - 1.0f)));
     }
 }
 
@@ -457,82 +459,107 @@ void EnemyManager4::triggerEnter(platform::Object& other)
     }
     const auto n = static_cast<std::int32_t>(curves.size());
     const bool endedBefore = raceData->endRaceFL;
-
     for (std::int32_t i = 0; i < n; ++i) {
-        if (curves[static_cast<std::size_t>(i)]->name() != other.name()) {
-            continue;
+        if (curves[static_cast<std::size_t>(i)]->name() == other.name()) {
+            passRouteSensor(i, n, endedBefore);
+            break;
         }
-        if (other.name() == curveTargetObj->name()) {
-            const std::int32_t j = i > n - 2 ? 0 : i + 1;
-            curveTargetNr = j;
-            curveTargetObj = curves[static_cast<std::size_t>(j)];
-            if (!endedBefore && other.name() == curves[0]->name()) {
-                raceData->startLap(now());
-                if (driverPlayerFL && middleBell != nullptr) {
-                    middleBell->setTextWhichLap(raceData->actualNrLap);
-                    if (!raceData->endRaceFL && raceData->actualNrLap >= 1) {
-                        middleBell->resetTimerLap();
-                        middleBell->statsAddLapRaceCount();
-                    }
-                }
-            }
-            if (middleBell != nullptr) {
-                raceData->actualPlace =
-                    1 + middleBell->checkPlace(i + n * raceData->actualNrLap, bananaStartingNr,
-                                               driverPlayerFL);
-            }
-        }
-        break;
     }
-
     if (raceData->endRaceFL) {
-        EndRaceFL = true;
-        if (!raceData->endRaceVisualEffectFL) {
-            if (helperSceneObjectsMgr != nullptr) {
-                // From the clock's own instants: close finishes compare these to the millisecond.
-                helperSceneObjectsMgr->endRace(raceData->timeEnd - raceData->timeStart,
-                                               driverPlayerFL);
-            }
-            raceData->endRaceVisualEffectFL = true;
-        }
-        if (driverPlayerFL) {
-            if (middleBell != nullptr) {
-                middleBell->statsAddLapRaceCount();
-            }
-            driverPlayerFL = false;
-            if (middleBell != nullptr) {
-                middleBell->setRunTimersFL(false);
-                middleBell->showEndRaceInterface(raceData->actualPlace);
-            }
-        }
-        motorMngr->randomEndRaceMotorValues();
-        if (audioMotorMgr != nullptr) {
-            audioMotorMgr->endRaceFL = true;
-        }
+        finishRace();
     }
 
     motorMngr->randomInertia();
     motorMngr->randomSkill();
-
-    object().setLayer(other.layer());
-    const int layer = object().layer();
-    if (layer == layerOnBridgeUp || layer == layerOnBridgeDown || layer == layerUnderBridge) {
-        const bool under = layer == layerUnderBridge;
-        if (spriteRenderer != nullptr) {
-            spriteRenderer->setMaskInteraction(under ? platform::MaskInteraction::VisibleOutsideMask
-                                                     : platform::MaskInteraction::None);
-        }
-        if (auto* dust = dustManager()) {
-            dust->setMask(under);
-        }
-        if (particleCollMnr != nullptr) {
-            particleCollMnr->setMask(under);
-        }
-    }
+    takeSensorLayer(other.layer());
 
     if (driverPlayerFL) {
         scenery::ComplimentManager::checkSensor(n, curveTargetNr);
     }
+}
+
+void EnemyManager4::passRouteSensor(std::int32_t i, std::int32_t n, bool endedBefore)
+{
+    const platform::Object& sensor = *curves[static_cast<std::size_t>(i)];
+    if (sensor.name() != curveTargetObj->name()) {
+        return;
+    }
+    const std::int32_t j = i > n - 2 ? 0 : i + 1;
+    curveTargetNr = j;
+    curveTargetObj = curves[static_cast<std::size_t>(j)];
+    if (!endedBefore && sensor.name() == curves[0]->name()) {
+        raceData->startLap(now());
+        if (driverPlayerFL && middleBell != nullptr) {
+            middleBell->setTextWhichLap(raceData->actualNrLap);
+            if (!raceData->endRaceFL && raceData->actualNrLap >= 1) {
+                middleBell->resetTimerLap();
+                middleBell->statsAddLapRaceCount();
+            }
+        }
+    }
+    if (middleBell != nullptr) {
+        raceData->actualPlace = 1 + middleBell->checkPlace(i + n * raceData->actualNrLap,
+                                                           bananaStartingNr, driverPlayerFL);
+    }
+}
+
+void EnemyManager4::finishRace()
+{
+    EndRaceFL = true;
+    if (!raceData->endRaceVisualEffectFL) {
+        if (helperSceneObjectsMgr != nullptr) {
+            // From the clock's own instants: close finishes compare these to the millisecond.
+            helperSceneObjectsMgr->endRace(raceData->timeEnd - raceData->timeStart, driverPlayerFL);
+        }
+        raceData->endRaceVisualEffectFL = true;
+    }
+    if (driverPlayerFL) {
+        if (middleBell != nullptr) {
+            middleBell->statsAddLapRaceCount();
+        }
+        driverPlayerFL = false;
+        if (middleBell != nullptr) {
+            middleBell->setRunTimersFL(false);
+            middleBell->showEndRaceInterface(raceData->actualPlace);
+        }
+    }
+    motorMngr->randomEndRaceMotorValues();
+    if (audioMotorMgr != nullptr) {
+        audioMotorMgr->endRaceFL = true;
+    }
+}
+
+void EnemyManager4::takeSensorLayer(int sensorLayer)
+{
+    object().setLayer(sensorLayer);
+    const int layer = object().layer();
+    if (layer != layerOnBridgeUp && layer != layerOnBridgeDown && layer != layerUnderBridge) {
+        return;
+    }
+    const bool under = layer == layerUnderBridge;
+    if (spriteRenderer != nullptr) {
+        spriteRenderer->setMaskInteraction(under ? platform::MaskInteraction::VisibleOutsideMask
+                                                 : platform::MaskInteraction::None);
+    }
+    if (auto* dust = dustManager()) {
+        dust->setMask(under);
+    }
+    if (particleCollMnr != nullptr) {
+        particleCollMnr->setMask(under);
+    }
+}
+
+void EnemyManager4::references(platform::References& refs) const
+{
+    refs.required("bananasAtlas", bananasAtlas);
+    refs.required("lookRaceAtlas", lookRaceAtlas);
+    refs.required("particleDustObj", particleDustObj);
+    refs.required("rearWheelsLeftObj", rearWheelsLeftObj);
+    refs.required("rearWheelsRightObj", rearWheelsRightObj);
+    refs.required("audioMotorObj", audioMotorObj);
+    refs.required("audioListener", audioListener);
+    refs.required("audioCollisionObj", audioCollisionObj);
+    refs.required("particleCollisionObj", particleCollisionObj);
 }
 
 } // namespace race

@@ -9,6 +9,7 @@
 
 #include "race/BananaMotorManager.hpp"
 #include "race/BananaRaceData.hpp"
+#include "race/RiderNitro.hpp"
 
 namespace platform {
 class AudioListener;
@@ -40,9 +41,19 @@ class MiddleBellManager;
 /// tires darken the road texture.
 ///
 /// The race manager makes every rider from one template and configures it before its start-up
-/// runs; the rider owns its motor, its race data and its aiming object.
+/// runs; the rider owns its motor, its race data, its nitro and its aiming object.
+///
+/// Timing: the touch (or the computer's aim) is read in `frame()`, and `fixedStep()` turns the
+/// body by it; since a frame runs its physics steps before its frame step, the touch read in one
+/// frame steers the physics steps of the next. The engine settles the world first (contacts,
+/// sensors) so that every rider's decision in a frame sees the same settled positions; the
+/// player and the computer riders thus decide on equal terms, one frame (1/60 s) before their
+/// bodies follow, and a scripted run steers the same way every time.
 class EnemyManager4 : public platform::Component {
   public:
+    /// The references the scene builder wires (see platform::References).
+    void references(platform::References& refs) const override;
+
     /// Physics layers of the route sensors that move a rider under or onto a bridge.
     static constexpr int layerUnderBridge = 8;
     static constexpr int layerOnBridgeUp = 9;
@@ -107,7 +118,7 @@ class EnemyManager4 : public platform::Component {
 
     // State, for the race manager, the screens and tests.
     bool getTurnFL() const { return turnFL; }
-    std::int32_t getNitroStep() const { return nitroStep; }
+    std::int32_t getNitroStep() const { return nitro.step(); }
     std::int32_t getCurveTargetNr() const { return curveTargetNr; }
     platform::Object* getCurveTargetObj() const { return curveTargetObj; }
     bool getEndRaceFL() const { return EndRaceFL; }
@@ -136,10 +147,20 @@ class EnemyManager4 : public platform::Component {
     void enemyBrain();
     /// Shows the left or right picture when the turn direction has changed.
     void showTurnPicture();
+    /// The frame's tap counting and the engine power it gives.
     void nitroCheck();
-    void nitroStepUp();
-    void nitroStepDown();
     void nitroOn();
+    /// A sensor of the track was entered: `i` is its place in lap order, `n` the sensor count.
+    /// Advances the target when it was the target, starts a lap at the line, asks for the place.
+    void passRouteSensor(std::int32_t i, std::int32_t n, bool endedBefore);
+    /// The race is over for this rider: the finish show, the player's end-of-race screen, the
+    /// motor's cool-down values.
+    void finishRace();
+    /// Takes the sensor's physics layer; under a bridge the rider, its dust and its sparks are
+    /// hidden by the deck's mask.
+    void takeSensorLayer(int sensorLayer);
+    /// The player's push on a rider it hits, stronger the heavier the player's upgraded mass.
+    void pushOpponent(const platform::Contact& contact);
     void checkParticleDust(bool _FL);
     scenery::ParticleBananaDustManager* dustManager();
     double now() const;
@@ -176,8 +197,6 @@ class EnemyManager4 : public platform::Component {
     bool turnBlockInertiaFl = false;
     bool spriteChangeTurnFL = false;
     bool loadTrackSensorsOK = false;
-    /// The input seen by the previous nitro check: true = not touching.
-    bool nitroClickFL = true;
     bool driverPlayerFL = false;
     float beginMotorEnginePower = 0.0f;
     /// Degrees per second.
@@ -185,10 +204,7 @@ class EnemyManager4 : public platform::Component {
     float beginMotorSkillMin = 0.0f;
     float beginMotorSkillMax = 0.0f;
     float beginRB2DMass = 1.0f;
-    double nitroLastTime = 0.0;
-    float nitroTimeMax = 0.125f;
-    std::int32_t nitroStep = 0;
-    std::int32_t nitroMaxStep = 10;
+    RiderNitro nitro;
     bool roadFactureUpdateFL = true;
     float maxTraceOfTiresColorDark = 0.75f;
     float deltaTraceOfTiresColorDark = 0.0f;

@@ -6,6 +6,7 @@
 #include "platform/core/Log.hpp"
 #include "platform/core/Object.hpp"
 #include "platform/core/Random.hpp"
+#include "platform/core/References.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/render/Sprite.hpp"
 #include "platform/render/SpriteRenderer.hpp"
@@ -313,6 +314,18 @@ AdvManager* GameMngr::getAdvMgr() const
 std::int32_t GameMngr::getAdvPriceSmall()
 {
     return playerData->getAdvPriceSmall();
+}
+
+void GameMngr::references(platform::References& refs) const
+{
+    refs.required("tracksAllObj", tracksAllObj);
+    refs.required("raceInterfaceObj", raceInterfaceObj);
+    refs.required("playerDataObj", playerDataObj);
+    // The rewarded-ad service fills it; without one the race never waits for an ad.
+    refs.optional("advertisementObj", advertisementObj);
+    refs.required("tutorialInterfaceobj", tutorialInterfaceobj);
+    refs.required("HelperSceneObjectsObj", HelperSceneObjectsObj);
+    refs.required("MainCameraObj", MainCameraObj);
 }
 
 } // namespace race

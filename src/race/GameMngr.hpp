@@ -29,6 +29,9 @@ class RaceInterfaceManager;
 /// current race; the riders drive, count laps and report places on their own.
 class GameMngr : public platform::Component {
   public:
+    /// The references the scene builder wires (see platform::References).
+    void references(platform::References& refs) const override;
+
     /// Fetches the screen and store components and gathers every track's sensors and grid.
     void start() override;
     /// The R key reloads the whole scene.

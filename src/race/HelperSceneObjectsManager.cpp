@@ -1,6 +1,7 @@
 #include "race/HelperSceneObjectsManager.hpp"
 
 #include "platform/core/Object.hpp"
+#include "platform/core/References.hpp"
 #include "race/TrackManager.hpp"
 #include "scenery/RaceVisualEffectsManager.hpp"
 
@@ -45,6 +46,11 @@ void HelperSceneObjectsManager::setRaceInterfacePosition(TrackManager& _trackMgr
             _trackMgr.setMetaEffectPosition(left, right, camera);
         });
     }
+}
+
+void HelperSceneObjectsManager::references(platform::References& refs) const
+{
+    refs.required("RaceVisualEffectsObj", RaceVisualEffectsObj);
 }
 
 } // namespace race

@@ -18,6 +18,9 @@ class TrackManager;
 /// when the scene has no effects.
 class HelperSceneObjectsManager : public platform::Component {
   public:
+    /// The references the scene builder wires (see platform::References).
+    void references(platform::References& refs) const override;
+
     void start() override;
 
     /// A rider finished with its own race time (seconds of the double game clock); once per

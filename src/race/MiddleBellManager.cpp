@@ -2,6 +2,7 @@
 
 #include "platform/anim/Animator.hpp"
 #include "platform/core/Object.hpp"
+#include "platform/core/References.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/ui/Text.hpp"
 #include "playerdata/PlayerData.hpp"
@@ -240,6 +241,26 @@ void MiddleBellManager::statsAddLapRaceCount()
 void MiddleBellManager::setRaceInterfacePosition(TrackManager& _trackMgr)
 {
     _trackMgr.setMiddleBellElementsPosition(lapNrInfo, positionNrInfo, raceTimeInfo, lapTimeInfo);
+}
+
+void MiddleBellManager::references(platform::References& refs) const
+{
+    refs.required("textLapNrInfoActualObj", textLapNrInfoActualObj);
+    refs.required("textLapNrInfoAllObj", textLapNrInfoAllObj);
+    refs.required("textPositionInfoActualObj", textPositionInfoActualObj);
+    refs.required("textPositionInfoAllObj", textPositionInfoAllObj);
+    refs.required("timeRaceInfoMinuteObj", timeRaceInfoMinuteObj);
+    refs.required("timeRaceInfoSecondObj", timeRaceInfoSecondObj);
+    refs.required("timeRaceInfoMilliObj", timeRaceInfoMilliObj);
+    refs.required("timeLapInfoMinuteObj", timeLapInfoMinuteObj);
+    refs.required("timeLapInfoSecondObj", timeLapInfoSecondObj);
+    refs.required("timeLapInfoMilliObj", timeLapInfoMilliObj);
+    refs.required("endRaceInterfaceObj", endRaceInterfaceObj);
+    refs.required("playerDataObj", playerDataObj);
+    refs.required("lapNrInfo", lapNrInfo);
+    refs.required("positionNrInfo", positionNrInfo);
+    refs.required("raceTimeInfo", raceTimeInfo);
+    refs.required("lapTimeInfo", lapTimeInfo);
 }
 
 } // namespace race

@@ -26,6 +26,9 @@ class TrackManager;
 /// place, race time and best lap to the end-of-race screen. Times are seconds of game time.
 class MiddleBellManager : public platform::Component {
   public:
+    /// The references the scene builder wires (see platform::References).
+    void references(platform::References& refs) const override;
+
     /// One standings entry.
     class placeClass {
       public:

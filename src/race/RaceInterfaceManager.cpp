@@ -4,6 +4,7 @@
 #include "platform/audio/AudioDevice.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Object.hpp"
+#include "platform/core/References.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/render/SpriteSheet.hpp"
 #include "platform/ui/Image.hpp"
@@ -185,6 +186,20 @@ void RaceInterfaceManager::setOff()
         }
     }
     object().setActive(false);
+}
+
+void RaceInterfaceManager::references(platform::References& refs) const
+{
+    refs.required("animator", animator);
+    refs.required("topgroundObj", topgroundObj);
+    refs.required("countingDownObj", countingDownObj);
+    refs.required("pauseInterfaceObj", pauseInterfaceObj);
+    refs.required("upBellObj", upBellObj);
+    refs.required("middleBellObj", middleBellObj);
+    refs.required("soundBtnAtlas", soundBtnAtlas);
+    refs.required("soundBtnObj", soundBtnObj);
+    refs.required("playerDataObj", playerDataObj);
+    refs.required("complimentObj", complimentObj);
 }
 
 } // namespace race

@@ -21,6 +21,9 @@ class TrackManager;
 /// `animatorEndFadeOut` and `animatorEndPulseTimeLap` by name.
 class RaceInterfaceManager : public platform::Component {
   public:
+    /// The references the scene builder wires (see platform::References).
+    void references(platform::References& refs) const override;
+
     RaceInterfaceManager();
 
     /// Hands the animator to the middle panel for its lap-time pulse.

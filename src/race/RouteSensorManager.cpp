@@ -1,6 +1,7 @@
 #include "race/RouteSensorManager.hpp"
 
 #include "platform/core/Object.hpp"
+#include "platform/core/References.hpp"
 #include "platform/physics/BoxCollider2D.hpp"
 
 namespace race {
@@ -23,6 +24,12 @@ void RouteSensorManager::readEnds()
     }
     left = leftV3.xy();
     right = rightV3.xy();
+}
+
+void RouteSensorManager::references(platform::References& refs) const
+{
+    refs.required("leftSideObj", leftSideObj);
+    refs.required("rightSideObj", rightSideObj);
 }
 
 } // namespace race

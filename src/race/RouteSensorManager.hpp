@@ -15,6 +15,9 @@ namespace race {
 /// ends are read once at start-up.
 class RouteSensorManager : public platform::Component {
   public:
+    /// The references the scene builder wires (see platform::References).
+    void references(platform::References& refs) const override;
+
     /// Reads the world positions of the two end markers and fetches the trigger box.
     void start() override;
 

@@ -1,6 +1,7 @@
 #include "race/TrackManager.hpp"
 
 #include "platform/core/Object.hpp"
+#include "platform/core/References.hpp"
 
 namespace race {
 
@@ -75,6 +76,20 @@ void TrackManager::setTransformSceneObjectTransform(platform::Object* _goFor,
     _goFor->setPosition(_goFrom->position());
     _goFor->setRotation(_goFrom->rotation());
     _goFor->setLocalScale(_goFrom->localScale());
+}
+
+void TrackManager::references(platform::References& refs) const
+{
+    refs.required("sensorsObj", sensorsObj);
+    refs.required("startingPlacesObj", startingPlacesObj);
+    refs.required("posLapNrInfo", posLapNrInfo);
+    refs.required("posPositionNrInfo", posPositionNrInfo);
+    refs.required("posRaceTimeInfo", posRaceTimeInfo);
+    refs.required("posLapTimeInfo", posLapTimeInfo);
+    refs.required("posCountingDown", posCountingDown);
+    refs.required("posMetaParticleEffectLeft", posMetaParticleEffectLeft);
+    refs.required("posMetaParticleEffectRight", posMetaParticleEffectRight);
+    refs.required("posMetaCamera", posMetaCamera);
 }
 
 } // namespace race

@@ -17,6 +17,9 @@ namespace race {
 /// own start-up, so it does not rely on this component having started.
 class TrackManager : public platform::Component {
   public:
+    /// The references the scene builder wires (see platform::References).
+    void references(platform::References& refs) const override;
+
     /// Interface units per world unit: the race screen's canvas covers exactly the main camera's
     /// view of the whole track.
     static constexpr float interfaceUnitsPerWorldUnit = 100.0f;

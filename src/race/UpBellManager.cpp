@@ -1,6 +1,7 @@
 #include "race/UpBellManager.hpp"
 
 #include "platform/core/Object.hpp"
+#include "platform/core/References.hpp"
 #include "platform/ui/Text.hpp"
 #include "playerdata/PlayerData.hpp"
 
@@ -40,6 +41,13 @@ void UpBellManager::refreshTextHwMnMoney()
     if (playerData != nullptr) {
         setTextMoney(playerData->getMoney());
     }
+}
+
+void UpBellManager::references(platform::References& refs) const
+{
+    refs.required("textNrLevelObj", textNrLevelObj);
+    refs.required("textMoneyObj", textMoneyObj);
+    refs.required("playerDataObj", playerDataObj);
 }
 
 } // namespace race

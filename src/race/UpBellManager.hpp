@@ -13,6 +13,9 @@ namespace race {
 /// The race screen's top strip: the level number and the player's money.
 class UpBellManager : public platform::Component {
   public:
+    /// The references the scene builder wires (see platform::References).
+    void references(platform::References& refs) const override;
+
     void setTextNrLevel(std::int32_t _nrLvl);
     /// Money is shown capped at 999999.
     void setTextMoney(std::int32_t _hwMn);

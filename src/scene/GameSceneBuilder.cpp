@@ -1,6 +1,7 @@
 #include "scene/GameSceneBuilder.hpp"
 
 #include "platform/audio/AudioListener.hpp"
+#include "platform/core/References.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/ui/UiSystem.hpp"
@@ -60,6 +61,9 @@ GameSceneRefs buildGameScene(platform::Scene& scene, const GameSetup& setup)
     race.screen.raceInterfaceMgr->pauseInterfaceObj = screens.pauseInterfaceObj;
     race.screen.middleBellMgr->endRaceInterfaceObj = screens.endRaceInterfaceObj;
     race.helperSceneObjectsMgr->RaceVisualEffectsObj = scenery.raceVisualEffectsObj;
+
+    // A reference a builder forgot would fail silently much later; stop here instead.
+    platform::requireWiring(scene);
 
     if (setup.raceTrack) {
         root.addChild("raceShortcut")

@@ -35,6 +35,8 @@ struct GameSceneRefs {
 /// Builds the one scene of the game into an empty scene: the save store's holder, the race
 /// manager and its tracks, the rider template, every screen with its clips, the cameras and
 /// the interface system, with every reference wired. Called at launch and on every reload.
+/// Stops the program, naming each one, when a required reference was left unwired
+/// (`platform::requireWiring`).
 GameSceneRefs buildGameScene(platform::Scene& scene, const GameSetup& setup);
 
 } // namespace scene

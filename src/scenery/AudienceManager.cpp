@@ -3,6 +3,7 @@
 #include "platform/core/Log.hpp"
 #include "platform/core/Object.hpp"
 #include "platform/core/Random.hpp"
+#include "platform/core/References.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/render/SpriteSheet.hpp"
 #include "scenery/BananasTypesFans.hpp"
@@ -181,6 +182,11 @@ void AudienceManager::makeGrandpa(const std::vector<platform::Object*>& _opponen
         grandpa->setOpponent(_opponent);
         grandpa->randomRotation();
     }
+}
+
+void AudienceManager::references(platform::References& refs) const
+{
+    refs.required("fansAtlas", fansAtlas);
 }
 
 } // namespace scenery

@@ -25,6 +25,9 @@ namespace scenery {
 /// object and destroys them again; the templates, the sheet and the tables belong to the scene.
 class AudienceManager : public platform::Component {
   public:
+    /// The references the scene builder wires (see platform::References).
+    void references(platform::References& refs) const override;
+
     /// Builds the crowd of level `_lvl` (from 1) on track `_trackNr` (0, 1 or 2) after clearing
     /// the previous one. `_opponent` is the race's riders, the player's last; the grandpa watches
     /// them. Returns true.

@@ -1,6 +1,7 @@
 #include "scenery/AudioClipsManager.hpp"
 
 #include "platform/audio/AudioSource.hpp"
+#include "platform/core/References.hpp"
 
 namespace scenery {
 
@@ -22,6 +23,12 @@ void AudioClipsManager::playUpgrade01()
     if (upgrade01 != nullptr) {
         upgrade01->play();
     }
+}
+
+void AudioClipsManager::references(platform::References& refs) const
+{
+    refs.required("click01", click01);
+    refs.required("upgrade01", upgrade01);
 }
 
 } // namespace scenery

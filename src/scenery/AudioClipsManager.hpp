@@ -12,6 +12,9 @@ namespace scenery {
 /// can also be called by name from controls and clips.
 class AudioClipsManager : public platform::Component {
   public:
+    /// The references the scene builder wires (see platform::References).
+    void references(platform::References& refs) const override;
+
     AudioClipsManager();
 
     /// Plays `click01`.

@@ -2,6 +2,7 @@
 
 #include "platform/anim/Animator.hpp"
 #include "platform/core/Object.hpp"
+#include "platform/core/References.hpp"
 
 namespace scenery {
 
@@ -135,6 +136,14 @@ void ComplimentManager::animatorComplimet02End()
     if (animator != nullptr) {
         animator->setBool("compliment02FL", false);
     }
+}
+
+void ComplimentManager::references(platform::References& refs) const
+{
+    refs.required("compliment01text01Obj", compliment01text01Obj);
+    refs.required("compliment01text02Obj", compliment01text02Obj);
+    refs.required("compliment02text01Obj", compliment02text01Obj);
+    refs.required("compliment02text02Obj", compliment02text02Obj);
 }
 
 } // namespace scenery

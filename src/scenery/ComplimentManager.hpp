@@ -22,6 +22,9 @@ namespace scenery {
 /// race screen. They live from `resetCollisionCounter` at a race's start to the next one.
 class ComplimentManager : public platform::Component {
   public:
+    /// The references the scene builder wires (see platform::References).
+    void references(platform::References& refs) const override;
+
     ComplimentManager();
     ~ComplimentManager() override;
 

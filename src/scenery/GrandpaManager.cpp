@@ -1,6 +1,7 @@
 #include "scenery/GrandpaManager.hpp"
 
 #include "platform/core/Object.hpp"
+#include "platform/core/References.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/render/SpriteSheet.hpp"
@@ -146,6 +147,19 @@ void GrandpaManager::lookAtTarget()
     maxEyeDistanceDelta = eyeSpeed * scene().time().deltaTime;
     eyesObj->setLocalPosition(
         moveTowards(eyesObj->localPosition(), targetEyePosition, maxEyeDistanceDelta));
+}
+
+void GrandpaManager::references(platform::References& refs) const
+{
+    refs.required("grandpaAtlas", grandpaAtlas);
+    refs.required("eyeBckrObj", eyeBckrObj);
+    refs.required("eyesObj", eyesObj);
+    refs.required("eyeLObj", eyeLObj);
+    refs.required("eyeRObj", eyeRObj);
+    refs.required("eyebrownLObj", eyebrownLObj);
+    refs.required("eyebrownRObj", eyebrownRObj);
+    refs.required("bodyObj", bodyObj);
+    refs.required("eyelidsObj", eyelidsObj);
 }
 
 } // namespace scenery

@@ -28,6 +28,9 @@ namespace scenery {
 /// computer rider).
 class GrandpaManager : public platform::Component {
   public:
+    /// The references the scene builder wires (see platform::References).
+    void references(platform::References& refs) const override;
+
     /// Puts the sheet's pictures on the parts and collects the eyelid frames brQ1..brQ5.
     void start() override;
     /// Blink, look, target change, in that order.

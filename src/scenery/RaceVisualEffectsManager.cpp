@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioSource.hpp"
 #include "platform/core/Object.hpp"
+#include "platform/core/References.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/particles/ParticleSystem.hpp"
 #include "platform/render/Camera.hpp"
@@ -194,6 +195,16 @@ void RaceVisualEffectsManager::playFinishLineEffect()
     if (fireWorks01 != nullptr) {
         fireWorks01->play();
     }
+}
+
+void RaceVisualEffectsManager::references(platform::References& refs) const
+{
+    refs.required("MetaParticleEffectLeftObj", MetaParticleEffectLeftObj);
+    refs.required("MetaParticleEffectRightObj", MetaParticleEffectRightObj);
+    refs.required("MetaCameraObj", MetaCameraObj);
+    refs.required("textTimeDifferenceaObj", textTimeDifferenceaObj);
+    refs.required("RaceInterfaceObj", RaceInterfaceObj);
+    refs.required("fireWorks01", fireWorks01);
 }
 
 } // namespace scenery

@@ -29,6 +29,9 @@ namespace scenery {
 /// it. The component's object must stay on: the sequence that ends the slow motion is its own.
 class RaceVisualEffectsManager : public platform::Component {
   public:
+    /// The references the scene builder wires (see platform::References).
+    void references(platform::References& refs) const override;
+
     /// The slow motion's time scale.
     static constexpr float slowMotionTimeScale = 0.025f;
     /// The physics step after a slow motion, seconds.

@@ -3,6 +3,7 @@
 #include "platform/anim/Animator.hpp"
 #include "platform/core/Object.hpp"
 #include "platform/core/Random.hpp"
+#include "platform/core/References.hpp"
 #include "platform/render/SpriteSheet.hpp"
 #include "platform/ui/Image.hpp"
 
@@ -72,6 +73,13 @@ void TransitionBananasManager::animatorEndBigBananaTransistor()
         animator->setBool("bigBananasTransitionFL", false);
     }
     object().setActive(false);
+}
+
+void TransitionBananasManager::references(platform::References& refs) const
+{
+    refs.required("bigBananasAtlas", bigBananasAtlas);
+    refs.required("bigBananasObj", bigBananasObj);
+    refs.required("animator", animator);
 }
 
 } // namespace scenery

@@ -22,6 +22,9 @@ namespace scenery {
 /// `animatorEndBigBananaTransistor` by name at its end.
 class TransitionBananasManager : public platform::Component {
   public:
+    /// The references the scene builder wires (see platform::References).
+    void references(platform::References& refs) const override;
+
     /// The eight pictures, in the order the children of `bigBananasObj` first show them.
     static constexpr std::array<std::string_view, 8> bigBananasSpriteNames{
         "bigBlue",  "bigBrown", "bigDark",   "bigDarkBrown",

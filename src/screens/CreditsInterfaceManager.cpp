@@ -1,6 +1,7 @@
 #include "screens/CreditsInterfaceManager.hpp"
 
 #include "platform/anim/Animator.hpp"
+#include "platform/core/References.hpp"
 #include "screens/MainMenuManager.hpp"
 #include "screens/ObjectLinks.hpp"
 
@@ -63,6 +64,15 @@ void CreditsInterfaceManager::btnOnOtherOptionClick()
     if (btnOnOtherOptionCountClick >= tapsToReveal) {
         setActive(btnOnOtherOptionObj, true);
     }
+}
+
+void CreditsInterfaceManager::references(platform::References& refs) const
+{
+    refs.required("animator", animator);
+    refs.required("topGroundObj", topGroundObj);
+    refs.required("MainMenuObj", MainMenuObj);
+    // The options screen's hidden button; until it exists the tap counter switches nothing on.
+    refs.optional("btnOnOtherOptionObj", btnOnOtherOptionObj);
 }
 
 } // namespace screens

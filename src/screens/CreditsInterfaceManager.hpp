@@ -19,6 +19,9 @@ namespace screens {
 /// `animatorHideEnd`). Main thread only.
 class CreditsInterfaceManager : public platform::Component {
   public:
+    /// The references the scene builder wires (see platform::References).
+    void references(platform::References& refs) const override;
+
     CreditsInterfaceManager();
 
     /// Opens the credits with the tap count at 0.

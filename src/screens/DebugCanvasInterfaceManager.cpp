@@ -1,5 +1,6 @@
 #include "screens/DebugCanvasInterfaceManager.hpp"
 
+#include "platform/core/References.hpp"
 #include "platform/ui/Text.hpp"
 #include "screens/ObjectLinks.hpp"
 
@@ -17,6 +18,11 @@ void DebugCanvasInterfaceManager::setTxtDebug(const std::string& _txt, bool _cle
     if (txtDebug01 != nullptr) {
         txtDebug01->setText(txtDebugAll);
     }
+}
+
+void DebugCanvasInterfaceManager::references(platform::References& refs) const
+{
+    refs.required("txtDebug01Obj", txtDebug01Obj);
 }
 
 } // namespace screens

@@ -15,6 +15,9 @@ namespace screens {
 /// Main thread only.
 class DebugCanvasInterfaceManager : public platform::Component {
   public:
+    /// The references the scene builder wires (see platform::References).
+    void references(platform::References& refs) const override;
+
     /// Adds `_txt` as a new line, after emptying the text first when `_clearFL`; the first line
     /// follows an empty one.
     void setTxtDebug(const std::string& _txt, bool _clearFL);

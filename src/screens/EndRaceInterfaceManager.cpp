@@ -1,6 +1,7 @@
 #include "screens/EndRaceInterfaceManager.hpp"
 
 #include "platform/audio/AudioSource.hpp"
+#include "platform/core/References.hpp"
 
 #include "platform/anim/Animator.hpp"
 #include "platform/core/Object.hpp"
@@ -316,6 +317,35 @@ void EndRaceInterfaceManager::animatorRecordInfoEnd()
     if (animator != nullptr) {
         animator->setBool("recordEndRaceFL", false);
     }
+}
+
+void EndRaceInterfaceManager::references(platform::References& refs) const
+{
+    refs.required("lvlNrInterfaceObj", lvlNrInterfaceObj);
+    refs.required("raceInterfaceObj", raceInterfaceObj);
+    refs.required("gameMngrObj", gameMngrObj);
+    refs.required("topgroundObj", topgroundObj);
+    refs.required("timeRaceInfoMinuteObj", timeRaceInfoMinuteObj);
+    refs.required("timeRaceInfoSecondObj", timeRaceInfoSecondObj);
+    refs.required("timeRaceInfoMilliObj", timeRaceInfoMilliObj);
+    refs.required("timeLapInfoMinuteObj", timeLapInfoMinuteObj);
+    refs.required("timeLapInfoSecondObj", timeLapInfoSecondObj);
+    refs.required("timeLapInfoMilliObj", timeLapInfoMilliObj);
+    refs.required("textMoneyHwMnObj", textMoneyHwMnObj);
+    refs.required("textNoPrizeObj", textNoPrizeObj);
+    refs.required("animator", animator);
+    refs.required("textPlaceObj", textPlaceObj);
+    refs.required("progressDataObj", progressDataObj);
+    refs.required("recordTextRecordObj", recordTextRecordObj);
+    refs.required("recordTextBestLapLvlObj", recordTextBestLapLvlObj);
+    refs.required("recordTextBestLapEverObj", recordTextBestLapEverObj);
+    refs.required("recordTextBestRaceLvlObj", recordTextBestRaceLvlObj);
+    refs.required("recordTextBestRaceFoeObj", recordTextBestRaceFoeObj);
+    refs.required("restartBtnObj", restartBtnObj);
+    refs.required("nextBtnTextObj", nextBtnTextObj);
+    refs.required("transitionBananasObj", transitionBananasObj);
+    refs.required("victorySound", victorySound);
+    refs.required("failSound", failSound);
 }
 
 } // namespace screens

@@ -35,6 +35,9 @@ namespace screens {
 /// ends in `animatorShowCashForAdEnd`). Main thread only.
 class EndRaceInterfaceManager : public platform::Component, public race::EndRaceScreen {
   public:
+    /// The references the scene builder wires (see platform::References).
+    void references(platform::References& refs) const override;
+
     EndRaceInterfaceManager();
 
     void start() override;

@@ -3,6 +3,7 @@
 #include "platform/anim/Animator.hpp"
 #include "platform/audio/AudioDevice.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/core/References.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/render/SpriteSheet.hpp"
 #include "platform/ui/Image.hpp"
@@ -468,6 +469,26 @@ void LvlNrInterfaceManager::animatorLeaderboardsErrorEnd()
     if (animator != nullptr) {
         animator->setBool("leaderboardErrorFL", false);
     }
+}
+
+void LvlNrInterfaceManager::references(platform::References& refs) const
+{
+    refs.required("animator", animator);
+    refs.required("mainMenuInterfaceObj", mainMenuInterfaceObj);
+    refs.required("playerDataObj", playerDataObj);
+    refs.required("nrLvlTextObj", nrLvlTextObj);
+    refs.required("gameMngrObj", gameMngrObj);
+    refs.required("textMoneyObj", textMoneyObj);
+    refs.required("upgradesObj", upgradesObj);
+    refs.required("preLvlBtn", preLvlBtn);
+    refs.required("nextLvlBtn", nextLvlBtn);
+    refs.required("topGroundObj", topGroundObj);
+    refs.required("statisticsInterfaceObj", statisticsInterfaceObj);
+    refs.required("soundBtnAtlas", soundBtnAtlas);
+    refs.required("soundBtnObj", soundBtnObj);
+    refs.required("bumniBtnObj", bumniBtnObj);
+    refs.required("lookAllInOneLvlNrInterfaceAtlas", lookAllInOneLvlNrInterfaceAtlas);
+    refs.required("transitionBananasObj", transitionBananasObj);
 }
 
 } // namespace screens

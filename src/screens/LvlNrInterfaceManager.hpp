@@ -42,6 +42,9 @@ class StatisticsInterfaceManager;
 /// only.
 class LvlNrInterfaceManager : public platform::Component {
   public:
+    /// The references the scene builder wires (see platform::References).
+    void references(platform::References& refs) const override;
+
     LvlNrInterfaceManager();
 
     /// Reads the current track, the selected level, its range and the money from the store.

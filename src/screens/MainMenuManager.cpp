@@ -3,6 +3,7 @@
 #include "platform/anim/Animator.hpp"
 #include "platform/audio/AudioDevice.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/core/References.hpp"
 #include "platform/core/Scene.hpp"
 #include "playerdata/PlayerData.hpp"
 #include "race/RaceInterfaceManager.hpp"
@@ -96,6 +97,16 @@ void MainMenuManager::animatorEndStartBtn()
 void MainMenuManager::appQuit()
 {
     scene().requestQuit();
+}
+
+void MainMenuManager::references(platform::References& refs) const
+{
+    refs.required("animator", animator);
+    refs.required("raceInterfaceObj", raceInterfaceObj);
+    refs.required("lvlNrInterfaceObj", lvlNrInterfaceObj);
+    refs.required("topgroundObj", topgroundObj);
+    refs.required("playerDataObj", playerDataObj);
+    refs.required("creditsInterfaceObj", creditsInterfaceObj);
 }
 
 } // namespace screens

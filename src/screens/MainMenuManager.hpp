@@ -21,6 +21,9 @@ namespace screens {
 /// "startBtnFL" (leaving clip, ends in `animatorEndStartBtn`). Main thread only.
 class MainMenuManager : public platform::Component {
   public:
+    /// The references the scene builder wires (see platform::References).
+    void references(platform::References& refs) const override;
+
     MainMenuManager();
 
     /// Applies the all-sound option and shows the menu.

@@ -2,6 +2,7 @@
 
 #include "platform/anim/Animator.hpp"
 #include "platform/audio/AudioDevice.hpp"
+#include "platform/core/References.hpp"
 #include "platform/core/Scene.hpp"
 #include "playerdata/PlayerData.hpp"
 #include "race/AdvManager.hpp"
@@ -108,6 +109,18 @@ void PauseInterfaceManager::leaveRace()
     if (auto* races = componentOf<race::GameMngr>(gameMngrObj)) {
         races->forceEndLvl();
     }
+}
+
+void PauseInterfaceManager::references(platform::References& refs) const
+{
+    refs.required("lvlNrInterfaceObj", lvlNrInterfaceObj);
+    refs.required("raceInterfaceObj", raceInterfaceObj);
+    refs.required("gameMngrObj", gameMngrObj);
+    refs.required("playerDataObj", playerDataObj);
+    refs.required("topgroundObj", topgroundObj);
+    refs.required("animator", animator);
+    refs.required("tutorialInterfaceObj", tutorialInterfaceObj);
+    refs.required("transitionBananasObj", transitionBananasObj);
 }
 
 } // namespace screens

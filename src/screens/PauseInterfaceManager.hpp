@@ -20,6 +20,9 @@ namespace screens {
 /// `animatorEndRestartBtn`). Main thread only.
 class PauseInterfaceManager : public platform::Component {
   public:
+    /// The references the scene builder wires (see platform::References).
+    void references(platform::References& refs) const override;
+
     PauseInterfaceManager();
 
     /// Mutes (`_FL`) or unmutes the game, but only while the all-sound option is on: with all

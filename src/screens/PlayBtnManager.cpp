@@ -2,6 +2,7 @@
 
 #include "platform/anim/Animator.hpp"
 #include "platform/core/Object.hpp"
+#include "platform/core/References.hpp"
 
 namespace screens {
 
@@ -24,6 +25,11 @@ void PlayBtnManager::animatorEndHideBtn()
         animator->setBool("hideFL", false);
     }
     object().setActive(false);
+}
+
+void PlayBtnManager::references(platform::References& refs) const
+{
+    refs.required("animator", animator);
 }
 
 } // namespace screens

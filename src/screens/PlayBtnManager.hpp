@@ -13,6 +13,9 @@ namespace screens {
 /// clip ends in `animatorEndHideBtn`. Main thread only.
 class PlayBtnManager : public platform::Component {
   public:
+    /// The references the scene builder wires (see platform::References).
+    void references(platform::References& refs) const override;
+
     PlayBtnManager();
 
     /// Switches the play button on and starts its leaving clip.

@@ -1,5 +1,6 @@
 #include "screens/StatisticsInterfaceManager.hpp"
 
+#include "platform/core/References.hpp"
 #include "platform/ui/Text.hpp"
 #include "playerdata/PlayerData.hpp"
 #include "playerdata/ProgressDataManager.hpp"
@@ -139,6 +140,23 @@ void StatisticsInterfaceManager::updateRaceRecNrOppTitleText()
     const std::int32_t lvl = playerDataMgr->getActualLvl();
     const std::int32_t opponents = lvl % 10 == 0 ? 10 : lvl % 10;
     write(raceRecNrOppTitleText, "best race " + std::to_string(opponents) + " foe");
+}
+
+void StatisticsInterfaceManager::references(platform::References& refs) const
+{
+    refs.required("statisticsPanelObj", statisticsPanelObj);
+    refs.required("textNrLvlObj", textNrLvlObj);
+    refs.required("textPrizeObj", textPrizeObj);
+    refs.required("lapRecEverTextObj", lapRecEverTextObj);
+    refs.required("lapRecThisLvlObj", lapRecThisLvlObj);
+    refs.required("raceRecThisLvlObj", raceRecThisLvlObj);
+    refs.required("raceRecNrOppObj", raceRecNrOppObj);
+    refs.required("raceRecNrOppTitleObj", raceRecNrOppTitleObj);
+    refs.required("textWonAfterCountLvlInfoObj", textWonAfterCountLvlInfoObj);
+    refs.required("textWonAfterCountLvlInfoShadowObj", textWonAfterCountLvlInfoShadowObj);
+    refs.required("tapForLvlInfoObj", tapForLvlInfoObj);
+    refs.required("progressDataObj", progressDataObj);
+    refs.required("playerDataObj", playerDataObj);
 }
 
 } // namespace screens

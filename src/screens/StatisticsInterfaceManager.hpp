@@ -23,6 +23,9 @@ namespace screens {
 /// and the hint are the objects it switches. Main thread only.
 class StatisticsInterfaceManager : public platform::Component {
   public:
+    /// The references the scene builder wires (see platform::References).
+    void references(platform::References& refs) const override;
+
     /// Fills the texts, then closes the panel.
     void start() override;
 

@@ -1,5 +1,6 @@
 #include "screens/TutorialInterfaceManager.hpp"
 
+#include "platform/core/References.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/ui/Text.hpp"
 #include "screens/ObjectLinks.hpp"
@@ -74,6 +75,15 @@ void TutorialInterfaceManager::tutorialSetOff()
     setActive(page2Obj, false);
     object().setActive(false);
     scene().time().timeScale = 1.0f;
+}
+
+void TutorialInterfaceManager::references(platform::References& refs) const
+{
+    refs.required("backgroundObj", backgroundObj);
+    refs.required("page1Obj", page1Obj);
+    refs.required("page2Obj", page2Obj);
+    refs.required("txtPage1Line1Obj", txtPage1Line1Obj);
+    refs.required("txtPage1Line2Obj", txtPage1Line2Obj);
 }
 
 } // namespace screens

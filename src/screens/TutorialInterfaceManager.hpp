@@ -18,6 +18,9 @@ namespace screens {
 /// run of the game, whatever the track; the flag is not stored. Main thread only.
 class TutorialInterfaceManager : public platform::Component, public race::TutorialScreen {
   public:
+    /// The references the scene builder wires (see platform::References).
+    void references(platform::References& refs) const override;
+
     /// Called by the race manager when it loads level 1; `_nrTrack` counts from 0. Only the
     /// first call of a run shows anything.
     void tutorialSetOn(std::int32_t _nrTrack) override;

@@ -11,6 +11,7 @@
 namespace platform {
 
 class Object;
+class References;
 class Scene;
 
 /// A piece of behaviour attached to one scene object. The object owns its components; a
@@ -51,6 +52,9 @@ class Component {
 
     /// Lower runs first among the starts pending in one frame.
     virtual int startOrder() const { return 0; }
+
+    /// Lists the references the scene builder wires into this component (see References).
+    virtual void references(References& refs) const { (void)refs; }
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool on) { enabled_ = on; }
