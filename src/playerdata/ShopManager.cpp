@@ -85,6 +85,9 @@ void ShopManager::setOnLvlInterfaceStuff(bool _FL)
           tapForLvlInfoImageObj, tapBumniForMoreStuffImageObj, trackBtnObj, statisticsBtnObj}) {
         show(o, _FL);
     }
+    for (platform::Object* o : moreLvlInterfaceObjs) {
+        show(o, _FL);
+    }
     setOnShopStuff(!_FL);
 }
 

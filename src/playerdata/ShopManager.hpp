@@ -60,6 +60,9 @@ class ShopManager : public platform::Component {
     /// The statistics toggle: its panel belongs to the level content, so it goes with it.
     platform::Object* statisticsBtnObj = nullptr;
     platform::Object* backgroundShopImgObj = nullptr;
+    /// Further level content that gives way to the shop, added by the parts of the game that put
+    /// their buttons on the level screen (the leaderboard button ...).
+    std::vector<platform::Object*> moreLvlInterfaceObjs;
     /// A reset button; nothing here touches it.
     platform::Object* developResetBtnObj = nullptr;
 

@@ -7,6 +7,7 @@
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/EscapeControl.hpp"
 #include "platform/ui/Image.hpp"
+#include "playerdata/ShopManager.hpp"
 #include "scene/ScreenKit.hpp"
 #include "scene/ScreenParts.hpp"
 #include "screens/GooglePlayGameManager.hpp"
@@ -14,6 +15,7 @@
 #include "screens/LeaderboardInterfaceManager.hpp"
 #include "screens/LeaderboardOnlineManager.hpp"
 #include "screens/LvlNrInterfaceManager.hpp"
+#include "screens/ObjectLinks.hpp"
 
 #include <array>
 #include <string>
@@ -77,6 +79,10 @@ void addLevelButton(const ScreenContext& context, screens::LOMgr& manager)
                                       {40.0f, 40.0f, 0.0f}, 0.6f);
     error.setRaycastTarget(false);
     error.object().setActive(false);
+    // The button is level content: the shop takes its place.
+    if (auto* shop = screens::componentOf<playerdata::ShopManager>(levelMgr.shopObj)) {
+        shop->moreLvlInterfaceObjs.push_back(&group);
+    }
     // The level screen covers its controls during transitions; the button lies above that
     // cover otherwise, so it is put back under it.
     if (levelMgr.topGroundObj != nullptr) {

@@ -362,3 +362,24 @@ TEST_F(LeaderboardScene, TheSecondPathLightsItsLampsAndSendsOne)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LeaderboardScene, TheButtonMakesWayForTheShop)
+{
+    openLevelScreen();
+    EXPECT_TRUE(shown("LvlNrInterface/leaderboardGroup"));
+    ASSERT_EQ(press("LvlNrInterface/bumniGroup/bumniBtn"), "");
+    ASSERT_TRUE(runUntil([&] {
+        return shown("LvlNrInterface/ShopInterface") && !shown("LvlNrInterface/topGround");
+    }));
+    EXPECT_FALSE(shown("LvlNrInterface/leaderboardGroup"));
+    ASSERT_EQ(press("LvlNrInterface/topBar/backBtn"), "");
+    ASSERT_TRUE(runUntil([&] {
+        return !shown("LvlNrInterface/ShopInterface") && !shown("LvlNrInterface/topGround");
+    }));
+    EXPECT_TRUE(shown("LvlNrInterface/leaderboardGroup"));
+    EXPECT_EQ(press(button), "");
+}
+
+} // namespace
