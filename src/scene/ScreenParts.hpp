@@ -31,6 +31,9 @@ void buildLevelScreen(const ScreenContext& context);
 void buildEndRace(const ScreenContext& context);
 void buildPause(const ScreenContext& context);
 void buildTutorial(const ScreenContext& context);
+void buildTrophyMap(const ScreenContext& context);
+void buildAward(const ScreenContext& context);
+void buildOptions(const ScreenContext& context);
 void buildDebugCanvas(const ScreenContext& context);
 /// The rewarded videos' manager ("Advertisement") and the house-ad card ("AdInterface").
 void buildAdInterface(const ScreenContext& context);

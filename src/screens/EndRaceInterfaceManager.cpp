@@ -14,6 +14,7 @@
 #include "race/MiddleBellManager.hpp"
 #include "race/RaceInterfaceManager.hpp"
 #include "screens/AdvBtnManagerEndRace.hpp"
+#include "screens/AnimationInformationInterfaceManager.hpp"
 #include "screens/LvlNrInterfaceManager.hpp"
 #include "screens/ObjectLinks.hpp"
 
@@ -272,8 +273,11 @@ void EndRaceInterfaceManager::animatorEndDisappear()
         showAnimationInformationFL = false;
         playerdata::PlayerData* data =
             progress() != nullptr ? progressDataMgr->getPlayerData() : nullptr;
-        if (showAnmiationInformation && data != nullptr) {
-            showAnmiationInformation(data->getMaxLvl());
+        auto* award =
+            componentOf<AnimationInformationInterfaceManager>(animationInformationInterfaceObj);
+        if (award != nullptr && data != nullptr) {
+            award->object().setActive(true);
+            award->showAnmiationInformation(data->getMaxLvl());
             return;
         }
     }
@@ -346,6 +350,7 @@ void EndRaceInterfaceManager::references(platform::References& refs) const
     refs.required("transitionBananasObj", transitionBananasObj);
     refs.required("victorySound", victorySound);
     refs.required("failSound", failSound);
+    refs.required("animationInformationInterfaceObj", animationInformationInterfaceObj);
 }
 
 } // namespace screens

@@ -115,10 +115,9 @@ class EndRaceInterfaceManager : public platform::Component, public race::EndRace
     platform::AudioSource* failSound = nullptr;
     /// The till that rings as a video's cash is paid; may be null.
     platform::AudioSource* cashSound = nullptr;
-    /// Opens the award screen for the new highest level (it returns to the level screen when it
-    /// closes); empty until the game has an award screen, and then the level screen follows
-    /// directly.
-    std::function<void(std::int32_t)> showAnmiationInformation;
+    /// The award screen (`AnimationInformationInterfaceManager`), opened for the new highest
+    /// level after a race that passed a tenth level; it returns to the level screen.
+    platform::Object* animationInformationInterfaceObj = nullptr;
 
   private:
     playerdata::ProgressDataManager* progress();
