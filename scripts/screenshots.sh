@@ -91,7 +91,7 @@ press playBtn
 until RaceInterface 5
 autopilot on
 until EndRaceInterface 180
-wait 1.5
+wait 2.5
 screenshot $out/end-race-cash-offer.png
 quit
 SCRIPT
