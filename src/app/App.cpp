@@ -25,6 +25,7 @@
 #include "platform/store/InstanceLock.hpp"
 #include "platform/store/SaveStoreOpener.hpp"
 #include "scene/TrackData.hpp"
+#include "services/HouseAdService.hpp"
 
 #include <cstdio>
 #include <cstdlib>
@@ -191,6 +192,11 @@ int runApp(int argc, char** argv)
     context.gameServices = services.services.get();
     context.startupMessage =
         store.playerMessage.empty() ? services.playerMessage : store.playerMessage;
+    // Headless runs start many races: without a word they never stop at a video.
+    const std::string adsMode = options.ads.value_or(options.headless ? "none" : "ready");
+    ::services::HouseAdService ads(::services::HouseAdService::parseMode(adsMode).value_or(
+        ::services::HouseAdService::Mode::None));
+    context.ads = &ads;
 
     scene::GameSetup setup;
     setup.raceTrack = options.raceTrack;
