@@ -10,6 +10,8 @@
 #include "platform/ui/Image.hpp"
 #include "scene/ScreenKit.hpp"
 #include "scene/ScreenParts.hpp"
+#include "scenery/AudioClipsManager.hpp"
+#include "screens/AdvBtnManagerEndRace.hpp"
 #include "screens/EndRaceInterfaceManager.hpp"
 
 #include <array>
@@ -26,30 +28,53 @@ using platform::Vec3;
 /// bottom; between them the race shows through the dim layer.
 constexpr Vec3 panelHome{0.0f, 200.0f, 0.0f};
 constexpr Vec3 panelIn{0.0f, -300.0f, 0.0f};
+/// Below the canvas, where the card waits out the finish.
+constexpr Vec3 panelAway{0.0f, -1500.0f, 0.0f};
+/// Game seconds from the player's finish to the card's flight in: the finish burst (0.225 s)
+/// and the fireworks play first, and in a close finish the photo finish (0.05625 s of game
+/// time, 2.25 s of real time) is over well before, since the clip waits in game time too.
+constexpr float showDelay = 1.2f;
 /// The record card's centre, from the result card's.
 constexpr Vec3 recordCardAt{0.0f, -415.0f, 0.0f};
 constexpr Vec3 recordSlotLap = recordCardAt + Vec3{0.0f, 10.0f, 0.0f};
 constexpr Vec3 recordSlotRace = recordCardAt + Vec3{0.0f, -55.0f, 0.0f};
 constexpr float buttonsY = -430.0f;
 constexpr float dimAlpha = 0.55f;
+/// The cash-for-video button stands right of the next button, where the restart button stands
+/// on the left.
+constexpr Vec3 adButtonAt{255.0f, buttonsY, 0.0f};
+constexpr Vec3 cashPaidAt{255.0f, buttonsY + 20.0f, 0.0f};
 
 void addClips(platform::Animator& animator)
 {
     animator.addClip(
-        platform::ClipBuilder("endRaceShow", 0.7f)
-            .alpha("dim", tween(0.0f, 0.25f, 0.0f, dimAlpha))
-            .scale("panel", tween(0.0f, 0.45f, uniform(0.2f), uniform(1.0f), Ease::OutBack))
-            .position("panel", tween(0.0f, 0.45f, panelIn, panelHome))
-            .scale("panel/textPlace",
-                   tween(0.35f, 0.65f, uniform(1.5f), uniform(1.0f), Ease::OutBack))
+        platform::ClipBuilder("endRaceShow", showDelay + 0.7f)
+            .alpha("dim", then(platform::Keys<float>{{0.0f, 0.0f}},
+                               tween(showDelay, showDelay + 0.25f, 0.0f, dimAlpha)))
+            .scale("panel", then(platform::Keys<Vec3>{{0.0f, uniform(0.2f)}},
+                                 tween(showDelay, showDelay + 0.45f, uniform(0.2f), uniform(1.0f),
+                                       Ease::OutBack)))
+            .position("panel",
+                      then(platform::Keys<Vec3>{{0.0f, panelAway}, {showDelay - 0.001f, panelAway}},
+                           tween(showDelay, showDelay + 0.45f, panelIn, panelHome)))
+            .scale("panel/textPlace", then(platform::Keys<Vec3>{{0.0f, uniform(1.5f)}},
+                                           tween(showDelay + 0.35f, showDelay + 0.65f,
+                                                 uniform(1.5f), uniform(1.0f), Ease::OutBack)))
             // The records fly in with their own clip, raised halfway through this one.
             .scale("panel/recordTextRecord", {{0.0f, uniform(0.0f)}})
             .scale("panel/recordLapSlot", {{0.0f, uniform(0.0f)}})
             .scale("panel/recordRaceSlot", {{0.0f, uniform(0.0f)}})
-            .scale("nextBtn", tween(0.35f, 0.6f, uniform(0.0f), uniform(1.0f), Ease::OutBack))
-            .scale("restartBtn", tween(0.42f, 0.67f, uniform(0.0f), uniform(1.0f), Ease::OutBack))
-            .event(0.5f, "animatorRecordInfoStart")
-            .event(0.7f, "animatorEndShowEndRace")
+            .scale("nextBtn", then(platform::Keys<Vec3>{{0.0f, uniform(0.0f)}},
+                                   tween(showDelay + 0.35f, showDelay + 0.6f, uniform(0.0f),
+                                         uniform(1.0f), Ease::OutBack)))
+            .scale("restartBtn", then(platform::Keys<Vec3>{{0.0f, uniform(0.0f)}},
+                                      tween(showDelay + 0.42f, showDelay + 0.67f, uniform(0.0f),
+                                            uniform(1.0f), Ease::OutBack)))
+            .scale("adBtnEndRace", then(platform::Keys<Vec3>{{0.0f, uniform(0.0f)}},
+                                        tween(showDelay + 0.5f, showDelay + 0.75f, uniform(0.0f),
+                                              uniform(1.0f), Ease::OutBack)))
+            .event(showDelay + 0.5f, "animatorRecordInfoStart")
+            .event(showDelay + 0.7f, "animatorEndShowEndRace")
             .build());
     animator.addClip(
         platform::ClipBuilder("endRaceRecordInfo", 1.0f)
@@ -69,6 +94,8 @@ void addClips(platform::Animator& animator)
             .scale("panel", tween(0.0f, 0.3f, uniform(1.0f), uniform(0.0f), Ease::InBack))
             .scale("nextBtn", tween(0.0f, 0.2f, uniform(1.0f), uniform(0.0f), Ease::InBack))
             .scale("restartBtn", tween(0.0f, 0.2f, uniform(1.0f), uniform(0.0f), Ease::InBack))
+            .scale("adBtnEndRace", tween(0.0f, 0.2f, uniform(1.0f), uniform(0.0f), Ease::InBack))
+            .scale("cashHwMnOKText", tween(0.0f, 0.2f, uniform(1.0f), uniform(0.0f), Ease::InBack))
             .alpha("dim", tween(0.2f, 0.4f, dimAlpha, 0.0f, Ease::Linear))
             .event(0.4f, "animatorEndDisappear")
             .build());
@@ -79,6 +106,26 @@ void addClips(platform::Animator& animator)
                         tween(0.6f, 1.2f, uniform(1.08f), uniform(1.0f), Ease::InOutSine)))
             .loop()
             .build());
+    // The paid cash jumps out where the button was and settles a little higher.
+    animator.addClip(
+        platform::ClipBuilder("endRaceCashForAd", 1.0f)
+            .scale("cashHwMnOKText",
+                   then(tween(0.0f, 0.3f, uniform(0.0f), uniform(1.35f), Ease::OutBack),
+                        tween(0.3f, 0.6f, uniform(1.35f), uniform(1.0f))))
+            .position("cashHwMnOKText", tween(0.0f, 0.6f, adButtonAt, cashPaidAt))
+            .rotation("cashHwMnOKText", {{0.0f, -12.0f}, {0.3f, 6.0f}, {0.55f, 0.0f}})
+            .colour("cashHwMnOKText", tween(0.0f, 1.0f, white, sun))
+            .event(1.0f, "animatorShowCashForAdEnd")
+            .build());
+    animator.addClip(
+        platform::ClipBuilder("endRaceAdIdle", 1.4f)
+            .scale("adBtnEndRace/adBtnArt",
+                   then(tween(0.0f, 0.7f, uniform(1.0f), uniform(1.07f), Ease::InOutSine),
+                        tween(0.7f, 1.4f, uniform(1.07f), uniform(1.0f), Ease::InOutSine)))
+            .loop()
+            .build());
+    animator.when("cashForAdFL", "endRaceCashForAd");
+    animator.always("endRaceAdIdle");
     animator.when("showEndRaceFL", "endRaceShow");
     animator.when("recordEndRaceFL", "endRaceRecordInfo");
     animator.when("disappearFL", "endRaceDisappear");
@@ -128,7 +175,11 @@ void buildResultCard(const ScreenContext& context, platform::Object& panel,
 {
     addImage(panel, "panelArt", context.ui->find("panelMedium"), {});
     addText(panel, "placeCaption", "YOUR PLACE", {0.0f, 205.0f, 0.0f}, onPanel(40));
-    addImage(panel, "placeIcon", context.ui->find("iconPlace"), {-125.0f, 108.0f, 0.0f}, 1.7f);
+    endRace.placeIconObj =
+        &addImage(panel, "placeIcon", context.ui->find("medalGold"), {-125.0f, 108.0f, 0.0f}, 1.7f)
+             .object();
+    endRace.placeMedals = {context.ui->find("medalGold"), context.ui->find("medalSilver"),
+                           context.ui->find("medalBronze"), context.ui->find("medalRibbon")};
     TextStyle place = headline(150);
     place.color = sun;
     place.box = {220.0f, 180.0f};
@@ -188,6 +239,40 @@ void buildRecordCard(const ScreenContext& context, platform::Object& panel,
     endRace.recordTextBestRaceFoeObj = &addRecordText(raceSlot, "recordTextBestRaceFoe", "");
 }
 
+/// The cash-for-video button with its offer under it, and the paid cash that takes its place
+/// after a finished video.
+void buildAdButton(const ScreenContext& context, platform::Object& root,
+                   screens::EndRaceInterfaceManager& endRace)
+{
+    platform::Object& button = addGroup(root, "adBtnEndRace", adButtonAt);
+    auto& manager = button.add<screens::AdvBtnManagerEndRace>();
+    platform::Image& art = addImage(button, "adBtnArt", context.ui->find("btnVideo"), {});
+    auto& press = button.add<platform::Button>();
+    press.setSize(art.size());
+    press.setOnClick([&manager, sounds = context.sounds] {
+        if (sounds != nullptr) {
+            sounds->playClick01();
+        }
+        manager.tapBtn();
+    });
+    platform::Object& offer = addGroup(button, "adOffer", {0.0f, -82.0f, 0.0f});
+    addImage(offer, "adOfferArt", context.ui->find("hudPill"), {}).setSize({150.0f, 52.0f});
+    TextStyle amount = headline(34);
+    amount.color = sun;
+    amount.box = {140.0f, 48.0f};
+    manager.textHwMnObj = &addText(offer, "textHwMnAd", "", {0.0f, 1.0f, 0.0f}, amount).object();
+    button.setActive(false);
+    endRace.advBtnObj = &button;
+
+    TextStyle paid = headline(56);
+    paid.box = {200.0f, 72.0f};
+    platform::Text& cash = addText(root, "cashHwMnOKText", "", cashPaidAt, paid);
+    addImage(cash.object(), "cashHwMnOKCoin", context.ui->find("iconCoin"), {0.0f, 62.0f, 0.0f},
+             0.8f);
+    cash.object().setActive(false);
+    manager.cashHwMnOKTextObj = &cash.object();
+}
+
 } // namespace
 
 void buildEndRace(const ScreenContext& context)
@@ -200,7 +285,7 @@ void buildEndRace(const ScreenContext& context)
 
     // The dim layer also keeps the touch off the race screen below.
     addRect(root, "dim", {0.0f, 0.0f, 0.0f, 0.0f}, platform::Canvas::size);
-    platform::Object& panel = addGroup(root, "panel", panelIn);
+    platform::Object& panel = addGroup(root, "panel", panelAway);
     buildResultCard(context, panel, endRace);
     buildRecordCard(context, panel, endRace);
 
@@ -220,6 +305,8 @@ void buildEndRace(const ScreenContext& context)
     endRace.restartBtnObj = &restart.object();
     root.add<platform::EscapeControl>().controls = {&next.object()};
 
+    buildAdButton(context, root, endRace);
+
     endRace.topgroundObj = &addTopGround(root, "topground");
     if (const platform::SynthClips* clips = context.scene.context().sounds) {
         const auto jingle = [&root](const char* name, const platform::SynthClips::Clip& clip) {
@@ -230,6 +317,7 @@ void buildEndRace(const ScreenContext& context)
         };
         endRace.victorySound = jingle("victorySound", clips->victory);
         endRace.failSound = jingle("failSound", clips->fail);
+        endRace.cashSound = jingle("cashSound", clips->cashRegister);
     }
     addClips(animator);
     root.setActive(false);

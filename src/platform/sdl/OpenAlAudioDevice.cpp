@@ -3,7 +3,7 @@
 #include "platform/audio/AudioClip.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/headless/NullAudioDevice.hpp"
-#include "platform/sdl/OggStream.hpp"
+#include "platform/audio/OggStream.hpp"
 #include "platform/sdl/OpenAlNative.hpp"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "platform/sdl/OggStream.hpp"
+#include "platform/audio/OggStream.hpp"
 
 #include "platform/core/Log.hpp"
 
