@@ -1,5 +1,6 @@
 #include "scene/GameSceneBuilder.hpp"
 
+#include "platform/ads/AdService.hpp"
 #include "platform/audio/AudioListener.hpp"
 #include "platform/core/References.hpp"
 #include "platform/core/Scene.hpp"
@@ -85,6 +86,11 @@ GameSceneRefs buildGameScene(platform::Scene& scene, const GameSetup& setup)
         };
         music.ducked = [=] { return shown(countingDown) || shown(endRace); };
         music.paused = [=] { return shown(pause); };
+        platform::Scene* game = &scene;
+        music.videoPlaying = [game] {
+            const platform::AdService* ads = game->context().ads;
+            return ads != nullptr && ads->isShowing();
+        };
         music.soundsAll = [&playerData] { return playerData.getOptSoundSoundsAll(); };
         music.musicOn = [&playerData] { return playerData.getOptSoundMusic(); };
         screens.endRaceInterfaceMgr->playSting = [&music](bool won) {

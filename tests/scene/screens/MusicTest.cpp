@@ -1,5 +1,6 @@
 #include "scene/screens/ScreensScene.hpp"
 
+#include "platform/ads/AdService.hpp"
 #include "platform/core/Object.hpp"
 #include "playerdata/PlayerData.hpp"
 #include "race/GameMngr.hpp"
@@ -86,6 +87,32 @@ TEST_F(Music, AStingIsPlayedInsteadOfTheJingleOnlyWhileTheMusicIsOn)
     EXPECT_LT(audio.musicGainTarget(), MusicManager::menuGain * 0.5f) << "ducked under it";
     playerData->setOptSoundMusic(false);
     EXPECT_FALSE(music.playSting(MusicManager::Sting::Loss));
+}
+
+/// A video that owns the screen for as long as the test says.
+struct VideoShowing : platform::AdService {
+    bool showing = false;
+    bool isReady() const override { return true; }
+    void show(const std::string&, platform::AdResultCallback) override {}
+    void update(platform::Scene&) override {}
+    bool isShowing() const override { return showing; }
+    void cancel() override { showing = false; }
+};
+
+TEST_F(Music, AVideoStopsTheMusicAndItComesBackAfterwards)
+{
+    VideoShowing video;
+    context.ads = &video;
+    frame();
+    EXPECT_EQ(audio.musicFile(), song("menu.ogg"));
+    video.showing = true;
+    frame();
+    EXPECT_TRUE(audio.musicFile().empty());
+    EXPECT_EQ(audio.musicGainTarget(), 0.0f);
+    video.showing = false;
+    frame();
+    EXPECT_EQ(audio.musicFile(), song("menu.ogg"));
+    context.ads = nullptr;
 }
 
 } // namespace
