@@ -1,9 +1,9 @@
 #include "platform/sdl/OpenAlAudioDevice.hpp"
 
 #include "platform/audio/AudioClip.hpp"
+#include "platform/audio/OggStream.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/headless/NullAudioDevice.hpp"
-#include "platform/audio/OggStream.hpp"
 #include "platform/sdl/OpenAlNative.hpp"
 
 #include <algorithm>
@@ -23,7 +23,12 @@ std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::open()
         return nullptr;
     }
     // OpenAL's own output limiter stays on behind ours, as the last guard of the sound card.
+#ifdef ALC_OUTPUT_LIMITER_SOFT
     const ALCint attributes[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
+#else
+    // The browser's audio has no such switch.
+    const ALCint attributes[] = {0};
+#endif
     native->context = alcCreateContext(native->device, attributes);
     if (native->context == nullptr) {
         Log::line("sound: OpenAL cannot make a context (error " +
