@@ -117,7 +117,7 @@ bool isShown(const nlohmann::json& dump, const std::string& suffix)
 /// A dump entry's world position minus another's, as a player would see the offset.
 platform::Vec2 offsetOf(const nlohmann::json& part, const nlohmann::json& from)
 {
-    const auto at = [](const nlohmann::json& o, int i) {
+    const auto at = [](const nlohmann::json& o, std::size_t i) {
         return o.value("position", nlohmann::json::array({0, 0, 0})).at(i).get<float>();
     };
     return {at(part, 0) - at(from, 0), at(part, 1) - at(from, 1)};
