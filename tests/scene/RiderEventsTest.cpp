@@ -2,6 +2,7 @@
 #include "platform/core/Contact.hpp"
 #include "platform/core/Object.hpp"
 #include "platform/core/Random.hpp"
+#include "platform/particles/ParticleSystem.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
 #include "race/BananaMotorManager.hpp"
 #include "race/BananaRaceData.hpp"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -205,6 +207,49 @@ TEST_F(RiderEvents, ALapADayIntoTheSessionIsTimedToTheMillisecond)
     const auto framesOf = [](int n) { return n * static_cast<double>(frameDt); };
     EXPECT_NEAR(player.getRaceData()->timeLastLap, framesOf(lapDone - startLine), 0.0005);
     EXPECT_NEAR(refs.screen.middleBellMgr->getBestTimeLap(), framesOf(lapDone - 1 - go), 0.0005);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RiderEvents, OnlyThePlayerWearsTheRingAndItsNitroBurnsBehindIt)
+{
+    platform::Random::seed(3);
+    load(0, 3);
+    runFor(0.1f);
+    for (std::size_t i = 0; i < riders.size(); ++i) {
+        const bool player = i + 1 == riders.size();
+        EXPECT_EQ(riders[i]->findChild("playerMarker")->activeInHierarchy(), player)
+            << riders[i]->name();
+    }
+    auto& flame = *riders.back()->findChild("nitroFlame")->get<platform::ParticleSystem>();
+    // Tap fast from the go: press and release every 0.05 s.
+    ASSERT_TRUE([&] {
+        for (int f = 0; f < 60 * 6 && !em(riders.back()).getOnFL(); ++f) {
+            frame();
+        }
+        return em(riders.back()).getOnFL();
+    }());
+    EXPECT_EQ(flame.particleCount(), 0) << "no flame before the nitro";
+    int most = 0;
+    for (int f = 0; f < 90; ++f) {
+        scene->input().beginFrame();
+        if (f % 3 == 0) {
+            scene->input().setTouchHeld((f / 3) % 2 == 0);
+        }
+        scene->runFrame(frameDt);
+        most = std::max(most, flame.particleCount());
+    }
+    EXPECT_GE(em(riders.back()).getNitroStep(), 6);
+    EXPECT_GT(most, 3) << "the nitro flame burns";
+    // Let go: the steps fall and the flame dies out.
+    scene->input().setTouchHeld(false);
+    for (int f = 0; f < 120; ++f) {
+        frame();
+    }
+    EXPECT_LT(em(riders.back()).getNitroStep(), 6);
+    EXPECT_EQ(flame.particleCount(), 0);
 }
 
 } // namespace
