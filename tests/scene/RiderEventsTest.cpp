@@ -253,3 +253,45 @@ TEST_F(RiderEvents, OnlyThePlayerWearsTheRingAndItsNitroBurnsBehindIt)
 }
 
 } // namespace
+
+namespace {
+
+/// Barrier contacts per lap of a lone computer rider at full engine power (3.9), counted per
+/// body, five laps for seeds 1 to 10 on each track: the figure the track shapes are judged by.
+/// A measurement, not a check: run it with --gtest_also_run_disabled_tests.
+TEST_F(RiderEvents, DISABLED_LoneFullPowerRiderBarrierContactsPerLap)
+{
+    for (int track = 0; track < 3; ++track) {
+        int contacts = 0;
+        int laps = 0;
+        for (std::uint64_t seed = 1; seed <= 10; ++seed) {
+            struct Game : RiderEvents {
+                void TestBody() override {}
+            } game;
+            platform::Random::seed(seed);
+            game.load(track, 10);
+            platform::Object* lone = game.riders.front();
+            for (platform::Object* r : game.riders) {
+                r->setActive(r == lone);
+            }
+            EnemyManager4& rider = em(lone);
+            race::BananaMotorManager& motor = *rider.getMotorMngr();
+            motor.enginePower = motor.enginePowerChange = motor.maxSpeed = 3.9f;
+            for (int f = 0; f < 60 * 240 && !rider.getRaceData()->endRaceFL; ++f) {
+                game.frame();
+                if (!rider.getOnFL()) {
+                    // The countdown runs on the race screen: start the lone rider by hand.
+                    game.refs.gameMngr->setOnAllCars();
+                }
+            }
+            for (platform::Object* o : game.counters.front()->contacts) {
+                contacts += o->tag() == "band" ? 1 : 0;
+            }
+            laps += rider.getRaceData()->actualNrLap;
+        }
+        std::printf("track %d: %d barrier contacts in %d laps, %.2f a lap\n", track, contacts, laps,
+                    laps > 0 ? static_cast<double>(contacts) / laps : 0.0);
+    }
+}
+
+} // namespace
