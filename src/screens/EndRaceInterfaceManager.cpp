@@ -10,9 +10,11 @@
 #include "platform/ui/Text.hpp"
 #include "playerdata/PlayerData.hpp"
 #include "playerdata/ProgressDataManager.hpp"
+#include "race/AdvManager.hpp"
 #include "race/GameMngr.hpp"
 #include "race/MiddleBellManager.hpp"
 #include "race/RaceInterfaceManager.hpp"
+#include "screens/AdvBtnManagerEndRace.hpp"
 #include "screens/AnimationInformationInterfaceManager.hpp"
 #include "screens/LvlNrInterfaceManager.hpp"
 #include "screens/ObjectLinks.hpp"
@@ -45,6 +47,13 @@ EndRaceInterfaceManager::EndRaceInterfaceManager()
     expose("animatorEndDisappear", [this] { animatorEndDisappear(); });
     expose("animatorRecordInfoStart", [this] { animatorRecordInfoStart(); });
     expose("animatorRecordInfoEnd", [this] { animatorRecordInfoEnd(); });
+    expose("animatorShowCashForAdEnd", [this] { animatorShowCashForAdEnd(); });
+}
+
+race::AdvManager* EndRaceInterfaceManager::advMgr()
+{
+    auto* races = componentOf<race::GameMngr>(gameMngrObj);
+    return races != nullptr ? races->getAdvMgr() : nullptr;
 }
 
 void EndRaceInterfaceManager::start()
@@ -105,14 +114,23 @@ void EndRaceInterfaceManager::setInfosText(std::int32_t _playerPlace, float _tim
 {
     updateTextTimer(_timeRace, timeRaceInfoMinuteObj, timeRaceInfoSecondObj, timeRaceInfoMilliObj);
     updateTextTimer(_timeBestLap, timeLapInfoMinuteObj, timeLapInfoSecondObj, timeLapInfoMilliObj);
+    // The level the race was really ridden on, which a race from the command line may not have
+    // selected on the level screen.
+    const auto* races = componentOf<race::GameMngr>(gameMngrObj);
     auto* levelScreen = componentOf<LvlNrInterfaceManager>(lvlNrInterfaceObj);
-    const std::int32_t lvl = levelScreen != nullptr ? levelScreen->getActualLvl() : 1;
+    const std::int32_t lvl = races != nullptr         ? races->getActualLvl()
+                             : levelScreen != nullptr ? levelScreen->getActualLvl()
+                                                      : 1;
     const std::int32_t prize = progress() != nullptr ? progressDataMgr->moneyForWinLvl(lvl) : 0;
     platform::Object* prizePanel =
         textMoneyHwMnObj != nullptr ? textMoneyHwMnObj->parent() : nullptr;
-    setActive(prizePanel, true);
+    const bool practice = races != nullptr && races->isPracticeRace();
+    setActive(textPracticeObj, practice);
+    setActive(prizePanel, !practice);
     setActive(textNoPrizeObj, false);
-    if (_playerPlace <= 1) {
+    if (practice) {
+        write(textMoneyHwMnObj, "0$");
+    } else if (_playerPlace <= 1) {
         write(textMoneyHwMnObj, std::to_string(prize) + "$");
     } else {
         write(textMoneyHwMnObj, "0$");
@@ -122,6 +140,9 @@ void EndRaceInterfaceManager::setInfosText(std::int32_t _playerPlace, float _tim
                                         : std::string("no prize on this level"));
         setActive(textNoPrizeObj, true);
     }
+    if (auto* adButton = componentOf<AdvBtnManagerEndRace>(advBtnObj)) {
+        adButton->checkAdv(_playerPlace, lvl, prize, [this] { animatorShowCashForAdStart(); });
+    }
 }
 
 void EndRaceInterfaceManager::endRaceDataCheck(std::int32_t _place, float _timeRace,
@@ -129,6 +150,20 @@ void EndRaceInterfaceManager::endRaceDataCheck(std::int32_t _place, float _timeR
 {
     playerdata::ProgressDataManager* rules = progress();
     if (rules == nullptr) {
+        return;
+    }
+    if (const auto* races = componentOf<race::GameMngr>(gameMngrObj);
+        races != nullptr && races->isPracticeRace()) {
+        // A practice race pays, records and unlocks nothing.
+        recordTextBestLapEverFL = false;
+        recordTextBestLapLvlFL = false;
+        recordTextBestRaceLvlFL = false;
+        recordTextBestRaceFoeFL = false;
+        if (auto* caption = componentOf<platform::Text>(nextBtnTextObj)) {
+            caption->setText("End");
+            caption->setFontSize(50);
+        }
+        setActive(restartBtnObj, true);
         return;
     }
     // Records first, so they are filed under the level just raced before an unlock moves the
@@ -224,8 +259,9 @@ void EndRaceInterfaceManager::animatorStartDisappear()
 {
     setActive(topgroundObj, true);
     // The leaving clip ends 0.4 s in, while the bananas cover the screen: the race is torn down
-    // and the next screen opens out of sight.
-    playBigBananaTransition(transitionBananasObj);
+    // and the next screen opens out of sight. A video due for a restart holds both until it has
+    // gone.
+    playBigBananaTransitionAfterVideo(transitionBananasObj, advMgr());
     if (animator != nullptr) {
         animator->setBool("disappearFL", true);
     }
@@ -234,10 +270,10 @@ void EndRaceInterfaceManager::animatorStartDisappear()
 void EndRaceInterfaceManager::restartBtn()
 {
     restartFL = true;
-    animatorStartDisappear();
-    if (checkAdv) {
-        checkAdv();
+    if (race::AdvManager* ads = advMgr()) {
+        ads->checkAdv();
     }
+    animatorStartDisappear();
 }
 
 void EndRaceInterfaceManager::animatorEndDisappear()
@@ -295,6 +331,23 @@ void EndRaceInterfaceManager::animatorRecordInfoStart()
     }
 }
 
+void EndRaceInterfaceManager::animatorShowCashForAdStart()
+{
+    if (animator != nullptr) {
+        animator->setBool("cashForAdFL", true);
+    }
+    if (cashSound != nullptr) {
+        cashSound->play();
+    }
+}
+
+void EndRaceInterfaceManager::animatorShowCashForAdEnd()
+{
+    if (animator != nullptr) {
+        animator->setBool("cashForAdFL", false);
+    }
+}
+
 void EndRaceInterfaceManager::animatorRecordInfoEnd()
 {
     if (animator != nullptr) {
@@ -316,6 +369,7 @@ void EndRaceInterfaceManager::references(platform::References& refs) const
     refs.required("timeLapInfoMilliObj", timeLapInfoMilliObj);
     refs.required("textMoneyHwMnObj", textMoneyHwMnObj);
     refs.required("textNoPrizeObj", textNoPrizeObj);
+    refs.required("textPracticeObj", textPracticeObj);
     refs.required("animator", animator);
     refs.required("textPlaceObj", textPlaceObj);
     refs.required("progressDataObj", progressDataObj);
