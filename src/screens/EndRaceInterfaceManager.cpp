@@ -136,7 +136,8 @@ void EndRaceInterfaceManager::setInfosText(std::int32_t _playerPlace, float _tim
         write(textMoneyHwMnObj, "0$");
         setActive(prizePanel, false);
         // Only a win pays: the empty place says what this level would have paid.
-        write(textNoPrizeObj, "win to earn " + std::to_string(prize) + "$");
+        write(textNoPrizeObj, prize > 0 ? "win to earn " + std::to_string(prize) + "$"
+                                        : std::string("no prize on this level"));
         setActive(textNoPrizeObj, true);
     }
     if (auto* adButton = componentOf<AdvBtnManagerEndRace>(advBtnObj)) {
