@@ -240,6 +240,16 @@ void LeaderboardInterfaceManager::frame()
     }
 }
 
+void LeaderboardInterfaceManager::noteUnsentScores(int count)
+{
+    if (count <= 0 || editingFL) {
+        return;
+    }
+    setTextOf(playerNameHintObj, count >= 5
+                                     ? std::string("your scores could not be sent")
+                                     : std::to_string(count) + " of 5 scores could not be sent");
+}
+
 void LeaderboardInterfaceManager::refreshBoards()
 {
     platform::GameServices* client = services();

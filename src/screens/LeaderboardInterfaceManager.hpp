@@ -67,6 +67,9 @@ class LeaderboardInterfaceManager : public platform::Component {
     void commitName();
     /// Drops the name typed so far.
     void cancelName();
+    /// Says under the name that `count` of the five scores just submitted could not be sent
+    /// (nothing when 0), so old boards are not taken for new ones.
+    void noteUnsentScores(int count);
     /// Reads every board again.
     void refreshBoards();
 
