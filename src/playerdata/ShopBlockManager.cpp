@@ -112,6 +112,8 @@ void ShopBlockManager::setButtonImage(const platform::Sprite* _sprite)
     if (platform::Image* image =
             buttonImage != nullptr ? buttonImage : on<platform::Image>(buttonObj)) {
         image->setSprite(_sprite);
+        // Track pictures are portrait, looks and dust styles square: each at its own size.
+        image->setNativeSize();
     }
 }
 

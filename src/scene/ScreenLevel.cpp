@@ -41,7 +41,7 @@ constexpr Vec3 hintHome{-150.0f, -45.0f, 0.0f};
 constexpr Vec3 shopHome{0.0f, 0.0f, 0.0f};
 constexpr Vec3 shopIn{-800.0f, 0.0f, 0.0f};
 constexpr Vec3 shopOut{800.0f, 0.0f, 0.0f};
-constexpr Vec3 trackBtnHome{238.0f, 10.0f, 0.0f};
+constexpr Vec3 trackBtnHome{238.0f, -40.0f, 0.0f};
 constexpr Vec3 bumniHintHome{-128.0f, -78.0f, 0.0f};
 
 void addScreenClips(platform::Animator& animator)

@@ -44,7 +44,6 @@ platform::Template blockTemplate(const ScreenContext& context, const platform::S
 
         platform::Button& button = addButton(root, "button", nullptr, {0.0f, 8.0f, 0.0f}, sounds,
                                              [&tile] { tile.blockButton(); });
-        button.object().get<platform::Image>()->setSize({120.0f, 120.0f});
         // The whole tile takes the touch, not only the picture.
         button.setSize({146.0f, 220.0f});
         tile.buttonObj = &button.object();
@@ -148,7 +147,7 @@ platform::Object& buildTrackPicker(const ScreenContext& context, platform::Objec
     manager.trackImgAtlas = context.ui;
 
     // "TRACK 2" on a pill under the picture.
-    platform::Object& caption = addGroup(picker, "trackCaption", {0.0f, -118.0f, 0.0f});
+    platform::Object& caption = addGroup(picker, "trackCaption", {0.0f, -138.0f, 0.0f});
     addImage(caption, "trackCaptionPill", context.ui->find("hudPill"), {}, 0.75f);
     TextStyle label = headline(30);
     label.box = {120.0f, 44.0f};
@@ -160,17 +159,19 @@ platform::Object& buildTrackPicker(const ScreenContext& context, platform::Objec
         &addText(caption, "textNrTrack", "1", {60.0f, 2.0f, 0.0f}, number).object();
 
     manager.trackBtnLockerImg =
-        &addImage(picker, "trackBtnLockerImg", context.ui->find("trackLocker"), {0.0f, 4.0f, 0.0f})
+        &addImage(picker, "trackBtnLockerImg", context.ui->find("trackLocker"), {0.0f, 26.0f, 0.0f})
              .object();
     manager.trackBtnLockerImg->setActive(false);
 
-    platform::Object& hint = addGroup(picker, "tapMoreStuffTrackImg", {-120.0f, 110.0f, 0.0f});
+    // The hint: "the banana has the shop": the rider figure and the shop's trolley in a bubble.
+    platform::Object& hint = addGroup(picker, "tapMoreStuffTrackImg", trackHintHome);
     addImage(hint, "tapMoreStuffTrackBubble", context.ui->find("hintBubble"), {}, 0.5f);
-    addImage(hint, "tapMoreStuffTrackIcon", context.ui->find("btnShop"), {0.0f, 6.0f, 0.0f}, 0.42f);
+    addImage(hint, "tapMoreStuffTrackBumni", context.ui->find("look01"), {-30.0f, 5.0f, 0.0f},
+             0.22f);
+    addImage(hint, "tapMoreStuffTrackIcon", context.ui->find("btnShop"), {32.0f, 5.0f, 0.0f}, 0.4f);
     hint.setActive(false);
     manager.tapMoreStuffTrackImgObj = &hint;
 
-    picker.setLocalScale(uniform(0.78f));
     level.trackBtnObj = &picker;
     return picker;
 }

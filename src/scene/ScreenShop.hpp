@@ -22,6 +22,10 @@ platform::Object& buildShopBackground(const ScreenContext& context, platform::Ob
 /// `wireShop`.
 platform::Object& buildShop(const ScreenContext& context, platform::Object& root,
                             screens::LvlNrInterfaceManager& level);
+/// Where the locked-track hint sits on the track picker: on the picture's lower part, under the
+/// locker (it bobs about this place).
+inline constexpr platform::Vec3 trackHintHome{0.0f, -66.0f, 0.0f};
+
 /// The track picker "trackBtn" under `parent` at `position`, with its number, locker and the
 /// locked-track hint "tapMoreStuffTrackImg".
 platform::Object& buildTrackPicker(const ScreenContext& context, platform::Object& parent,

@@ -206,19 +206,28 @@ def track_picture(n, w=120, h=120):
 
 
 def smoke_icon(i, size=120):
+    """What the dust style looks like in a race: the player's rider seen from above on a patch
+    of road, throwing up a trail of that style's particles, tinted as the game tints them."""
     s = SVG(size, size, 120, 120)
-    s.circle(60, 64, 52, fill="#000000", opacity=0.2)
-    s.circle(60, 60, 52, fill=s.lin([(0, "#6a7082"), (1, "#363a47")]), stroke=OUT, sw=4)
-    s.path("M14,92 L106,44", stroke="#ffffff", sw=4, stroke_dasharray="12 10", opacity=0.55)
-    s.ellipse(60, 30, 30, 10, fill="#ffffff", opacity=0.25)
+    s.circle(60, 64, 54, fill="#000000", opacity=0.2)
+    s.circle(60, 60, 54, fill=s.lin([(0, "#fbf1da"), (1, "#eed9ae")]), stroke=OUT, sw=4)
+    # the road's kerb along the patch and a few specks of sand
+    s.path("M12,38 Q60,18 108,38", stroke="#ff4d5e", sw=5, stroke_dasharray="9 7")
+    for (x, y) in ((30, 70), (92, 86), (70, 102), (48, 92)):
+        s.circle(x, y, 1.6, fill="#d9b978")
     tints = [["#fff27a", "#ffd21f", "#fff8c4"], ["#fff1d6", "#f2dcb4", "#ffffff"],
              ["#d9a86a", "#b9864c", "#e8c496"], ["#ff9ac8", "#ffd1e6", "#c8a6ff"]][i]
-    # a little wheel kicking up the dust
-    s.circle(88, 84, 15, fill="#2e2e38", stroke=OUT, sw=4)
-    s.circle(88, 84, 6, fill="#c4cad6", stroke=OUT, sw=2)
-    for (x, y, k, t) in ((62, 76, 1.35, 0), (38, 52, 1.1, 1), (26, 30, 0.8, 2)):
+    # the trail: older particles further back, bigger and fainter (the price tab and padlock
+    # cover the upper left until the style is bought, so the rider rides on the right)
+    trail = ((20, 92, 1.6, 2, 0.7), (38, 96, 1.45, 1, 0.8), (56, 92, 1.25, 0, 0.9), (70, 84, 1.0, 1, 1.0))
+    for (x, y, k, t, op) in trail:
+        s.g(opacity=op)
         SMOKES[i](s, x, y, k, tint=tints[t])
-    s.path("M96,64 L110,58 M100,74 L114,72", stroke="#ffffff", sw=3.5, opacity=0.9)
+        s.end()
+    # the rider, nose up and right, a little larger than in a race against its dust
+    rider = bananas.rider("Yellow", "Right")
+    s.embed(rider, "translate(90,62) rotate(55) scale(0.15) translate(-150,-240)")
+    s.ellipse(60, 24, 30, 8, fill="#ffffff", opacity=0.35)
     return s
 
 

@@ -2,6 +2,7 @@
 """Writes every sprite of Banana Racer as SVG under assets/sprites/<sheet>/<name>.svg and the
 sprite list assets/sprites/README.md.  Run from anywhere: python3 tools/art/make_sprites.py"""
 import os
+import subprocess
 import sys
 
 sys.dont_write_bytecode = True  # keep tools/ free of __pycache__
@@ -129,9 +130,12 @@ def ui_sheet():
 
 
 def shop_sheet():
+    # The track pictures are drawn from the tracks' own layouts, whose modules share names with
+    # these: they are written by their own process.
+    subprocess.run([sys.executable, os.path.join(HERE, "track_pictures.py")], check=True)
     for n, place in ((1, "beach"), (2, "log"), (3, "cave")):
-        items.track_picture(n, 120, 120).save(ROOT, "shop", f"track{n:02d}", REG, f"shop item: track {n} ({place})")
-        items.track_picture(n, 180, 180).save(ROOT, "ui", f"track{n:02d}", REG, f"track picker picture: track {n} ({place})")
+        REG.append(("shop", f"track{n:02d}", 112, 176, f"shop item: track {n} ({place}), the whole track in miniature"))
+        REG.append(("ui", f"track{n:02d}", 140, 220, f"track picker picture: track {n} ({place}), the whole track in miniature"))
     for i, title in enumerate(items.SMOKE_TITLES):
         items.smoke_icon(i).save(ROOT, "shop", f"smoke{i + 1:02d}", REG, f"shop item: dust style {title}")
     items.shop_tile().save(ROOT, "shop", "shopTile", REG, "tile background (canvas) of one shop item")

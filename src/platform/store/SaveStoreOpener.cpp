@@ -21,7 +21,7 @@ namespace {
 
 /// SQLite keeps a database's recent commits and their index beside it under these suffixes;
 /// they travel with the main file so a kept file can still be opened as it was.
-constexpr std::array<const char*, 3> fileSuffixes{"", "-wal", "-shm"};
+constexpr std::array<const char*, 4> fileSuffixes{"", "-wal", "-shm", "-pair"};
 
 bool present(const fs::path& path)
 {

@@ -1,6 +1,8 @@
 #include "platform/store/SqliteStore.hpp"
 
 #include "platform/core/Log.hpp"
+#include "platform/store/SqliteWriteQueue.hpp"
+#include "platform/store/WalPairing.hpp"
 
 #include <sqlite3.h>
 
@@ -18,8 +20,13 @@ constexpr const char* createTableSql =
     " kind TEXT NOT NULL CHECK(kind IN ('int','float','text')),"
     " value NOT NULL)";
 
-/// How long a write waits for another copy of the game holding the file, in milliseconds.
-constexpr int busyTimeoutMs = 1000;
+/// How long a read or write on the main thread waits for another program holding the file, in
+/// milliseconds: a frame's worth at most. A write that still finds the file held is kept in
+/// memory and committed by the write queue's worker.
+constexpr int busyTimeoutMs = 15;
+
+/// The log is copied into the main file once it holds this many pages (SQLite's own default).
+constexpr int checkpointPages = 1000;
 
 const char* kindName(ValueKind kind)
 {
@@ -215,6 +222,12 @@ SqliteStore::Opened SqliteStore::open(const std::filesystem::path& file)
     FileCheck check;
     bool checked = false;
     std::error_code ec;
+    if (WalPairing::check(file) == WalPairing::Verdict::Foreign) {
+        // Before any connection: opening would replay that log into the save.
+        return {nullptr, Problem::Damaged,
+                "its write-ahead log " + file.filename().string() +
+                    "-wal was written on another save file"};
+    }
     if (std::filesystem::exists(file, ec)) {
         std::string reason;
         Connection reader = connect(file.string(), SQLITE_OPEN_READONLY, reason);
@@ -276,10 +289,11 @@ SqliteStore::Opened SqliteStore::open(const std::filesystem::path& file)
                 std::string("it cannot be written: ") + sqlite3_errmsg(db.get())};
     }
 
-    std::unique_ptr<SqliteStore> store(new SqliteStore(db.release()));
+    std::unique_ptr<SqliteStore> store(new SqliteStore(db.release(), file));
     if (!store->prepare(reason)) {
         return {nullptr, Problem::Unusable, reason};
     }
+    store->startLogGeneration();
     return {std::move(store), Problem::None, {}};
 }
 
@@ -332,10 +346,54 @@ bool SqliteStore::copyReadOnly(const std::filesystem::path& file, KeyValueStore&
     return false;
 }
 
-SqliteStore::SqliteStore(sqlite3* db) : db_(db) {}
+SqliteStore::SqliteStore(sqlite3* db, std::filesystem::path file) : db_(db), file_(std::move(file))
+{
+}
+
+void SqliteStore::startLogGeneration()
+{
+    // Checkpoints are ours (see walCommitted), so the pairing record follows each of them.
+    sqlite3_exec(db_, "PRAGMA wal_autocheckpoint=0", nullptr, nullptr, nullptr);
+    sqlite3_wal_hook(db_, &SqliteStore::walCommitted, this);
+    // A write that changes nothing starts this run's log now and records it, so the player's
+    // first real write of the run never lands in a log the record does not know.
+    std::int32_t version = 0;
+    eachRow(db_, "PRAGMA user_version",
+            [&](sqlite3_stmt* s) { version = sqlite3_column_int(s, 0); });
+    const std::string same = "PRAGMA user_version=" + std::to_string(version);
+    if (sqlite3_exec(db_, same.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+        recordLogPairing(true);
+    }
+}
+
+int SqliteStore::walCommitted(void* self, sqlite3* db, const char* /*name*/, int pages)
+{
+    auto* store = static_cast<SqliteStore*>(self);
+    if (pages >= checkpointPages) {
+        sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        store->recordLogPairing(true);
+    } else {
+        store->recordLogPairing(false);
+    }
+    return SQLITE_OK;
+}
+
+void SqliteStore::recordLogPairing(bool always)
+{
+    const auto salts = WalPairing::logSalts(file_);
+    if (always || salts != recordedSalts_) {
+        WalPairing::record(file_);
+        recordedSalts_ = salts;
+    }
+}
 
 SqliteStore::~SqliteStore()
 {
+    // The waiting writes go first: their worker has a connection of its own.
+    queue_.reset();
+    // Emptied and recorded now, closing has nothing left to copy into the main file.
+    sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    recordLogPairing(true);
     sqlite3_finalize(select_);
     sqlite3_finalize(upsert_);
     sqlite3_finalize(exists_);
@@ -384,6 +442,16 @@ void SqliteStore::endRead()
 
 std::int32_t SqliteStore::getInt(const std::string& key, std::int32_t fallback)
 {
+    StoreWrite pending;
+    switch (pendingValue(key, pending)) {
+    case SqliteWriteQueue::Pending::Written:
+        return pending.kind == ValueKind::Int ? static_cast<std::int32_t>(pending.intValue)
+                                              : fallback;
+    case SqliteWriteQueue::Pending::Cleared:
+        return fallback;
+    case SqliteWriteQueue::Pending::None:
+        break;
+    }
     if (!beginRead(key, ValueKind::Int)) {
         return fallback;
     }
@@ -398,6 +466,15 @@ std::int32_t SqliteStore::getInt(const std::string& key, std::int32_t fallback)
 
 float SqliteStore::getFloat(const std::string& key, float fallback)
 {
+    StoreWrite pending;
+    switch (pendingValue(key, pending)) {
+    case SqliteWriteQueue::Pending::Written:
+        return pending.kind == ValueKind::Float ? static_cast<float>(pending.floatValue) : fallback;
+    case SqliteWriteQueue::Pending::Cleared:
+        return fallback;
+    case SqliteWriteQueue::Pending::None:
+        break;
+    }
     if (!beginRead(key, ValueKind::Float)) {
         return fallback;
     }
@@ -408,6 +485,15 @@ float SqliteStore::getFloat(const std::string& key, float fallback)
 
 std::string SqliteStore::getText(const std::string& key, const std::string& fallback)
 {
+    StoreWrite pending;
+    switch (pendingValue(key, pending)) {
+    case SqliteWriteQueue::Pending::Written:
+        return pending.kind == ValueKind::Text ? pending.textValue : fallback;
+    case SqliteWriteQueue::Pending::Cleared:
+        return fallback;
+    case SqliteWriteQueue::Pending::None:
+        break;
+    }
     if (!beginRead(key, ValueKind::Text)) {
         return fallback;
     }
@@ -416,55 +502,68 @@ std::string SqliteStore::getText(const std::string& key, const std::string& fall
     return value;
 }
 
-sqlite3_stmt* SqliteStore::beginWrite(const std::string& key, ValueKind kind)
+SqliteWriteQueue::Pending SqliteStore::pendingValue(const std::string& key, StoreWrite& out) const
 {
-    sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    sqlite3_bind_text(upsert_, 2, kindName(kind), -1, SQLITE_STATIC);
-    return upsert_;
+    return queue_ != nullptr ? queue_->find(key, out) : SqliteWriteQueue::Pending::None;
 }
 
-std::string SqliteStore::commitWrite(sqlite3_stmt* statement)
+void SqliteStore::write(StoreBatch batch)
 {
+    if (queue_ != nullptr && !queue_->empty()) {
+        // Behind the writes still waiting, so the file sees them in order.
+        queue_->push(std::move(batch));
+        return;
+    }
     std::string failure;
-    if (sqlite3_step(statement) != SQLITE_DONE) {
-        failure = sqlite3_errmsg(db_);
-        // A failed statement normally rolls itself back; an I/O error can leave the
-        // transaction open, and the next write must not join it.
-        if (sqlite3_get_autocommit(db_) == 0) {
-            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    const int rc = commitBatch(db_, upsert_, clear_, batch, failure);
+    if (rc == SQLITE_OK) {
+        return;
+    }
+    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
+        if (queue_ == nullptr) {
+            queue_ = std::make_unique<SqliteWriteQueue>(file_);
         }
+        Log::line("save store: the save file is held by another program; the write waits in "
+                  "memory until it is free");
+        queue_->push(std::move(batch));
+        return;
     }
-    sqlite3_reset(statement);
-    sqlite3_clear_bindings(statement);
-    return failure;
-}
-
-void SqliteStore::logWriteFailure(const std::string& key, const std::string& failure)
-{
-    if (!failure.empty()) {
-        Log::line("save store: could not write \"" + key + "\": " + failure);
+    const StoreWrite& first = batch.front();
+    std::string what = "could not write \"" + first.key + "\"";
+    if (first.clear) {
+        what = "could not delete every key";
+    } else if (batch.size() > 1) {
+        what = "could not write " + std::to_string(batch.size()) + " keys together (from \"" +
+               first.key + "\")";
     }
+    Log::line("save store: " + what + ": " + failure);
 }
 
 void SqliteStore::setInt(const std::string& key, std::int32_t value)
 {
-    sqlite3_stmt* statement = beginWrite(key, ValueKind::Int);
-    sqlite3_bind_int(statement, 3, value);
-    logWriteFailure(key, commitWrite(statement));
+    StoreWrite w;
+    w.key = key;
+    w.kind = ValueKind::Int;
+    w.intValue = value;
+    write({std::move(w)});
 }
 
 void SqliteStore::setFloat(const std::string& key, float value)
 {
-    sqlite3_stmt* statement = beginWrite(key, ValueKind::Float);
-    sqlite3_bind_double(statement, 3, static_cast<double>(value));
-    logWriteFailure(key, commitWrite(statement));
+    StoreWrite w;
+    w.key = key;
+    w.kind = ValueKind::Float;
+    w.floatValue = static_cast<double>(value);
+    write({std::move(w)});
 }
 
 void SqliteStore::setText(const std::string& key, const std::string& value)
 {
-    sqlite3_stmt* statement = beginWrite(key, ValueKind::Text);
-    sqlite3_bind_text(statement, 3, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
-    logWriteFailure(key, commitWrite(statement));
+    StoreWrite w;
+    w.key = key;
+    w.kind = ValueKind::Text;
+    w.textValue = value;
+    write({std::move(w)});
 }
 
 void SqliteStore::setInts(const IntEntries& entries)
@@ -472,29 +571,34 @@ void SqliteStore::setInts(const IntEntries& entries)
     if (entries.empty()) {
         return;
     }
-    std::string failure;
-    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        failure = sqlite3_errmsg(db_);
+    StoreBatch batch;
+    for (const auto& [key, value] : entries) {
+        StoreWrite w;
+        w.key = key;
+        w.kind = ValueKind::Int;
+        w.intValue = value;
+        batch.push_back(std::move(w));
     }
-    for (auto entry = entries.begin(); failure.empty() && entry != entries.end(); ++entry) {
-        sqlite3_stmt* statement = beginWrite(entry->first, ValueKind::Int);
-        sqlite3_bind_int(statement, 3, entry->second);
-        failure = commitWrite(statement); // rolls the whole transaction back when it fails
-    }
-    if (failure.empty() && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        failure = sqlite3_errmsg(db_);
-    }
-    if (!failure.empty()) {
-        if (sqlite3_get_autocommit(db_) == 0) {
-            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        }
-        Log::line("save store: could not write " + std::to_string(entries.size()) +
-                  " keys together (from \"" + entries.front().first + "\"): " + failure);
-    }
+    // A batch runs as one transaction, so a guarded value and its check value never part.
+    write(std::move(batch));
+}
+
+std::string SqliteStore::takeNotice()
+{
+    return queue_ != nullptr ? queue_->takeNotice() : std::string();
 }
 
 bool SqliteStore::hasKey(const std::string& key)
 {
+    StoreWrite pending;
+    switch (pendingValue(key, pending)) {
+    case SqliteWriteQueue::Pending::Written:
+        return true;
+    case SqliteWriteQueue::Pending::Cleared:
+        return false;
+    case SqliteWriteQueue::Pending::None:
+        break;
+    }
     sqlite3_bind_text(exists_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     const int rc = sqlite3_step(exists_);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
@@ -507,10 +611,9 @@ bool SqliteStore::hasKey(const std::string& key)
 
 void SqliteStore::deleteAll()
 {
-    const std::string failure = commitWrite(clear_);
-    if (!failure.empty()) {
-        Log::line("save store: could not delete every key: " + failure);
-    }
+    StoreWrite w;
+    w.clear = true;
+    write({std::move(w)});
 }
 
 } // namespace platform

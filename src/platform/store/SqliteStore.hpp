@@ -1,10 +1,12 @@
 #pragma once
 
 #include "platform/store/KeyValueStore.hpp"
+#include "platform/store/SqliteWriteQueue.hpp"
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 struct sqlite3;
@@ -18,7 +20,9 @@ namespace platform {
 ///
 /// Every open sets journal_mode=WAL and synchronous=FULL, and every write (or `setInts`
 /// group) is its own transaction, so an acknowledged write survives a crash or a power
-/// loss. Keys and values only ever travel as bound parameters of prepared statements.
+/// loss. A write that finds the file held by another program waits in memory (reads see it)
+/// and is committed in order by a worker (`SqliteWriteQueue`), so the game never stalls on it. Keys
+/// and values only ever travel as bound parameters of prepared statements.
 class SqliteStore final : public KeyValueStore {
   public:
     /// Why a save file could not be used.
@@ -59,9 +63,10 @@ class SqliteStore final : public KeyValueStore {
     void setInts(const IntEntries& entries) override;
     bool hasKey(const std::string& key) override;
     void deleteAll() override;
+    std::string takeNotice() override;
 
   private:
-    explicit SqliteStore(sqlite3* db);
+    SqliteStore(sqlite3* db, std::filesystem::path file);
 
     /// Prepares the statements; false (with `reason`) when the database refuses.
     bool prepare(std::string& reason);
@@ -69,17 +74,28 @@ class SqliteStore final : public KeyValueStore {
     /// (column 1 is the value) until `endRead` is called.
     bool beginRead(const std::string& key, ValueKind kind);
     void endRead();
-    /// Binds key and kind to the upsert; the caller binds the value (parameter 3), then commits.
-    sqlite3_stmt* beginWrite(const std::string& key, ValueKind kind);
-    /// Runs a bound write as its own transaction; the database's complaint, or empty on success.
-    std::string commitWrite(sqlite3_stmt* statement);
-    static void logWriteFailure(const std::string& key, const std::string& failure);
+    /// What the writes still waiting for the file say about `key`.
+    SqliteWriteQueue::Pending pendingValue(const std::string& key, StoreWrite& out) const;
+    /// Takes over checkpoints and starts this run's log generation with its pairing record.
+    void startLogGeneration();
+    /// SQLite's hook after each commit: checkpoints a long log and renews the pairing record
+    /// when the log started a new generation.
+    static int walCommitted(void* self, sqlite3* db, const char* name, int pages);
+    void recordLogPairing(bool always);
+    /// Commits the batch at once; when another program holds the file, keeps it in the write
+    /// queue instead (reads see it) and goes on.
+    void write(StoreBatch batch);
 
     sqlite3* db_;
+    std::filesystem::path file_;
     sqlite3_stmt* select_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* exists_ = nullptr;
     sqlite3_stmt* clear_ = nullptr;
+    /// Made the first time the file is found held; its worker commits what waits.
+    std::unique_ptr<SqliteWriteQueue> queue_;
+    /// The log generation the pairing record names.
+    std::optional<std::pair<std::uint32_t, std::uint32_t>> recordedSalts_;
 };
 
 } // namespace platform

@@ -70,14 +70,14 @@ bool endsWith(const std::string& text, const std::string& end)
            text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-/// Names of the kept main files in the folder (their -wal and -shm companions left out).
+/// Names of the kept main files in the folder (their -wal, -shm and -pair companions left out).
 std::vector<std::string> keptFiles(const fs::path& dir)
 {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir)) {
         const std::string name = entry.path().filename().string();
         if (name.rfind("prefs.sqlite3.damaged-", 0) == 0 && !endsWith(name, "-wal") &&
-            !endsWith(name, "-shm")) {
+            !endsWith(name, "-shm") && !endsWith(name, "-pair")) {
             names.push_back(name);
         }
     }
@@ -367,6 +367,107 @@ TEST(SaveStoreOpener, AReadOnlySaveFileRunsInMemoryWithItsProgressAndSaysSo)
     }));
     EXPECT_EQ(readFile(file), before);
     EXPECT_TRUE(keptFiles(tmp.path()).empty()) << "a read-only file is no damaged file";
+}
+
+} // namespace
+
+namespace {
+
+/// The save's files as a crash would leave them: copied while the store is still open.
+void copyAsCrashLeftThem(const fs::path& from, const fs::path& to)
+{
+    fs::create_directories(to);
+    for (const char* suffix : {"", "-wal", "-pair"}) {
+        const fs::path source = from.string() + suffix;
+        if (fs::exists(source)) {
+            fs::copy_file(source, to / ("prefs.sqlite3" + std::string(suffix)),
+                          fs::copy_options::overwrite_existing);
+        }
+    }
+}
+
+/// Writes `money` in a store of its own and closes it.
+void saveMoney(const fs::path& file, int money)
+{
+    auto opened = platform::SqliteStore::open(file);
+    ASSERT_NE(opened.store, nullptr) << opened.reason;
+    opened.store->setInt("money", money);
+}
+
+TEST(SaveStoreOpenerLog, ALogLeftByACrashOfThisSaveKeepsItsProgress)
+{
+    for (const bool withRecord : {true, false}) {
+        platform::storetest::TempDir tmp;
+        const fs::path file = tmp.path() / "live" / "prefs.sqlite3";
+        fs::create_directories(file.parent_path());
+        saveMoney(file, 1);
+        auto opened = platform::SqliteStore::open(file);
+        opened.store->setInt("money", 3);
+        opened.store->setText("shpActiveLook", "look02");
+        const fs::path crashed = tmp.path() / "crashed";
+        copyAsCrashLeftThem(file, crashed);
+        ASSERT_TRUE(fs::file_size(crashed / "prefs.sqlite3-wal") > 0);
+        if (!withRecord) {
+            // A save from before the game kept records is trusted as it is.
+            fs::remove(crashed / "prefs.sqlite3-pair");
+        }
+
+        auto result = SaveStoreOpener::open(crashed);
+        EXPECT_TRUE(result.persistent);
+        EXPECT_EQ(result.playerMessage, "") << withRecord;
+        EXPECT_EQ(result.store->getInt("money", 0), 3) << withRecord;
+        EXPECT_EQ(result.store->getText("shpActiveLook", ""), "look02");
+        EXPECT_TRUE(keptFiles(crashed).empty());
+    }
+}
+
+TEST(SaveStoreOpenerLog, ABackupRestoredNextToALeftoverLogIsKeptAsideWithTheLog)
+{
+    platform::storetest::TempDir tmp;
+    const fs::path file = tmp.path() / "live" / "prefs.sqlite3";
+    fs::create_directories(file.parent_path());
+    saveMoney(file, 1);
+    const std::string backup = readFile(file);
+    saveMoney(file, 2);
+    auto opened = platform::SqliteStore::open(file);
+    opened.store->setInt("money", 3);
+    const fs::path crashed = tmp.path() / "crashed";
+    copyAsCrashLeftThem(file, crashed);
+    writeFile(crashed / "prefs.sqlite3", backup);
+    const std::string leftoverLog = readFile(crashed / "prefs.sqlite3-wal");
+
+    platform::LogCapture log;
+    auto result = SaveStoreOpener::open(crashed);
+    EXPECT_TRUE(log.contains("was written on another save file"));
+    EXPECT_NE(result.playerMessage.find("damaged"), std::string::npos) << result.playerMessage;
+    const auto kept = keptFiles(crashed);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(readFile(crashed / kept[0]), backup) << "the restored backup, untouched";
+    EXPECT_EQ(readFile(crashed / (kept[0] + "-wal")), leftoverLog);
+    EXPECT_EQ(result.store->getInt("money", 0), 0) << "a fresh save";
+}
+
+TEST(SaveStoreOpenerLog, ALogCopiedFromAnotherSaveIsNotReplayed)
+{
+    platform::storetest::TempDir tmp;
+    const fs::path ours = tmp.path() / "ours" / "prefs.sqlite3";
+    const fs::path theirs = tmp.path() / "theirs" / "prefs.sqlite3";
+    fs::create_directories(ours.parent_path());
+    fs::create_directories(theirs.parent_path());
+    saveMoney(ours, 10);
+    saveMoney(theirs, 99);
+    auto a = platform::SqliteStore::open(ours);
+    a.store->setInt("money", 11);
+    auto b = platform::SqliteStore::open(theirs);
+    b.store->setInt("money", 98);
+    const fs::path crashed = tmp.path() / "crashed";
+    copyAsCrashLeftThem(ours, crashed);
+    fs::copy_file(theirs.string() + "-wal", crashed / "prefs.sqlite3-wal",
+                  fs::copy_options::overwrite_existing);
+
+    auto result = SaveStoreOpener::open(crashed);
+    EXPECT_NE(result.store->getInt("money", 0), 98) << "the other save's log was replayed";
+    EXPECT_EQ(keptFiles(crashed).size(), 1u);
 }
 
 } // namespace

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -140,6 +142,92 @@ TEST_F(SqliteStoreTest, WritesRefusedByAFullDiskAreLoggedAndPlayGoesOn)
     store->setInt("money", 300);
     store.reset();
     EXPECT_EQ(openStore()->getInt("money", 0), 300);
+}
+
+} // namespace
+
+namespace {
+
+/// Another program holding the save file's write lock until it lets go.
+class OutsideWriter {
+  public:
+    explicit OutsideWriter(const std::filesystem::path& file)
+    {
+        sqlite3_open(file.c_str(), &db_);
+        held_ = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~OutsideWriter()
+    {
+        letGo();
+        sqlite3_close(db_);
+    }
+    bool held() const { return held_; }
+    void letGo()
+    {
+        if (held_) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            held_ = false;
+        }
+    }
+
+  private:
+    sqlite3* db_ = nullptr;
+    bool held_ = false;
+};
+
+TEST_F(SqliteStoreTest, WritesThatFindTheFileHeldWaitInMemoryAndLandInOrderOnceItIsFree)
+{
+    auto store = openStore();
+    store->setInt("money", 100);
+    store->setInt("maxLvl", 1);
+    OutsideWriter other(file);
+    ASSERT_TRUE(other.held());
+
+    platform::LogCapture log;
+    store->setInt("money", 200);
+    store->setInts({{"maxLvl", 4}, {"SmaxLvlS", 99}});
+    store->setText("shpActiveLook", "look02");
+    store->setInt("money", 250);
+    EXPECT_TRUE(log.contains("held by another program"));
+    // The game sees its progress at once, though the file does not have it yet.
+    EXPECT_EQ(store->getInt("money", 0), 250);
+    EXPECT_EQ(store->getInt("maxLvl", 0), 4);
+    EXPECT_EQ(store->getText("shpActiveLook", ""), "look02");
+    EXPECT_TRUE(store->hasKey("SmaxLvlS"));
+    EXPECT_EQ(store->getFloat("money", -1.0f), -1.0f) << "a pending int is no float";
+    EXPECT_EQ(query("SELECT value FROM prefs WHERE key='money'"), "100");
+
+    other.letGo();
+    std::string landed;
+    for (int i = 0; i < 200 && landed != "250"; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        landed = query("SELECT value FROM prefs WHERE key='money'");
+    }
+    EXPECT_EQ(landed, "250");
+    EXPECT_EQ(query("SELECT value FROM prefs WHERE key='maxLvl'"), "4");
+    EXPECT_EQ(query("SELECT value FROM prefs WHERE key='SmaxLvlS'"), "99");
+    EXPECT_EQ(query("SELECT value FROM prefs WHERE key='shpActiveLook'"), "look02");
+    EXPECT_TRUE(store->takeNotice().empty()) << "a short wait needs no notice";
+}
+
+TEST_F(SqliteStoreTest, AFileHeldForLongRaisesOneNoticeAndAClearWaitsLikeAnyWrite)
+{
+    auto store = openStore();
+    store->setInt("money", 100);
+    OutsideWriter other(file);
+    store->deleteAll();
+    store->setInt("level", 3);
+    EXPECT_FALSE(store->hasKey("money")) << "the waiting clear already hides it";
+    EXPECT_EQ(store->getInt("level", 0), 3);
+    EXPECT_TRUE(store->takeNotice().empty());
+    std::this_thread::sleep_for(std::chrono::milliseconds(3200));
+    const std::string notice = store->takeNotice();
+    EXPECT_NE(notice.find("holding your save file"), std::string::npos) << notice;
+    EXPECT_TRUE(store->takeNotice().empty()) << "once per wait";
+    other.letGo();
+    store.reset(); // closing waits for the last writes
+    EXPECT_EQ(query("SELECT count(*) FROM prefs"), "1");
+    EXPECT_EQ(query("SELECT value FROM prefs WHERE key='level'"), "3");
 }
 
 } // namespace
