@@ -125,6 +125,11 @@ platform::Object& buildShop(const ScreenContext& context, platform::Object& root
     manager.PlayerDataObj = context.refs.playerDataObj;
     manager.animatorMoneyNoEnoughStart = [&level] { level.animatorMoneyNoEnoughStart(); };
     manager.refreshTextMoney = [&level] { level.refreshTextMoney(); };
+    // The shop's sign under the awning's lights.
+    TextStyle sign = headline(96);
+    sign.color = sun;
+    sign.box = {600.0f, 130.0f};
+    addText(holder, "shopTitle", "SHOP", {0.0f, 300.0f, 0.0f}, sign);
     level.shopObj = &holder;
     holder.setActive(false);
     return holder;

@@ -23,6 +23,8 @@ std::string padded(std::int32_t number, int width)
     return text;
 }
 
+/// The shade over a locked track's picture.
+constexpr platform::Color lockedPictureTint{0.62f, 0.6f, 0.68f, 1.0f};
 /// How faded the play button shows while a locked track is selected.
 constexpr float lockedPlayAlpha = 0.45f;
 
@@ -90,12 +92,14 @@ bool LvlNrInterfaceTrackBtnMnr::checkUnlockTrack(std::int32_t _nr,
     const std::int32_t owned = _lvlNrInterfaceMnr != nullptr
                                    ? _lvlNrInterfaceMnr->checkShopState("shp1" + padded(_nr, 3))
                                    : 0;
+    const bool open = owned > 0 || _nr < 2;
     if (auto* image = object().get<platform::Image>();
         image != nullptr && trackImgAtlas != nullptr) {
         image->setSprite(trackImgAtlas->find("track" + padded(_nr, 2)));
+        // A locked track's picture is shaded under its locker.
+        image->setColor(open ? platform::Color{} : lockedPictureTint);
     }
     auto* play = componentOf<platform::Selectable>(playBtnObj);
-    const bool open = owned > 0 || _nr < 2;
     setActive(trackBtnLockerImg, !open);
     if (!open) {
         lockerImgSetScale(1.3f);
