@@ -48,6 +48,10 @@ void GameRunner::runFrameOf(float unscaledDt)
         input.pressKey(k);
     }
     scriptedKeys_.clear();
+    for (const platform::PointerEvent& e : scriptedPointer_) {
+        input.addPointerEvent(e);
+    }
+    scriptedPointer_.clear();
     input.addTypedText(scriptedText_);
     scriptedText_.clear();
     if (events.quit) {

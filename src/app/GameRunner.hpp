@@ -33,6 +33,7 @@ class GameRunner : public ScriptHost {
     std::optional<std::string> press(platform::Object& object) override;
     void setTouch(bool held) override { scriptedTouch_ = held; }
     void pressKey(platform::Key key) override;
+    void pointer(platform::PointerEvent event) override { scriptedPointer_.push_back(event); }
     void typeText(const std::string& text) override { scriptedText_ += text; }
     void setAutopilot(bool on) override { context_.autopilot = on; }
     std::optional<std::string> screenshot(const std::string& path) override;
@@ -52,6 +53,7 @@ class GameRunner : public ScriptHost {
     std::unique_ptr<platform::Scene> scene_;
     bool scriptedTouch_ = false;
     std::vector<platform::Key> scriptedKeys_;
+    std::vector<platform::PointerEvent> scriptedPointer_;
     std::string scriptedText_;
     bool drawnSinceFrame_ = false;
     bool quit_ = false;

@@ -30,6 +30,8 @@ class ScriptHost {
     virtual std::optional<std::string> press(platform::Object& object) = 0;
     virtual void setTouch(bool held) = 0;
     virtual void pressKey(platform::Key key) = 0;
+    /// A pointer event on the interface canvas, delivered in the next frame after the display's.
+    virtual void pointer(platform::PointerEvent event) = 0;
     /// Types the characters (UTF-8) into the next frame, as a keyboard's text input would.
     virtual void typeText(const std::string& text) = 0;
     virtual void setAutopilot(bool on) = 0;

@@ -8,6 +8,7 @@
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Selectable.hpp"
 #include "platform/ui/Text.hpp"
+#include "platform/ui/UiSystem.hpp"
 #include "playerdata/PlayerData.hpp"
 
 #include <nlohmann/json.hpp>
@@ -249,6 +250,9 @@ std::string ScriptRunner::execute(const ScriptCommand& cmd, bool& quit)
         }
         return {};
     }
+    if (v == "drag") {
+        return drag(rest);
+    }
     if (v == "touch") {
         if (rest != "down" && rest != "up") {
             return "touch takes down or up, not '" + rest + "'";
@@ -330,6 +334,40 @@ std::string ScriptRunner::execute(const ScriptCommand& cmd, bool& quit)
         return {};
     }
     return "unknown command '" + v + "'";
+}
+
+std::string ScriptRunner::drag(const std::string& rest)
+{
+    const auto space = rest.find_last_of(" \t");
+    float fraction = 0.0f;
+    if (space == std::string::npos || !parseSeconds(rest.substr(space + 1), fraction) ||
+        fraction > 1.0f) {
+        return "drag needs an object and a fraction from 0 to 1, not '" + rest + "'";
+    }
+    const std::string ref = rest.substr(0, rest.find_last_not_of(" \t", space) + 1);
+    std::string error;
+    platform::Object* o = resolve(host_.scene(), ref, error);
+    if (o == nullptr) {
+        return error;
+    }
+    platform::Vec2 from;
+    platform::Vec2 to;
+    if (auto reason = platform::UiSystem::dragPoints(*o, fraction, from, to)) {
+        return "cannot drag '" + ref + "': " + *reason;
+    }
+    // A finger takes the handle, slides over a few frames, and lets go at the target.
+    using Kind = platform::PointerEvent::Kind;
+    host_.pointer({Kind::Down, from});
+    host_.runFrame();
+    constexpr int moves = 4;
+    for (int i = 1; i <= moves; ++i) {
+        const float t = static_cast<float>(i) / moves;
+        host_.pointer({Kind::Move, from + (to - from) * t});
+        host_.runFrame();
+    }
+    host_.pointer({Kind::Up, to});
+    host_.runFrame();
+    return {};
 }
 
 std::string ScriptRunner::runUntil(const std::string& rest, bool logWanted)

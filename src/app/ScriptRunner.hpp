@@ -35,6 +35,8 @@ class ScriptRunner {
   private:
     /// Runs one command; returns the failure reason, or an empty string.
     std::string execute(const ScriptCommand& cmd, bool& quit);
+    /// `drag OBJECT FRACTION`: press on the slider's handle, move to the fraction, release.
+    std::string drag(const std::string& rest);
     std::string runUntil(const std::string& rest, bool logWanted);
     std::string dump(const std::string& path);
     /// set-int and expect-int: the stored int through the player data's own write and read.

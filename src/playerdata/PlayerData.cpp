@@ -609,6 +609,14 @@ bool PlayerData::setOptMoreStats(bool _flag)
 {
     return writeFlag("optMoreStats", _flag);
 }
+bool PlayerData::getOptSoundMusic()
+{
+    return readFlag("optSoundMusic", true);
+}
+bool PlayerData::setOptSoundMusic(bool _flag)
+{
+    return writeFlag("optSoundMusic", _flag);
+}
 
 // ---- Tire-trace darkening ----
 

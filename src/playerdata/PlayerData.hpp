@@ -165,6 +165,10 @@ class PlayerData : public platform::Component {
     bool setOptGraTraceOfTiresColorLight(bool _flag);
     bool getOptMoreStats();
     bool setOptMoreStats(bool _flag);
+    /// The music toggle of the options' sound page, "optSoundMusic" (default on); the music
+    /// reads it, under the all-sound option.
+    bool getOptSoundMusic();
+    bool setOptSoundMusic(bool _flag);
 
     // Tire-trace darkening.
     float getDeltaTraceOfTiresColorDark();

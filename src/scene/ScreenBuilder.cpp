@@ -8,12 +8,15 @@
 #include "playerdata/UpgradesManager.hpp"
 #include "scene/ScreenParts.hpp"
 #include "scenery/AudioClipsManager.hpp"
+#include "screens/AnimationInformationInterfaceManager.hpp"
 #include "screens/CreditsInterfaceManager.hpp"
 #include "screens/EndRaceInterfaceManager.hpp"
 #include "screens/LvlNrInterfaceManager.hpp"
 #include "screens/MainMenuManager.hpp"
+#include "screens/OptionsInterfaceManager.hpp"
 #include "screens/PauseInterfaceManager.hpp"
 #include "screens/StatisticsInterfaceManager.hpp"
+#include "screens/TrophyMapInterfaceManager.hpp"
 
 namespace scene {
 
@@ -56,16 +59,19 @@ void wireScreens(ScreenRefs& refs)
     menu.lvlNrInterfaceObj = refs.lvlNrInterfaceObj;
     menu.playerDataObj = refs.playerDataObj;
     menu.creditsInterfaceObj = refs.creditsInterfaceObj;
+    menu.optionsInterfaceObj = refs.optionsInterfaceObj;
 
     screens::CreditsInterfaceManager& credits = *refs.creditsInterfaceMgr;
     credits.MainMenuObj = refs.mainMenuInterfaceObj;
-    credits.btnOnOtherOptionObj = refs.btnOnOtherOptionObj;
+    // The seventh tap of a visit reveals the options' upgrade reset.
+    credits.btnOnOtherOptionObj = refs.developResetBtnObj;
 
     screens::LvlNrInterfaceManager& level = *refs.lvlNrInterfaceMgr;
     level.mainMenuInterfaceObj = refs.mainMenuInterfaceObj;
     level.playerDataObj = refs.playerDataObj;
     level.gameMngrObj = refs.gameMngrObj;
     level.transitionBananasObj = refs.transitionBananasObj;
+    level.trophyMapInterfaceObj = refs.trophyMapInterfaceObj;
     if (auto* upgrades = level.upgradesObj->get<playerdata::UpgradesManager>()) {
         upgrades->progressDataObj = refs.progressDataObj;
         upgrades->levelScreen = level.levelScreenCalls();
@@ -83,6 +89,16 @@ void wireScreens(ScreenRefs& refs)
     endRace.gameMngrObj = refs.gameMngrObj;
     endRace.progressDataObj = refs.progressDataObj;
     endRace.transitionBananasObj = refs.transitionBananasObj;
+    endRace.animationInformationInterfaceObj = refs.animationInformationInterfaceObj;
+
+    screens::TrophyMapInterfaceManager& map = *refs.trophyMapInterfaceMgr;
+    map.playerDataObj = refs.playerDataObj;
+    map.animationInformationInterfaceObj = refs.animationInformationInterfaceObj;
+    map.lvlNrInterfaceObj = refs.lvlNrInterfaceObj;
+
+    screens::AnimationInformationInterfaceManager& award = *refs.animationInformationInterfaceMgr;
+    award.lvlNrInterfaceObj = refs.lvlNrInterfaceObj;
+    award.trophyMapInterfaceObj = refs.trophyMapInterfaceObj;
 
     screens::PauseInterfaceManager& pause = *refs.pauseInterfaceMgr;
     pause.lvlNrInterfaceObj = refs.lvlNrInterfaceObj;
@@ -111,6 +127,9 @@ void buildScreens(platform::Scene& scene, ScreenRefs& refs)
     screenparts::buildEndRace(context);
     screenparts::buildPause(context);
     screenparts::buildTutorial(context);
+    screenparts::buildTrophyMap(context);
+    screenparts::buildAward(context);
+    screenparts::buildOptions(context);
     screenparts::buildDebugCanvas(context);
     screenparts::buildLeaderboards(context);
     screenparts::buildStoreNotice(context);

@@ -10,6 +10,7 @@ class ProgressDataManager;
 }
 
 namespace screens {
+class AnimationInformationInterfaceManager;
 class CreditsInterfaceManager;
 class DebugCanvasInterfaceManager;
 class EndRaceInterfaceManager;
@@ -17,7 +18,9 @@ class LOMgr;
 class LeaderboardInterfaceManager;
 class LvlNrInterfaceManager;
 class MainMenuManager;
+class OptionsInterfaceManager;
 class PauseInterfaceManager;
+class TrophyMapInterfaceManager;
 class TutorialInterfaceManager;
 } // namespace screens
 
@@ -29,6 +32,9 @@ namespace scene {
 inline constexpr int menuScreensSortingOrder = 20;
 /// The board display lies over the level screen that opens it.
 inline constexpr int leaderboardSortingOrder = 30;
+/// The award screen and the options lie over the menu screens they open from.
+inline constexpr int awardSortingOrder = 32;
+inline constexpr int optionsSortingOrder = 35;
 inline constexpr int endRaceSortingOrder = 50;
 inline constexpr int pauseSortingOrder = 60;
 inline constexpr int tutorialSortingOrder = 70;
@@ -53,8 +59,6 @@ struct ScreenRefs {
     /// Holder of the interface sounds (`scenery::AudioClipsManager`); when null, `buildScreens`
     /// makes one ("AudioClips") from the scene's synthesised sounds.
     platform::Object* audioClipsObj = nullptr;
-    /// What the credits' hidden tap counter switches on (a button of the options); may be null.
-    platform::Object* btnOnOtherOptionObj = nullptr;
     /// The big-banana transition ("TransitionBananas", with its
     /// `scenery::TransitionBananasManager`), played over every way into and out of a race; may be
     /// null (the screens then change without it).
@@ -82,6 +86,17 @@ struct ScreenRefs {
     /// "CreditsInterface", off until the menu's credits button.
     platform::Object* creditsInterfaceObj = nullptr;
     screens::CreditsInterfaceManager* creditsInterfaceMgr = nullptr;
+    /// "TrophyMapInterface", off until the level screen's trophy-map button.
+    platform::Object* trophyMapInterfaceObj = nullptr;
+    screens::TrophyMapInterfaceManager* trophyMapInterfaceMgr = nullptr;
+    /// "AnimationInformationInterface": the award screen, off until an award plays.
+    platform::Object* animationInformationInterfaceObj = nullptr;
+    screens::AnimationInformationInterfaceManager* animationInformationInterfaceMgr = nullptr;
+    /// "OptionsInterface", off until the main menu's options button.
+    platform::Object* optionsInterfaceObj = nullptr;
+    screens::OptionsInterfaceManager* optionsInterfaceMgr = nullptr;
+    /// The Other page's upgrade reset, hidden until the credits' seventh tap reveals it.
+    platform::Object* developResetBtnObj = nullptr;
     /// "DebugCanvasInterface": the debug text, on and empty.
     platform::Object* debugCanvasInterfaceObj = nullptr;
     screens::DebugCanvasInterfaceManager* debugCanvasInterfaceMgr = nullptr;

@@ -247,6 +247,9 @@ void buildBottomBar(const ScreenContext& context, platform::Object& root,
         .setLocalRotation(25.0f);
     statistics.tapForLvlInfoObj = &hint;
 
+    addButton(bottom, "trophyMapBtn", context.ui->find("btnTrophy"), {250.0f, 0.0f, 0.0f},
+              context.sounds, [&level] { level.trophyMapBtn(); });
+
     platform::Object& play = addGroup(bottom, "playBtn");
     auto& playImage = play.add<platform::Image>();
     playImage.setSprite(context.ui->find("btnPlay"));

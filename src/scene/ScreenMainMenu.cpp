@@ -98,9 +98,11 @@ void buildMainMenu(const ScreenContext& context)
     addText(startHolder, "startBtnCaption", "PLAY", {0.0f, -150.0f, 0.0f}, headline(64));
 
     platform::Object& bottom = addGroup(root, "bottomBar", bottomAway);
-    addCaptioned(bottom, context, "creditsBtn", "btnCredits", "Credits", -130.0f,
+    addCaptioned(bottom, context, "creditsBtn", "btnCredits", "Credits", -210.0f,
                  [&menu] { menu.creditsBtn(); });
-    addCaptioned(bottom, context, "quitBtn", "btnQuit", "Quit", 130.0f,
+    addCaptioned(bottom, context, "optionsBtn", "btnOptions", "Options", 0.0f,
+                 [&menu] { menu.optionsBtn(); });
+    addCaptioned(bottom, context, "quitBtn", "btnQuit", "Quit", 210.0f,
                  [&menu] { menu.appQuit(); });
 
     menu.topgroundObj = &addTopGround(root, "topground");

@@ -31,6 +31,9 @@ void buildLevelScreen(const ScreenContext& context);
 void buildEndRace(const ScreenContext& context);
 void buildPause(const ScreenContext& context);
 void buildTutorial(const ScreenContext& context);
+void buildTrophyMap(const ScreenContext& context);
+void buildAward(const ScreenContext& context);
+void buildOptions(const ScreenContext& context);
 void buildDebugCanvas(const ScreenContext& context);
 /// The leaderboards: the level screen's button and its animations, the board display, the
 /// second path on the debug panel. After the level screen and the debug panel.

@@ -71,8 +71,8 @@ void CreditsInterfaceManager::references(platform::References& refs) const
     refs.required("animator", animator);
     refs.required("topGroundObj", topGroundObj);
     refs.required("MainMenuObj", MainMenuObj);
-    // The options screen's hidden button; until it exists the tap counter switches nothing on.
-    refs.optional("btnOnOtherOptionObj", btnOnOtherOptionObj);
+    // The options' upgrade reset, which the seventh tap reveals.
+    refs.required("btnOnOtherOptionObj", btnOnOtherOptionObj);
 }
 
 } // namespace screens

@@ -37,7 +37,7 @@ class CreditsInterfaceManager : public platform::Component {
     platform::Animator* animator = nullptr;
     platform::Object* topGroundObj = nullptr;
     platform::Object* MainMenuObj = nullptr;
-    /// What the tap counter reveals; may be missing until the options screen exists.
+    /// What the tap counter reveals: the options' upgrade reset.
     platform::Object* btnOnOtherOptionObj = nullptr;
 
   private:

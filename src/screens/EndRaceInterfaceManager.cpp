@@ -12,6 +12,7 @@
 #include "race/GameMngr.hpp"
 #include "race/MiddleBellManager.hpp"
 #include "race/RaceInterfaceManager.hpp"
+#include "screens/AnimationInformationInterfaceManager.hpp"
 #include "screens/LvlNrInterfaceManager.hpp"
 #include "screens/ObjectLinks.hpp"
 
@@ -259,8 +260,11 @@ void EndRaceInterfaceManager::animatorEndDisappear()
         showAnimationInformationFL = false;
         playerdata::PlayerData* data =
             progress() != nullptr ? progressDataMgr->getPlayerData() : nullptr;
-        if (showAnmiationInformation && data != nullptr) {
-            showAnmiationInformation(data->getMaxLvl());
+        auto* award =
+            componentOf<AnimationInformationInterfaceManager>(animationInformationInterfaceObj);
+        if (award != nullptr && data != nullptr) {
+            award->object().setActive(true);
+            award->showAnmiationInformation(data->getMaxLvl());
             return;
         }
     }
@@ -316,6 +320,7 @@ void EndRaceInterfaceManager::references(platform::References& refs) const
     refs.required("transitionBananasObj", transitionBananasObj);
     refs.required("victorySound", victorySound);
     refs.required("failSound", failSound);
+    refs.required("animationInformationInterfaceObj", animationInformationInterfaceObj);
 }
 
 } // namespace screens

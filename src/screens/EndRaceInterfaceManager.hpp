@@ -105,10 +105,9 @@ class EndRaceInterfaceManager : public platform::Component, public race::EndRace
     /// either may be null (a silent finish).
     platform::AudioSource* victorySound = nullptr;
     platform::AudioSource* failSound = nullptr;
-    /// Opens the award screen for the new highest level (it returns to the level screen when it
-    /// closes); empty until the game has an award screen, and then the level screen follows
-    /// directly.
-    std::function<void(std::int32_t)> showAnmiationInformation;
+    /// The award screen (`AnimationInformationInterfaceManager`), opened for the new highest
+    /// level after a race that passed a tenth level; it returns to the level screen.
+    platform::Object* animationInformationInterfaceObj = nullptr;
 
   private:
     playerdata::ProgressDataManager* progress();

@@ -16,6 +16,7 @@
 #include "screens/MainMenuManager.hpp"
 #include "screens/ObjectLinks.hpp"
 #include "screens/StatisticsInterfaceManager.hpp"
+#include "screens/TrophyMapInterfaceManager.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -272,10 +273,16 @@ void LvlNrInterfaceManager::backBtn()
     animatorStartHide();
 }
 
+void LvlNrInterfaceManager::trophyMapBtn()
+{
+    trophyMapBtnFL = true;
+    animatorStartHide();
+}
+
 void LvlNrInterfaceManager::animatorStartHide()
 {
     // Only the hide that starts a race checks for a video and plays the big-banana transition.
-    if (!backBtnFL && !shopFL) {
+    if (!backBtnFL && !trophyMapBtnFL && !shopFL) {
         if (checkAdv) {
             checkAdv();
         }
@@ -294,7 +301,7 @@ void LvlNrInterfaceManager::animatorEndHide()
         animator->setBool("hideFL", false);
     }
     setActive(topGroundObj, false);
-    if (StatisticsInterfaceManager* panel = statistics()) {
+    if (StatisticsInterfaceManager* panel = statistics(); panel != nullptr && !trophyMapBtnFL) {
         panel->setStatiscicsInterfaceOff();
     }
     if (shopFL) {
@@ -305,6 +312,9 @@ void LvlNrInterfaceManager::animatorEndHide()
                 shop->setOnLvlInterfaceStuff(true);
             }
             backBtnFL = false;
+            // The trophy-map button pressed in the shop leaves the shop as back does; left
+            // set, it would send the next race start to the trophy map instead.
+            trophyMapBtnFL = false;
             shopFL = false;
         } else {
             if (shop != nullptr) {
@@ -316,6 +326,13 @@ void LvlNrInterfaceManager::animatorEndHide()
         return;
     }
     object().setActive(false);
+    if (trophyMapBtnFL) {
+        trophyMapBtnFL = false;
+        if (auto* map = componentOf<TrophyMapInterfaceManager>(trophyMapInterfaceObj)) {
+            map->animatorShowStart();
+        }
+        return;
+    }
     if (backBtnFL) {
         backBtnFL = false;
         if (auto* menu = componentOf<MainMenuManager>(mainMenuInterfaceObj)) {
@@ -468,6 +485,7 @@ void LvlNrInterfaceManager::references(platform::References& refs) const
     refs.required("bumniBtnObj", bumniBtnObj);
     refs.required("lookAllInOneLvlNrInterfaceAtlas", lookAllInOneLvlNrInterfaceAtlas);
     refs.required("transitionBananasObj", transitionBananasObj);
+    refs.required("trophyMapInterfaceObj", trophyMapInterfaceObj);
 }
 
 } // namespace screens

@@ -87,6 +87,9 @@ class LvlNrInterfaceManager : public platform::Component {
     void animatorEndShow();
     /// The back button: the hide that follows returns to the main menu.
     void backBtn();
+    /// The trophy-map button: the hide that follows opens the trophy map (no advertisement
+    /// check, no big-banana transition, the statistics panel left as it is).
+    void trophyMapBtn();
     /// Starts the hide; without an exit flag (the play button) a race follows.
     void animatorStartHide();
     /// End of the hide clip: the screen goes off and the menu or the race follows.
@@ -165,6 +168,8 @@ class LvlNrInterfaceManager : public platform::Component {
     platform::Object* leaderboardWaitObj = nullptr;
     /// The big-banana transition, played over the way into a race; may be null.
     platform::Object* transitionBananasObj = nullptr;
+    /// The trophy map (`TrophyMapInterfaceManager`).
+    platform::Object* trophyMapInterfaceObj = nullptr;
 
   private:
     playerdata::PlayerData* data();
@@ -182,6 +187,8 @@ class LvlNrInterfaceManager : public platform::Component {
     std::int32_t maxLvl = 0;
     std::int32_t actualNrTrack = 0;
     bool backBtnFL = false;
+    /// The running hide opens the trophy map.
+    bool trophyMapBtnFL = false;
     int leaderboardErrorCount_ = 0;
     /// The running hide belongs to the shop: entering it or leaving it.
     bool shopFL = false;

@@ -10,6 +10,7 @@
 #include "screens/CreditsInterfaceManager.hpp"
 #include "screens/LvlNrInterfaceManager.hpp"
 #include "screens/ObjectLinks.hpp"
+#include "screens/OptionsInterfaceManager.hpp"
 
 #include <string>
 
@@ -99,6 +100,13 @@ void MainMenuManager::appQuit()
     scene().requestQuit();
 }
 
+void MainMenuManager::optionsBtn()
+{
+    if (auto* options = componentOf<OptionsInterfaceManager>(optionsInterfaceObj)) {
+        options->optionsInterfaceOn();
+    }
+}
+
 void MainMenuManager::references(platform::References& refs) const
 {
     refs.required("animator", animator);
@@ -107,6 +115,7 @@ void MainMenuManager::references(platform::References& refs) const
     refs.required("topgroundObj", topgroundObj);
     refs.required("playerDataObj", playerDataObj);
     refs.required("creditsInterfaceObj", creditsInterfaceObj);
+    refs.required("optionsInterfaceObj", optionsInterfaceObj);
 }
 
 } // namespace screens

@@ -43,6 +43,8 @@ class MainMenuManager : public platform::Component {
     void animatorEndStartBtn();
     /// The quit button.
     void appQuit();
+    /// The options button: the options open over the menu.
+    void optionsBtn();
 
     // Scene references, wired by the scene builder.
     platform::Animator* animator = nullptr;
@@ -51,6 +53,7 @@ class MainMenuManager : public platform::Component {
     platform::Object* topgroundObj = nullptr;
     platform::Object* playerDataObj = nullptr;
     platform::Object* creditsInterfaceObj = nullptr;
+    platform::Object* optionsInterfaceObj = nullptr;
 
   private:
     /// The running leaving clip leads to the credits.

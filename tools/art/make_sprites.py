@@ -117,6 +117,8 @@ def ui_sheet():
         ui.countdown(lab).save(ROOT, "ui", name, REG, "countdown " + (lab or "bubble without a numeral"))
     ui.toggle(True).save(ROOT, "ui", "toggleOn", REG, "options toggle, on")
     ui.toggle(False).save(ROOT, "ui", "toggleOff", REG, "options toggle, off")
+    ui.slider_track().save(ROOT, "ui", "sliderTrack", REG, "options slider: the groove")
+    ui.slider_handle().save(ROOT, "ui", "sliderHandle", REG, "options slider: the knob")
     ui.lamp(ui.GREEN).save(ROOT, "ui", "lampGreen", REG, "leaderboard lamp: signed in")
     ui.lamp(ui.RED).save(ROOT, "ui", "lampRed", REG, "leaderboard lamp: failed")
     ui.spinner().save(ROOT, "ui", "spinner", REG, "wait animation (rotate it)")

@@ -239,6 +239,26 @@ def toggle(on, w=140, h=70):
     return s
 
 
+def slider_track(w=380, h=40):
+    s = SVG(w, h)
+    r = (h - 12) / 2
+    s.rect(6, 9, w - 12, h - 12, r, fill="#000000", opacity=0.2)
+    s.rect(6, 5, w - 12, h - 12, r, fill=s.lin([(0, "#58607a"), (1, "#8e98ab")]), stroke=OUT, sw=4)
+    s.rect(14, 9, w - 28, (h - 12) * 0.3, r * 0.4, fill="#ffffff", opacity=0.25)
+    return s
+
+
+def slider_handle(size=72):
+    s = SVG(size, size, 100, 100)
+    s.circle(50, 55, 40, fill="#000000", opacity=0.25)
+    s.circle(50, 50, 40, fill=face_grad(s, YELLOW), stroke=OUT, sw=6)
+    s.circle(50, 50, 32, stroke="#ffffff", sw=3, opacity=0.35)
+    s.ellipse(50, 32, 24, 10, fill="#ffffff", opacity=0.45)
+    for dx in (-10, 0, 10):
+        s.line(50 + dx, 40, 50 + dx, 62, stroke=OUT, sw=5, opacity=0.55)
+    return s
+
+
 def lamp(col, size=48):
     s = SVG(size, size, 100, 100)
     s.circle(50, 50, 44, fill="#3a3a4a", stroke=OUT, sw=6)

@@ -488,6 +488,43 @@ SynthClips::Clip fail()
     return clip("fail", std::move(s));
 }
 
+SynthClips::Clip award()
+{
+    Noise noise(0xa3a7du);
+    std::vector<float> s(frames(3.2f));
+    // A snare roll speeding up and swelling for 0.75 s, the moment the prize lands...
+    float t = 0.0f;
+    float gap = 0.06f;
+    while (t < 0.72f) {
+        const float swell = 0.25f + 0.75f * t / 0.72f;
+        addBurst(s, noise, t, 0.05f, 1900.0f, 0.9f, 0.55f * swell, 0.018f);
+        addBell(s, t, 180.0f, 0.12f * swell, 0.02f, {1.0f, 1.6f});
+        t += gap;
+        gap = std::max(0.028f, gap * 0.93f);
+    }
+    // ...then a bass drum and a long cymbal crash...
+    addBell(s, 0.75f, 58.0f, 0.9f, 0.12f, {1.0f, 1.5f});
+    addBurst(s, noise, 0.75f, 2.2f, 7000.0f, 0.5f, 0.7f, 0.45f);
+    addBurst(s, noise, 0.75f, 1.2f, 3200.0f, 0.7f, 0.35f, 0.2f);
+    // ...and the brass climbing G C E G to a held C major chord.
+    constexpr float g4 = 392.0f, c5 = 523.25f, e5 = 659.25f, g5 = 783.99f, c6 = 1046.5f;
+    const float climb[] = {g4, c5, e5, g5};
+    for (int k = 0; k < 4; ++k) {
+        addBrass(s, 0.78f + 0.11f * static_cast<float>(k), 0.12f, climb[k], 0.45f, 0.0f);
+    }
+    for (const float hz : {c5, e5, g5, c6}) {
+        addBrass(s, 1.24f, 1.6f, hz, 0.28f, 0.005f);
+    }
+    // Sparkles tumbling down over the chord.
+    const float sparkle[] = {4186.0f, 3520.0f, 3136.0f, 2637.0f, 2093.0f, 2637.0f, 3136.0f};
+    for (int k = 0; k < 7; ++k) {
+        addBell(s, 1.3f + 0.09f * static_cast<float>(k), sparkle[k], 0.18f, 0.25f,
+                {1.0f, 2.76f, 5.4f});
+    }
+    finish(s, 0.85f, 0.08f);
+    return clip("award", std::move(s));
+}
+
 } // namespace
 
 SynthClips Synth::makeAll()
@@ -507,6 +544,7 @@ SynthClips Synth::makeAll()
     clips.cashRegister = cashRegister();
     clips.victory = victory();
     clips.fail = fail();
+    clips.award = award();
     return clips;
 }
 

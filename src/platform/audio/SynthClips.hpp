@@ -33,6 +33,9 @@ struct SynthClips {
     Clip victory;
     /// A falling "wah wah wah waah": a race lost.
     Clip fail;
+    /// A drum roll, a cymbal crash as the prize lands and a rising fanfare over sparkling
+    /// bells: an award.
+    Clip award;
 };
 
 } // namespace platform

@@ -25,9 +25,9 @@ enum class Key : std::uint8_t {
 };
 
 /// One pointer event on the interface canvas, in interface units (origin at the canvas centre,
-/// y up, 720 x 1280 units).
+/// y up, 720 x 1280 units). A move is reported only while the pointer is held (a drag).
 struct PointerEvent {
-    enum class Kind : std::uint8_t { Down, Up } kind = Kind::Down;
+    enum class Kind : std::uint8_t { Down, Move, Up } kind = Kind::Down;
     Vec2 position;
 };
 
@@ -39,7 +39,7 @@ class Input {
     bool touchHeld() const { return touchHeld_; }
     /// Whether the key went down in this frame.
     bool keyPressed(Key key) const { return keys_[static_cast<std::size_t>(key)]; }
-    /// Pointer presses and releases of this frame, in order; the interface hit-tests them.
+    /// Pointer presses, drags and releases of this frame, in order; the interface hit-tests them.
     const std::vector<PointerEvent>& pointerEvents() const { return pointerEvents_; }
     /// Last known pointer position in interface units.
     Vec2 pointerPosition() const { return pointerPosition_; }

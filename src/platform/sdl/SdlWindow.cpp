@@ -134,6 +134,20 @@ DisplayEvents SdlWindow::pollEvents(Input& input)
                 {mouseHeld_ ? PointerEvent::Kind::Down : PointerEvent::Kind::Up,
                  toInterface(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
             break;
+        case SDL_MOUSEMOTION:
+            // Only a held pointer drags (a slider's handle); hovering means nothing on a phone.
+            if (e.motion.which != SDL_TOUCH_MOUSEID && mouseHeld_) {
+                input.addPointerEvent(
+                    {PointerEvent::Kind::Move,
+                     toInterface(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))});
+            }
+            break;
+        case SDL_FINGERMOTION:
+            if (e.tfinger.fingerId == primaryFinger_) {
+                input.addPointerEvent({PointerEvent::Kind::Move,
+                                       toInterface(e.tfinger.x * kWidth, e.tfinger.y * kHeight)});
+            }
+            break;
         case SDL_FINGERDOWN:
             ++fingersDown_;
             pressedThisFrame_ = true;

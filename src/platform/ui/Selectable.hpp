@@ -43,6 +43,9 @@ class Selectable : public Widget {
     /// The pointer went down on the interactable control (`localPoint` in the control's own
     /// space).
     virtual void pointerDown(Vec2 localPoint) { (void)localPoint; }
+    /// The pointer that went down on the control moved while held (wherever it is now); called
+    /// only while interactable.
+    virtual void pointerMove(Vec2 localPoint) { (void)localPoint; }
     /// The pointer that went down on the control was released; `over` tells whether the control
     /// is the top-most one under the release point. Called only while interactable.
     virtual void pointerUp(Vec2 localPoint, bool over) = 0;

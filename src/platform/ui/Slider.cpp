@@ -70,6 +70,16 @@ void Slider::pointerDown(Vec2 localPoint)
     setFromPoint(localPoint);
 }
 
+void Slider::pointerMove(Vec2 localPoint)
+{
+    setFromPoint(localPoint);
+}
+
+Vec2 Slider::pointAt(float fraction) const
+{
+    return {(std::clamp(fraction, 0.0f, 1.0f) - 0.5f) * size().x, 0.0f};
+}
+
 void Slider::pointerUp(Vec2 localPoint, bool over)
 {
     (void)over;

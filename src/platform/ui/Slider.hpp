@@ -9,9 +9,10 @@ namespace platform {
 class Object;
 
 /// A value between a minimum and a maximum, left to right along the slider's width. Pressing
-/// sets the value under the pointer, and the release point sets it again, so a drag from one end
-/// to the other moves it. The change handler runs whenever the value actually changes, also when
-/// code sets it (the options screen's trace slider stores its setting that way).
+/// sets the value under the pointer, every move of the held pointer drags it along (also off the
+/// slider, clamped to its ends), and the release point sets it a last time. The change handler
+/// runs whenever the value actually changes, during the drag as well, and when code sets it (the
+/// options screen's trace slider stores its setting that way).
 ///
 /// Layout: the fill (a widget child of the slider) covers the part of the slider's width left
 /// of the value, keeping its own height; the handle (a child) sits at the value. Both follow
@@ -46,10 +47,15 @@ class Slider : public Selectable {
     Object* handle() const { return handle_; }
     void setHandle(Object* handle);
 
+    /// The local point (the slider's own space) at that fraction of its width, 0 at the left
+    /// end, 1 at the right; where a pointer goes to set that place in the range.
+    Vec2 pointAt(float fraction) const;
+
     void start() override;
 
   protected:
     void pointerDown(Vec2 localPoint) override;
+    void pointerMove(Vec2 localPoint) override;
     void pointerUp(Vec2 localPoint, bool over) override;
 
   private:

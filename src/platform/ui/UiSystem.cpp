@@ -4,6 +4,7 @@
 #include "platform/core/Scene.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
+#include "platform/ui/Slider.hpp"
 #include "platform/ui/Toggle.hpp"
 
 #include <cmath>
@@ -141,6 +142,17 @@ void UiSystem::frame()
             under->pointerDown(localPointOf(*under, *canvas, event.position));
             continue;
         }
+        if (event.kind == PointerEvent::Kind::Move) {
+            // A drag goes to the control it started on, wherever the pointer is now.
+            Selectable* held = captured_;
+            if (held == nullptr || !held->interactable() || !held->object().activeInHierarchy()) {
+                continue;
+            }
+            if (const Canvas* canvas = Canvas::of(held->object())) {
+                held->pointerMove(localPointOf(*held, *canvas, event.position));
+            }
+            continue;
+        }
         Selectable* control = captured_;
         release();
         if (control == nullptr || !control->interactable() ||
@@ -155,12 +167,8 @@ void UiSystem::frame()
     }
 }
 
-std::optional<std::string> UiSystem::press(Object& object)
+std::optional<std::string> UiSystem::unreachable(Object& object, Selectable& control, Vec2 at)
 {
-    Selectable* control = pressableOn(object);
-    if (control == nullptr) {
-        return "it has no button or toggle";
-    }
     if (const Object* off = outermostInactive(object)) {
         return off == &object ? std::string("it is switched off")
                               : quoted(off->path()) + " above it is switched off";
@@ -172,19 +180,32 @@ std::optional<std::string> UiSystem::press(Object& object)
     if (canvas == nullptr || !canvas->shown()) {
         return "it is not on a shown canvas";
     }
-    if (!control->interactable()) {
+    if (!control.interactable()) {
         return "it is not interactable";
     }
-    const Vec2 centre = control->canvasCentre(*canvas);
-    if (std::abs(centre.x) > Canvas::size.x * 0.5f || std::abs(centre.y) > Canvas::size.y * 0.5f) {
+    if (std::abs(at.x) > Canvas::size.x * 0.5f || std::abs(at.y) > Canvas::size.y * 0.5f) {
         return "it lies off the screen";
     }
-    Widget* hit = hitTest(object.scene(), centre);
+    Widget* hit = hitTest(object.scene(), at);
     if (hit == nullptr) {
         return "it has no area to tap";
     }
-    if (controlOf(*hit) != control) {
+    if (controlOf(*hit) != &control) {
         return "it is covered by " + quoted(hit->object().path());
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> UiSystem::press(Object& object)
+{
+    Selectable* control = pressableOn(object);
+    if (control == nullptr) {
+        return "it has no button or toggle";
+    }
+    const Canvas* canvas = Canvas::of(object);
+    const Vec2 centre = canvas != nullptr ? control->canvasCentre(*canvas) : Vec2{};
+    if (auto reason = unreachable(object, *control, centre)) {
+        return reason;
     }
     if (auto* button = dynamic_cast<Button*>(control)) {
         button->click();
@@ -192,6 +213,25 @@ std::optional<std::string> UiSystem::press(Object& object)
         toggle->setIsOn(!toggle->isOn());
     }
     return std::nullopt;
+}
+
+std::optional<std::string> UiSystem::dragPoints(Object& object, float fraction, Vec2& from,
+                                                Vec2& to)
+{
+    auto* slider = object.get<Slider>();
+    if (slider == nullptr || !slider->enabled()) {
+        return "it has no slider";
+    }
+    const Canvas* canvas = Canvas::of(object);
+    const auto toCanvas = [&](Vec2 local) {
+        const Vec3 world = object.transformPoint({local.x, local.y, 0.0f});
+        return canvas->object().inverseTransformPoint(world).xy();
+    };
+    if (canvas != nullptr) {
+        from = toCanvas(slider->pointAt(slider->normalizedValue()));
+        to = toCanvas(slider->pointAt(fraction));
+    }
+    return unreachable(object, *slider, from);
 }
 
 } // namespace platform

@@ -37,6 +37,13 @@ class UiSystem : public Component {
     /// its centre (an overlay during a transition).
     static std::optional<std::string> press(Object& object);
 
+    /// Where a player's finger goes to drag the slider on `object` to that fraction of its width
+    /// (the script runner's `drag`): `from` is its handle (the current value), `to` the target,
+    /// both in canvas space. Returns the reason when it cannot be dragged, as `press` does (the
+    /// handle's place must be on the screen and top-most).
+    static std::optional<std::string> dragPoints(Object& object, float fraction, Vec2& from,
+                                                 Vec2& to);
+
     /// The top-most raycast-target widget under the point of the canvas space, over all shown
     /// canvases of the scene; nullptr when none.
     static Widget* hitTest(const Scene& scene, Vec2 canvasPoint);
@@ -46,6 +53,8 @@ class UiSystem : public Component {
 
   private:
     friend class Selectable;
+    /// Why a player could not reach the control at the canvas point, or nothing when they could.
+    static std::optional<std::string> unreachable(Object& object, Selectable& control, Vec2 at);
     void release();
 
     Selectable* captured_ = nullptr;

@@ -232,6 +232,61 @@ TEST_F(UiFixture, SlidersClampRoundLayOutAndReportEveryChange)
     EXPECT_EQ(seen, (std::vector<float>{1.0f, 0.0f, 2.5f, 7.5f}));
 }
 
+TEST_F(UiFixture, AHeldPointerDragsTheSliderAndOnlyTheOneItStartedOn)
+{
+    Object& o = canvasObj.addChild("slider");
+    o.setLocalPosition({0, 200, 0});
+    auto& slider = o.add<Slider>();
+    slider.setSize({400, 40});
+    slider.setRange(0, 4);
+    std::vector<float> seen;
+    slider.setOnChanged([&seen](float v) { seen.push_back(v); });
+
+    // Moves without a press, or of a press that began elsewhere, change nothing.
+    frame({{PointerEvent::Kind::Move, {100, 200}}});
+    frame({{PointerEvent::Kind::Down, {0, -300}},
+           {PointerEvent::Kind::Move, {100, 200}},
+           {PointerEvent::Kind::Up, {100, 200}}});
+    EXPECT_TRUE(seen.empty());
+
+    frame({{PointerEvent::Kind::Down, {-200, 200}}});
+    frame({{PointerEvent::Kind::Move, {-100, 210}}});
+    EXPECT_FLOAT_EQ(slider.value(), 1.0f) << "the value follows while held";
+    frame({{PointerEvent::Kind::Move, {900, -500}}}); // far off the slider: clamped to its end
+    EXPECT_FLOAT_EQ(slider.value(), 4.0f);
+    slider.setInteractable(false);
+    frame({{PointerEvent::Kind::Move, {0, 200}}});
+    EXPECT_FLOAT_EQ(slider.value(), 4.0f) << "a locked slider ignores the drag";
+    slider.setInteractable(true);
+    frame({{PointerEvent::Kind::Move, {0, 200}}, {PointerEvent::Kind::Up, {100, 200}}});
+    EXPECT_EQ(seen, (std::vector<float>{1.0f, 4.0f, 2.0f, 3.0f}));
+}
+
+TEST_F(UiFixture, DragPointsRunFromTheHandleToTheFractionAndRefuseWhatCannotBeReached)
+{
+    Object& panel = canvasObj.addChild("panel");
+    panel.setLocalPosition({100, -50, 0});
+    panel.setLocalScale({0.75f, 0.75f, 1});
+    Object& o = panel.addChild("slider");
+    auto& slider = o.add<Slider>();
+    slider.setSize({400, 40});
+    slider.setValue(1.0f);
+    Vec2 from;
+    Vec2 to;
+    ASSERT_EQ(UiSystem::dragPoints(o, 0.25f, from, to), std::nullopt);
+    EXPECT_FLOAT_EQ(from.x, 100.0f + 150.0f);
+    EXPECT_FLOAT_EQ(to.x, 100.0f - 75.0f);
+    EXPECT_FLOAT_EQ(to.y, -50.0f);
+
+    slider.setInteractable(false);
+    const auto locked = UiSystem::dragPoints(o, 0.25f, from, to);
+    ASSERT_TRUE(locked.has_value());
+    EXPECT_NE(locked->find("interactable"), std::string::npos) << *locked;
+    const auto noSlider = UiSystem::dragPoints(panel, 0.5f, from, to);
+    ASSERT_TRUE(noSlider.has_value());
+    EXPECT_NE(noSlider->find("no slider"), std::string::npos) << *noSlider;
+}
+
 TEST_F(UiFixture, PressClicksAShownButtonAndFlipsAToggle)
 {
     button(canvasObj, "playBtn", {0, 0});

@@ -5,9 +5,8 @@
 #include "platform/ui/Text.hpp"
 #include "playerdata/PlayerData.hpp"
 #include "race/GameMngr.hpp"
+#include "screens/AnimationInformationInterfaceManager.hpp"
 #include "screens/EndRaceInterfaceManager.hpp"
-
-#include <optional>
 
 namespace screenscene {
 namespace {
@@ -101,35 +100,31 @@ TEST_F(EndRaceScreen, AWinOnTheHighestLevelReturnsToTheNextLevel)
                 race.gameMngr->getOpponents().front()->destroyed());
 }
 
-TEST_F(EndRaceScreen, PassingATenthLevelHandsOverToTheAwardScreen)
-{
-    std::optional<std::int32_t> award;
-    screens.endRaceInterfaceMgr->showAnmiationInformation = [&](std::int32_t lvl) { award = lvl; };
-    raceLevel(10, 10);
-    finish(1);
-    leaveBy("EndRaceInterface/nextBtn");
-    EXPECT_EQ(award, 11);
-    EXPECT_FALSE(shown("LvlNrInterface")) << "the award screen opens the level screen itself";
-}
-
-TEST_F(EndRaceScreen, WithoutAnAwardScreenATenthLevelGoesStraightToTheLevelScreen)
+TEST_F(EndRaceScreen, PassingATenthLevelPlaysItsAwardAndThenOpensTheLevelScreen)
 {
     raceLevel(20, 20);
     finish(1);
     leaveBy("EndRaceInterface/nextBtn");
-    EXPECT_TRUE(shown("LvlNrInterface"));
-    ASSERT_TRUE(runUntil([&] { return !shown("LvlNrInterface/topGround"); }));
+    EXPECT_TRUE(shown("AnimationInformationInterface"));
+    EXPECT_FALSE(shown("LvlNrInterface")) << "the award screen opens the level screen itself";
+    EXPECT_EQ(textOf("AnimationInformationInterface/txtNewCompetitor"), "New Competitor arrived!");
+    EXPECT_TRUE(shown("AnimationInformationInterface/bigBananaHolder/imgBigBanana"));
+    EXPECT_FALSE(shown("AnimationInformationInterface/cups"));
+    EXPECT_FALSE(screens.animationInformationInterfaceMgr->returnsToTrophyMap());
+    ASSERT_TRUE(
+        runUntil([&] { return press("AnimationInformationInterface/continueAwardBtn").empty(); }));
+    ASSERT_TRUE(
+        runUntil([&] { return !shown("LvlNrInterface/topGround") && shown("LvlNrInterface"); }));
+    EXPECT_FALSE(shown("AnimationInformationInterface"));
     EXPECT_EQ(textOf("LvlNrInterface/levelGroup/nrLvlText"), "21");
 }
 
 TEST_F(EndRaceScreen, AWinOnAnEarlierLevelNeverOpensTheAwardScreen)
 {
-    bool award = false;
-    screens.endRaceInterfaceMgr->showAnmiationInformation = [&](std::int32_t) { award = true; };
     raceLevel(10, 12);
     finish(1);
     leaveBy("EndRaceInterface/nextBtn");
-    EXPECT_FALSE(award);
+    EXPECT_FALSE(shown("AnimationInformationInterface"));
     EXPECT_TRUE(shown("LvlNrInterface"));
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/core/Math.hpp"
 
+#include <cstdio>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -67,19 +68,49 @@ std::optional<std::string> shownText(const nlohmann::json& dump, const std::stri
     return std::nullopt;
 }
 
-/// The dump's entry whose path ends with `suffix` (a whole name at its start); null when none.
-nlohmann::json entryAt(const nlohmann::json& dump, const std::string& suffix)
+/// The dump's entry of the object whose path ends in `suffix` (a whole name at its start),
+/// shown or not; null when none.
+const nlohmann::json* entryOf(const nlohmann::json& dump, const std::string& suffix)
 {
-    for (const auto& object : dump.value("objects", nlohmann::json::array())) {
+    const auto objects = dump.find("objects");
+    if (objects == dump.end()) {
+        return nullptr;
+    }
+    for (const auto& object : *objects) {
         const std::string path = object.value("path", "");
         if (path.size() >= suffix.size() &&
             path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0 &&
             (path.size() == suffix.size() || path[path.size() - suffix.size() - 1] == '/')) {
-            return object;
+            return &object;
         }
+    }
+    return nullptr;
+}
+
+/// The same entry, failing the test when there is none.
+nlohmann::json entryAt(const nlohmann::json& dump, const std::string& suffix)
+{
+    if (const nlohmann::json* entry = entryOf(dump, suffix)) {
+        return *entry;
     }
     ADD_FAILURE() << "no object at '" << suffix << "' in the dump";
     return nlohmann::json::object();
+}
+
+/// One property of that object in the dump ("active", "sprite", "alpha", "interactable").
+template <class T>
+std::optional<T> fieldOf(const nlohmann::json& dump, const std::string& suffix, const char* field)
+{
+    const nlohmann::json* entry = entryOf(dump, suffix);
+    if (entry == nullptr || !entry->contains(field)) {
+        return std::nullopt;
+    }
+    return entry->at(field).get<T>();
+}
+
+bool isShown(const nlohmann::json& dump, const std::string& suffix)
+{
+    return fieldOf<bool>(dump, suffix, "active").value_or(false);
 }
 
 /// A dump entry's world position minus another's, as a player would see the offset.
@@ -172,6 +203,144 @@ TEST(ScriptedRuns, EscGoesBackPausesAndTurnsTheTutorialsPagesOnEveryScreen)
     ScriptedRun run("escape");
     EXPECT_EQ(run.result.exitCode, 0) << run.result.output;
     EXPECT_EQ(run.data->getEndRaceCount(), 1) << "the race was finished, not abandoned";
+}
+
+TEST(ScriptedRuns, AWonTenthLevelPlaysItsAwardAndThenOpensTheLevelScreen)
+{
+    ScriptedRun run("award-race");
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.output;
+    const nlohmann::json award = run.dump("award-race-award.json");
+    EXPECT_EQ(shownText(award, "txtNewCompetitor"), "New Competitor arrived!");
+    EXPECT_TRUE(isShown(award, "imgBigBanana"));
+    EXPECT_EQ(fieldOf<std::string>(award, "imgBigBanana", "sprite"), "bigRed");
+    EXPECT_FALSE(isShown(award, "AnimationInformationInterface/cups"));
+    EXPECT_FALSE(isShown(award, "AnimationInformationInterface/cupBumni"));
+    EXPECT_TRUE(isShown(award, "imgStripes"));
+    EXPECT_EQ(fieldOf<bool>(award, "continueAwardBtn", "interactable"), true);
+    const nlohmann::json level = run.dump("award-race-level.json");
+    EXPECT_EQ(shownText(level, "nrLvlText"), "11");
+    EXPECT_FALSE(isShown(level, "AnimationInformationInterface"));
+    EXPECT_EQ(run.save.getInt("checkFL", 0), 1);
+    EXPECT_EQ(run.data->getMaxLvl(), 11);
+    EXPECT_EQ(run.data->getActualLvl(), 11);
+    EXPECT_EQ(run.data->getLvlRaceCountFL(10), true);
+}
+
+TEST(ScriptedRuns, TheTrophyMapShowsTheEarnedCupsAndReplaysTheirAwards)
+{
+    ScriptedRun run("trophy-map");
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.output;
+    struct Map {
+        const char* dump;
+        int earned;
+    };
+    for (const Map& map : {Map{"trophy-map-10.json", 0}, Map{"trophy-map-25.json", 2},
+                           Map{"trophy-map-250.json", 10}}) {
+        SCOPED_TRACE(map.dump);
+        const nlohmann::json dump = run.dump(map.dump);
+        EXPECT_EQ(fieldOf<std::string>(dump, "trophyMapBckr", "sprite"), "trophyMapBckr01");
+        for (int i = 0; i < 10; ++i) {
+            char cup[16];
+            char picture[16];
+            std::snprintf(cup, sizeof cup, "trophy%02d", i + 1);
+            std::snprintf(picture, sizeof picture, "trophyLvl%03d", (i + 1) * 10);
+            const bool earned = i < map.earned;
+            EXPECT_TRUE(isShown(dump, cup)) << cup;
+            EXPECT_EQ(fieldOf<std::string>(dump, cup, "sprite"), earned ? picture : "trophyLock")
+                << cup;
+            EXPECT_EQ(fieldOf<bool>(dump, cup, "interactable"), earned) << cup;
+        }
+    }
+
+    const nlohmann::json brown = run.dump("trophy-map-award21.json");
+    EXPECT_EQ(shownText(brown, "txtNewCompetitor"), "New Competitor arrived!");
+    EXPECT_EQ(fieldOf<std::string>(brown, "imgBigBanana", "sprite"), "bigBrown");
+    EXPECT_FALSE(isShown(brown, "TrophyMapInterface"));
+
+    const nlohmann::json silver = run.dump("trophy-map-award81.json");
+    EXPECT_EQ(shownText(silver, "txtNewCompetitor"), "Silver Banana Cup\nis yours!");
+    EXPECT_TRUE(isShown(silver, "AnimationInformationInterface/cups"));
+    EXPECT_EQ(fieldOf<std::string>(silver, "cupImg", "sprite"), "cupSilver");
+    EXPECT_FALSE(isShown(silver, "imgBigBanana"));
+    EXPECT_TRUE(isShown(silver, "imgSplash"));
+
+    const nlohmann::json king = run.dump("trophy-map-award101.json");
+    EXPECT_EQ(shownText(king, "txtNewCompetitor"), "YOU ARE\nBanana Racer King!");
+    EXPECT_TRUE(isShown(king, "cupBumniImg"));
+    EXPECT_FALSE(isShown(king, "AnimationInformationInterface/cups"));
+    EXPECT_FALSE(isShown(king, "imgBigBanana"));
+    for (const char* backdrop : {"imgBckrDot", "imgSplash", "imgDots", "imgStripes"}) {
+        EXPECT_FALSE(isShown(king, backdrop)) << backdrop << " is off for the final award";
+    }
+    EXPECT_EQ(run.data->getMaxLvl(), 250) << "looking at the awards changes nothing";
+}
+
+TEST(ScriptedRuns, TheOptionsFollowTheirRulesAndStoreEveryChangeAtOnce)
+{
+    ScriptedRun run("options");
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.output;
+    const std::string graphics = "OptionsInterface/panel/pages/graphics/";
+    const std::string traces = graphics + "tggTraceOfTires";
+    const std::string slider = graphics + "sliderTraceOfTiresLightColor";
+    // A fresh store, each page as it first opens: everything on but more statistics, traces
+    // and the slider usable, the slider at its left end.
+    struct Fresh {
+        const char* dump;
+        const char* toggle;
+        bool on;
+    };
+    for (const Fresh& f : {Fresh{"options-fresh-graphics.json", "tggDustOnRoad", true},
+                           Fresh{"options-fresh-graphics.json", "tggTraceOfTires", true},
+                           Fresh{"options-fresh-sound.json", "tggSoundsAll", true},
+                           Fresh{"options-fresh-sound.json", "tggSounds", true},
+                           Fresh{"options-fresh-sound.json", "tggSoundMusic", true},
+                           Fresh{"options-fresh-other.json", "tggMoreStats", false}}) {
+        const nlohmann::json dump = run.dump(f.dump);
+        EXPECT_TRUE(isShown(dump, f.toggle)) << f.toggle;
+        EXPECT_EQ(isShown(dump, std::string(f.toggle) + "/tick"), f.on) << f.toggle;
+        EXPECT_EQ(fieldOf<bool>(dump, f.toggle, "interactable"), true) << f.toggle;
+    }
+    const nlohmann::json fresh = run.dump("options-fresh-graphics.json");
+    EXPECT_EQ(fieldOf<float>(fresh, graphics + "tggTraceOfTiresLabelTxt", "alpha"), 1.0f);
+    EXPECT_EQ(fieldOf<bool>(fresh, slider, "interactable"), true);
+
+    struct Look {
+        const char* dump;
+        bool tracesOn, tracesUsable, sliderUsable;
+    };
+    for (const Look& look : {Look{"options-dust-off.json", false, false, false},
+                             Look{"options-dust-on.json", false, true, false}}) {
+        SCOPED_TRACE(look.dump);
+        const nlohmann::json dump = run.dump(look.dump);
+        EXPECT_EQ(isShown(dump, traces + "/tick"), look.tracesOn);
+        EXPECT_EQ(fieldOf<bool>(dump, traces, "interactable"), look.tracesUsable);
+        EXPECT_EQ(fieldOf<float>(dump, graphics + "tggTraceOfTiresLabelTxt", "alpha"),
+                  look.tracesUsable ? 1.0f : 0.25f);
+        EXPECT_EQ(fieldOf<bool>(dump, slider, "interactable"), look.sliderUsable);
+        for (const char* end :
+             {"sliderTraceOfTiresLightColorTXTLight", "sliderTraceOfTiresLightColorTXTDark"}) {
+            EXPECT_EQ(fieldOf<float>(dump, graphics + end, "alpha"),
+                      look.sliderUsable ? 1.0f : 0.25f)
+                << end;
+        }
+    }
+
+    // What the script left stored, read as the next launch reads it.
+    platform::MemoryStore& save = run.save;
+    EXPECT_EQ(save.getInt("checkFL", 0), 1);
+    EXPECT_EQ(save.getInt("optGraDustOnRoad", -1), 1);
+    EXPECT_EQ(save.getInt("optGraTraceOfTires", -1), 1);
+    EXPECT_EQ(save.getInt("optGraTraceOfTiresColorLight", -1), 0);
+    EXPECT_EQ(save.getInt("optSoundSoundsAll", -1), 1);
+    EXPECT_EQ(save.getInt("optSoundSounds", -1), 0);
+    EXPECT_EQ(save.getInt("optSoundMusic", -1), 0);
+    EXPECT_EQ(save.getInt("optMoreStats", -1), 1);
+    EXPECT_EQ(run.data->getEnginePowerLvl(), 1);
+    EXPECT_EQ(run.data->getMassLvl(), 1);
+    const nlohmann::json after = run.dump("options-after-reset.json");
+    EXPECT_TRUE(isShown(after, "developResetBtn"));
+    EXPECT_TRUE(isShown(after, "optionsBackBtn"));
+    EXPECT_FALSE(isShown(after, "areYourSure"));
 }
 
 TEST(ScriptedRuns, BuyingALookADustStyleAndATrackThenRacingOnThemInTheNewLook)

@@ -84,11 +84,11 @@ TEST_F(SmallScreens, TheTutorialIsShownOncePerRunWhateverTheTrack)
     EXPECT_EQ(scene->time().timeScale, 1.0f);
 }
 
-TEST_F(SmallScreens, SevenTapsInOneVisitOfTheCreditsRevealTheHiddenButton)
+TEST_F(SmallScreens, SevenTapsInOneVisitOfTheCreditsRevealTheOptionsUpgradeReset)
 {
-    platform::Object& hidden = scene->root().addChild("btnOnOtherOption");
-    hidden.setActive(false);
-    screens.creditsInterfaceMgr->btnOnOtherOptionObj = &hidden;
+    platform::Object& hidden = at("OptionsInterface/panel/pages/other/developResetBtn");
+    EXPECT_EQ(screens.creditsInterfaceMgr->btnOnOtherOptionObj, &hidden);
+    EXPECT_FALSE(hidden.activeSelf()) << "hidden from a casual player";
     const std::string counted = "CreditsInterface/panel/creditsLogoBtn";
     const auto openCredits = [&] {
         ASSERT_TRUE(
