@@ -22,6 +22,7 @@
 #include "platform/services/ServicesStore.hpp"
 #include "platform/store/InstanceLock.hpp"
 #include "platform/store/SaveStoreOpener.hpp"
+#include "scene/TrackData.hpp"
 
 #include <chrono>
 #include <cstdio>
@@ -175,6 +176,17 @@ int runApp(int argc, char** argv)
                              "the program (share/banana-racer); set BANANA_ASSETS to their "
                              "folder\n");
         return 1;
+    }
+    if (options.raceTrack) {
+        // A race straight from the command line on a track whose data cannot be read would
+        // have nothing to ride on: refuse it before anything opens.
+        const scene::TrackDataResult track = scene::loadTrackData(
+            scene::trackFilePath((assetFolder / "tracks").string(), *options.raceTrack));
+        if (!track.ok()) {
+            std::fprintf(stderr, "banana-racer: --race: track %d is unavailable: %s\n%s",
+                         *options.raceTrack, track.error.c_str(), usageText().c_str());
+            return 2;
+        }
     }
     std::unique_ptr<platform::Assets> assets = platform::loadAssets(assetFolder);
     const platform::SynthClips sounds = platform::Synth::makeAll();

@@ -103,7 +103,15 @@ void ShopBlockManager::loadShopStuff()
     }
     setButtonImage(spriteAtlas != nullptr ? spriteAtlas->find(stuff->getNameImage()) : nullptr);
     setPrice(stuff->getPrice());
-    setTitle(stuff->getNameTitle());
+    const bool available = shopManager == nullptr || shopManager->stuffAvailable(*stuff);
+    if (!available) {
+        // The price tab says the track cannot be had rather than what it would cost.
+        if (platform::Text* text =
+                tabPriseTxt != nullptr ? tabPriseTxt : on<platform::Text>(tabPriseTxtObj)) {
+            text->setText("N/A");
+        }
+    }
+    setTitle(available ? stuff->getNameTitle() : "unavailable");
     checkStuffState();
 }
 
@@ -168,6 +176,9 @@ void ShopBlockManager::blockButton()
     const ShopStuff* stuff = item();
     if (stuff == nullptr) {
         return;
+    }
+    if (shopManager != nullptr && !shopManager->stuffAvailable(*stuff)) {
+        return; // a track whose data could not be read is nothing to buy
     }
     const std::int32_t s = checkStuffState();
     if (s == 0) {

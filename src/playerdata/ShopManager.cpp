@@ -135,4 +135,13 @@ void ShopManager::devResetBlockData()
     start();
 }
 
+bool ShopManager::stuffAvailable(const ShopStuff& _shopStuff) const
+{
+    if (!trackAvailable || _shopStuff.getNameType() != "track") {
+        return true;
+    }
+    // Tracks are catalogued from 1001 on: track01 is track 0.
+    return trackAvailable(_shopStuff.getInvNr() - 1001);
+}
+
 } // namespace playerdata

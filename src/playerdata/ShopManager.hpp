@@ -77,6 +77,11 @@ class ShopManager : public platform::Component {
     /// The level screen's money warning and money text.
     std::function<void()> animatorMoneyNoEnoughStart;
     std::function<void()> refreshTextMoney;
+    /// Whether track `track` (from 0) can be raced at all; every track when empty. An
+    /// unavailable track's tile says so and cannot be bought or activated.
+    std::function<bool(std::int32_t track)> trackAvailable;
+    /// Whether `_shopStuff` can be had: everything but a track that is unavailable.
+    bool stuffAvailable(const ShopStuff& _shopStuff) const;
 
     platform::Object* shelfTrackObj = nullptr;
     platform::Object* shelfLookObj = nullptr;

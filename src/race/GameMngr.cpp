@@ -66,9 +66,24 @@ void GameMngr::frame()
     }
 }
 
+bool GameMngr::isTrackAvailable(std::int32_t _nrTrack) const
+{
+    if (_nrTrack < 0 || static_cast<std::size_t>(_nrTrack) >= track.size() ||
+        track[static_cast<std::size_t>(_nrTrack)] == nullptr) {
+        return false;
+    }
+    const auto* manager = track[static_cast<std::size_t>(_nrTrack)]->get<TrackManager>();
+    return manager != nullptr && manager->available;
+}
+
 bool GameMngr::loadLvl(std::int32_t _nrTrack, std::int32_t _nrLvl)
 {
     assert(playerData != nullptr && "the race manager is wired to the player data store");
+    if (!isTrackAvailable(_nrTrack)) {
+        // Its data could not be read (the log said why at start-up): there is nothing to race.
+        platform::Log::line("race: track " + std::to_string(_nrTrack) + " is unavailable");
+        return false;
+    }
     actualLvl = _nrLvl;
     optionsDustOnRoadFL = playerData->getOptGraDustOnRoad();
     optionsTraceOfTiresFL = playerData->getOptGraTraceOfTires();

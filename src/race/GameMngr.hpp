@@ -68,6 +68,8 @@ class GameMngr : public platform::Component {
     /// the tear-down.
     const std::vector<platform::Object*>& getOpponents() const { return opponent; }
     const std::vector<platform::Object*>& getTracks() const { return track; }
+    /// Whether track `_nrTrack` (from 0) exists and its data could be read.
+    bool isTrackAvailable(std::int32_t _nrTrack) const;
 
     // Scene references, wired by the scene builder.
     platform::Template opponentPre;

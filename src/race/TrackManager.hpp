@@ -51,6 +51,9 @@ class TrackManager : public platform::Component {
     static void setTransformSceneObjectTransform(platform::Object* _goFor,
                                                  const platform::Object* _goFrom);
 
+    /// False for a track slot whose data could not be read: it is never raced.
+    bool available = true;
+
     // Scene references, wired by the scene builder.
     platform::Object* sensorsObj = nullptr;
     platform::Object* startingPlacesObj = nullptr;

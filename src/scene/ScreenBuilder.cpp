@@ -5,13 +5,16 @@
 #include "platform/core/Scene.hpp"
 #include "platform/render/Assets.hpp"
 #include "playerdata/ProgressDataManager.hpp"
+#include "playerdata/ShopManager.hpp"
 #include "playerdata/UpgradesManager.hpp"
+#include "race/GameMngr.hpp"
 #include "scene/ScreenParts.hpp"
 #include "scenery/AudioClipsManager.hpp"
 #include "screens/AnimationInformationInterfaceManager.hpp"
 #include "screens/CreditsInterfaceManager.hpp"
 #include "screens/EndRaceInterfaceManager.hpp"
 #include "screens/LvlNrInterfaceManager.hpp"
+#include "screens/LvlNrInterfaceTrackBtnMnr.hpp"
 #include "screens/MainMenuManager.hpp"
 #include "screens/OptionsInterfaceManager.hpp"
 #include "screens/PauseInterfaceManager.hpp"
@@ -81,6 +84,17 @@ void wireScreens(ScreenRefs& refs)
             level.statisticsInterfaceObj->get<screens::StatisticsInterfaceManager>()) {
         statistics->progressDataObj = refs.progressDataObj;
         statistics->playerDataObj = refs.playerDataObj;
+    }
+
+    // A track slot whose data could not be read is shown unavailable by the picker and the shop.
+    if (auto* gameMngr = refs.gameMngrObj->get<race::GameMngr>()) {
+        const auto available = [gameMngr](std::int32_t t) { return gameMngr->isTrackAvailable(t); };
+        if (auto* picker = level.trackBtnObj->get<screens::LvlNrInterfaceTrackBtnMnr>()) {
+            picker->trackAvailable = available;
+        }
+        if (auto* shop = level.shopObj->get<playerdata::ShopManager>()) {
+            shop->trackAvailable = available;
+        }
     }
 
     screens::EndRaceInterfaceManager& endRace = *refs.endRaceInterfaceMgr;

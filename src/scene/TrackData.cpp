@@ -412,8 +412,11 @@ std::string trackFilePath(const std::string& dir, int index)
 int countTracks(const std::string& dir)
 {
     int count = 0;
-    while (std::filesystem::exists(trackFilePath(dir, count))) {
-        ++count;
+    for (int index = 0; index < kMaxTrackFiles; ++index) {
+        std::error_code ec;
+        if (std::filesystem::exists(trackFilePath(dir, index), ec)) {
+            count = index + 1;
+        }
     }
     return count;
 }
@@ -424,12 +427,18 @@ TrackSet loadTracks(const std::string& dir)
     const int count = countTracks(dir);
     for (int index = 0; index < count; ++index) {
         TrackDataResult loaded = loadTrackData(trackFilePath(dir, index));
-        if (!loaded.ok()) {
-            platform::Log::line("track data problem: " + loaded.error);
-            set.problems.push_back(loaded.error);
-            break;
+        if (loaded.ok()) {
+            set.tracks.push_back(std::move(*loaded.data));
+            continue;
         }
-        set.tracks.push_back(std::move(*loaded.data));
+        platform::Log::line("track data problem: " + loaded.error + "; track " +
+                            std::to_string(index) + " is unavailable");
+        TrackData slot;
+        slot.index = index;
+        slot.available = false;
+        slot.problem = loaded.error;
+        set.tracks.push_back(std::move(slot));
+        set.problems.push_back(std::move(loaded.error));
     }
     return set;
 }

@@ -76,6 +76,10 @@ struct TrackData {
     std::vector<scenery::FanPlace> fans;
     std::optional<TrackMarker> grandpa;
     std::vector<TrackCover> covers;
+    /// False for a slot whose file is missing or was refused: the track keeps its number, but
+    /// nothing of it can be raced, bought or shown. `problem` says why.
+    bool available = true;
+    std::string problem;
 };
 
 /// The data of one track, or why it could not be read.
@@ -108,19 +112,23 @@ TrackDataResult parseTrackData(std::string_view text, const std::string& source)
 
 /// The tracks of a folder, each file read once, for everything the scene builds from them.
 struct TrackSet {
-    /// track0.json, track1.json … in track-number order.
+    /// track0.json, track1.json … in track-number order; a file that is missing (below the
+    /// highest one found) or cannot be read leaves an unavailable slot, so track numbers stay
+    /// the indices of `tracks` and later tracks still load.
     std::vector<TrackData> tracks;
-    /// Why a track file could not be read; that track and the ones after it are left out, so
-    /// track numbers stay the indices of `tracks`.
+    /// Why each unavailable slot could not be read.
     std::vector<std::string> problems;
 };
 
 /// `dir`/track<N>.json.
 std::string trackFilePath(const std::string& dir, int index);
-/// How many track files the folder holds (track0.json on, while they exist); reads none.
+/// How many track slots the folder holds: one past the highest track<N>.json (N below
+/// `kMaxTrackFiles`), gaps included; reads none.
 int countTracks(const std::string& dir);
-/// Reads every track file of the folder (N from 0 while the files exist); stops at the first
-/// one that cannot be read and logs why.
+/// The most track files a folder is searched for.
+inline constexpr int kMaxTrackFiles = 64;
+/// Reads every track slot of the folder; a file that is missing or refused is logged, naming
+/// it and the reason, and leaves an unavailable slot.
 TrackSet loadTracks(const std::string& dir);
 
 } // namespace scene

@@ -117,6 +117,7 @@ platform::Object& buildTrack(platform::Object& parent, int index, const TrackDat
     platform::Object& track = parent.addChild("track" + std::to_string(index));
     track.setActive(false);
     auto& manager = track.add<race::TrackManager>();
+    manager.available = data.available;
     buildImages(track, data, assets);
 
     platform::Object& sensors = track.addChild("sensors");

@@ -27,6 +27,8 @@ std::string padded(std::int32_t number, int width)
 constexpr platform::Color lockedPictureTint{0.62f, 0.6f, 0.68f, 1.0f};
 /// How faded the play button shows while a locked track is selected.
 constexpr float lockedPlayAlpha = 0.45f;
+/// How dark the picture of a track that cannot be raced at all is drawn.
+constexpr float unavailableShade = 0.4f;
 
 } // namespace
 
@@ -80,7 +82,15 @@ void LvlNrInterfaceTrackBtnMnr::refreshActualTrackNr()
     if (lvl == nullptr) {
         return;
     }
-    const std::int32_t current = lvl->getActualNrTrack();
+    std::int32_t current = lvl->getActualNrTrack();
+    if (trackAvailable && !trackAvailable(current)) {
+        for (std::int32_t t = 0; t < numberTracks; ++t) {
+            if (trackAvailable(t)) {
+                current = t;
+                break;
+            }
+        }
+    }
     lvl->setActualNrTrack(current);
     showNumber(current);
     checkUnlockTrack(current + 1, lvl);
@@ -92,12 +102,17 @@ bool LvlNrInterfaceTrackBtnMnr::checkUnlockTrack(std::int32_t _nr,
     const std::int32_t owned = _lvlNrInterfaceMnr != nullptr
                                    ? _lvlNrInterfaceMnr->checkShopState("shp1" + padded(_nr, 3))
                                    : 0;
-    const bool open = owned > 0 || _nr < 2;
+    const bool exists = !trackAvailable || trackAvailable(_nr - 1);
+    const bool open = exists && (owned > 0 || _nr < 2);
     if (auto* image = object().get<platform::Image>();
         image != nullptr && trackImgAtlas != nullptr) {
         image->setSprite(trackImgAtlas->find("track" + padded(_nr, 2)));
-        // A locked track's picture is shaded under its locker.
-        image->setColor(open ? platform::Color{} : lockedPictureTint);
+        // A locked track's picture is shaded under its locker; one whose data is missing is
+        // greyed out further.
+        const float shade = unavailableShade;
+        image->setColor(open     ? platform::Color{}
+                        : exists ? lockedPictureTint
+                                 : platform::Color{shade, shade, shade, 1.0f});
     }
     auto* play = componentOf<platform::Selectable>(playBtnObj);
     setActive(trackBtnLockerImg, !open);
@@ -111,7 +126,8 @@ bool LvlNrInterfaceTrackBtnMnr::checkUnlockTrack(std::int32_t _nr,
     if (auto* playImage = componentOf<platform::Image>(playBtnObj)) {
         playImage->setColor({1.0f, 1.0f, 1.0f, open ? 1.0f : lockedPlayAlpha});
     }
-    setActive(tapMoreStuffTrackImgObj, !open);
+    // Buying cannot open a track whose data is missing, so no hint points to the shop.
+    setActive(tapMoreStuffTrackImgObj, !open && exists);
     return open;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/core/Component.hpp"
 
 #include <cstdint>
+#include <functional>
 
 namespace platform {
 class Object;
@@ -46,6 +47,10 @@ class LvlNrInterfaceTrackBtnMnr : public platform::Component {
     platform::Object* trackBtnLockerImg = nullptr;
     platform::Object* playBtnObj = nullptr;
     platform::Object* tapMoreStuffTrackImgObj = nullptr;
+    /// Whether track `track` (from 0) can be raced at all (its data was read); every track when
+    /// empty. An unavailable track shows locked with no hint to buy it, and the picker starts on
+    /// the first available one.
+    std::function<bool(std::int32_t track)> trackAvailable;
 
   private:
     LvlNrInterfaceManager* level();
