@@ -40,6 +40,9 @@ SCRIPT
 # The shop and the track picker, open and locked.
 (cd "$out" && "$game" --headless --data-dir "$work/shop" --seed 1 \
   --script "$here/scripts/shop-screenshots.script" > /dev/null)
+# The trophy map, the three kinds of award and the options' pages.
+(cd "$out" && "$game" --headless --data-dir "$work/awards" --seed 1 \
+  --script "$here/scripts/awards-screenshots.script" > /dev/null)
 # The board display: the player at levels 12, 5 and 1 among a few other profiles kept on this
 # machine, so ranks, the own row outside the top three and the highlighted own entry all show.
 "$game" --headless --data-dir "$work/boards" --seed 3 --services ok \

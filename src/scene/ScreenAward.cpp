@@ -47,7 +47,7 @@ constexpr float starRing = 300.0f;
 /// "stem01", "stem02" ... for the 0-based index.
 std::string numbered(const char* stem, int i)
 {
-    char digits[8];
+    char digits[32];
     std::snprintf(digits, sizeof digits, "%02d", i + 1);
     return stem + std::string(digits);
 }

@@ -205,8 +205,10 @@ void buildOtherPage(const ScreenContext& context, platform::Object& pages,
     reset.object().setActive(false);
     other.developResetBtnObj = &reset.object();
 
-    platform::Object& sure = addGroup(page, "areYourSure", {0.0f, -40.0f, 0.0f});
-    addImage(sure, "areYourSureArt", context.ui->find("panelMedium"), {}, 0.92f);
+    platform::Object& sure = addGroup(page, "areYourSure", {0.0f, -90.0f, 0.0f});
+    // The question's card takes every touch around its buttons: nothing behind it reacts.
+    addImage(sure, "areYourSureArt", context.ui->find("panelMedium"), {}, 0.92f)
+        .setRaycastTarget(true);
     TextStyle question = onPanel(40);
     question.box = {520.0f, 200.0f};
     other.txtAreYourSureObj = &addText(sure, "txtAreYourSure",

@@ -41,7 +41,7 @@ constexpr std::array<Vec3, screens::TrophyMapInterfaceManager::trophyCount> cupP
 
 std::string cupName(int i)
 {
-    char name[16];
+    char name[32];
     std::snprintf(name, sizeof name, "trophy%02d", i + 1);
     return name;
 }

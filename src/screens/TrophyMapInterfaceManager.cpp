@@ -136,7 +136,7 @@ void TrophyMapInterfaceManager::setTrophyImgButtons(std::int32_t _maxLvl)
     const auto& cups = trophyButtons->children();
     for (std::int32_t i = 0; i < a / 10 && static_cast<std::size_t>(i) < cups.size(); ++i) {
         platform::Object& cup = *cups[static_cast<std::size_t>(i)];
-        char name[16];
+        char name[32];
         std::snprintf(name, sizeof name, "trophyLvl%03d", (i + 1) * 10);
         if (auto* image = cup.get<platform::Image>(); image != nullptr && trophyMapAtlas) {
             image->setSprite(trophyMapAtlas->find(name));

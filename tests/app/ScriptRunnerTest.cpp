@@ -84,6 +84,36 @@ TEST_F(ScriptRunnerTest, ExpectIntAndMalformedStoreCommandsFailWithTheirLine)
     }
 }
 
+TEST_F(ScriptRunnerTest, DragMovesASliderAsAFingerWouldAndRefusesWhatAFingerCouldNot)
+{
+    struct Case {
+        const char* script;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"wait 0.5\ndrag sliderTraceOfTiresLightColor 1\n", "script:2: cannot drag"},
+        {"wait 1.2\ndrag optionsBtn 0.5\n", "it has no slider"},
+        {"drag sliderTraceOfTiresLightColor\n", "drag needs an object and a fraction"},
+        {"drag sliderTraceOfTiresLightColor 1.5\n", "drag needs an object and a fraction"},
+        {"wait 1.2\npress optionsBtn\npress graphicsBtn\npress tggTraceOfTires\n"
+         "drag sliderTraceOfTiresLightColor 1\n",
+         "it is not interactable"},
+    };
+    for (const auto& c : cases) {
+        InProcessRun run;
+        EXPECT_EQ(run.play(c.script), 1) << c.script;
+        EXPECT_NE(run.errors.find(c.reason), std::string::npos) << run.errors;
+    }
+    InProcessRun run;
+    ASSERT_EQ(run.play("wait 1.2\npress optionsBtn\npress graphicsBtn\n"
+                       "drag sliderTraceOfTiresLightColor 0.8\n"
+                       "expect-int optGraTraceOfTiresColorLight 1\n"
+                       "drag sliderTraceOfTiresLightColor 0.2\n"
+                       "expect-int optGraTraceOfTiresColorLight 0\n"),
+              0)
+        << run.errors;
+}
+
 TEST_F(ScriptRunnerTest, AValueEditedOutsideTheGameFailsSetIntInsteadOfHidingTheWipe)
 {
     InProcessRun run;

@@ -240,8 +240,8 @@ TEST(ScriptedRuns, TheTrophyMapShowsTheEarnedCupsAndReplaysTheirAwards)
         const nlohmann::json dump = run.dump(map.dump);
         EXPECT_EQ(fieldOf<std::string>(dump, "trophyMapBckr", "sprite"), "trophyMapBckr01");
         for (int i = 0; i < 10; ++i) {
-            char cup[16];
-            char picture[16];
+            char cup[32];
+            char picture[32];
             std::snprintf(cup, sizeof cup, "trophy%02d", i + 1);
             std::snprintf(picture, sizeof picture, "trophyLvl%03d", (i + 1) * 10);
             const bool earned = i < map.earned;
