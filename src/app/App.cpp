@@ -17,6 +17,7 @@
 #include "platform/render/Assets.hpp"
 #include "platform/sdl/AssetLoader.hpp"
 #include "platform/sdl/OpenAlAudioDevice.hpp"
+#include "platform/sdl/RasterCache.hpp"
 #include "platform/sdl/SdlWindow.hpp"
 #include "platform/services/GameServices.hpp"
 #include "platform/services/ServicesStore.hpp"
@@ -188,7 +189,12 @@ int runApp(int argc, char** argv)
             return 2;
         }
     }
-    std::unique_ptr<platform::Assets> assets = platform::loadAssets(assetFolder);
+    // Pictures are rasterised for the screen they are shown on, not larger.
+    std::unique_ptr<platform::Assets> assets =
+        platform::loadAssets(assetFolder, platform::RasterCache::defaultDir(),
+                             platform::artScaleFor(display->drawScale()));
+    // One display for the whole run: pictures the game never paints live on it alone.
+    assets->keepOnlyPaintedPicturesInMemory();
     const platform::SynthClips sounds = platform::Synth::makeAll();
 
     platform::EngineContext context;

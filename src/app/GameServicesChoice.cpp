@@ -1,6 +1,7 @@
 #include "app/GameServicesChoice.hpp"
 
 #include "platform/core/Log.hpp"
+#include "platform/online/OnlineGameServices.hpp"
 #include "platform/services/LocalGameServices.hpp"
 #include "platform/services/ServicesStore.hpp"
 
@@ -45,11 +46,10 @@ ServicesChoice chooseGameServices(const Options& options, const std::filesystem:
     }
     const std::string url = store.setting(platform::ServicesStore::urlKey);
     if (!url.empty()) {
-        // The online provider slots in here; until it exists the boards stay on this machine.
-        platform::Log::line("services: no online provider in this build; using the local one");
-    } else {
-        platform::Log::line("services: local provider");
+        choice.services = std::make_unique<platform::OnlineGameServices>(store, url);
+        return choice;
     }
+    platform::Log::line("services: local provider");
     choice.services = std::make_unique<platform::LocalGameServices>(store);
     return choice;
 }

@@ -7,6 +7,7 @@
 #include "platform/headless/NullAudioDevice.hpp"
 #include "platform/render/Assets.hpp"
 #include "platform/sdl/AssetLoader.hpp"
+#include "platform/sdl/RasterCache.hpp"
 #include "platform/services/LocalGameServices.hpp"
 #include "platform/services/ServicesStore.hpp"
 #include "platform/store/MemoryStore.hpp"
@@ -22,7 +23,10 @@ namespace {
 /// Each game keeps its own pictures, so one test's painted roads never leak into another.
 platform::Assets* loadOwnAssets(std::unique_ptr<platform::Assets>& own)
 {
-    own = platform::loadAssets(assetDir());
+    // The off-screen surface is the 720 x 1280 interface itself: art at its own size.
+    own = platform::loadAssets(assetDir(), platform::RasterCache::defaultDir(), 1.0f);
+    // The game's one display keeps the pictures; only the roads keep a copy to paint.
+    own->keepOnlyPaintedPicturesInMemory();
     return own.get();
 }
 

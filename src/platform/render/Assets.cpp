@@ -29,4 +29,16 @@ SpriteSheet& Assets::sheetForWriting(std::string_view name)
     return *sheets_.back();
 }
 
+void Assets::keepOnlyPaintedPicturesInMemory()
+{
+    for (const auto& sheet : sheets_) {
+        if (sheet->name() == "roads") {
+            continue;
+        }
+        for (const auto& sprite : sheet->sprites()) {
+            sprite->texture().setDeviceOnly(true);
+        }
+    }
+}
+
 } // namespace platform

@@ -31,6 +31,11 @@ class Assets {
     /// Every sheet, in the order made.
     const std::vector<std::unique_ptr<SpriteSheet>>& sheets() const { return sheets_; }
 
+    /// Marks every picture but the roads device-only (see Texture::setDeviceOnly), so that its
+    /// CPU copy is freed once the one display has it. For an owner with a single display for
+    /// the whole run (the game); pictures shared by several displays keep their copies.
+    void keepOnlyPaintedPicturesInMemory();
+
   private:
     std::vector<std::unique_ptr<SpriteSheet>> sheets_;
 };

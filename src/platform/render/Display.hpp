@@ -30,6 +30,9 @@ class Display {
     /// Draws the scene's current state off-screen at 720 x 1280 pixels (one per interface unit,
     /// whatever the window's size) and writes it to a PNG file; the reason when it fails.
     virtual std::optional<std::string> screenshot(const Scene& scene, const std::string& path) = 0;
+    /// Device pixels per interface unit as the frame is shown (1 on a 720 x 1280 surface; a
+    /// large or high-density window shows more): the art is rasterised for it.
+    virtual float drawScale() const { return 1.0f; }
 };
 
 } // namespace platform

@@ -41,7 +41,7 @@ Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba)
 
 Color Texture::getPixel(int x, int y) const
 {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_ || released_) {
         return {0.0f, 0.0f, 0.0f, 0.0f};
     }
     const std::uint8_t* p =
@@ -63,7 +63,7 @@ void Texture::keepUploadedPicture()
 
 void Texture::setPixel(int x, int y, Color color)
 {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_ || released_) {
         return;
     }
     keepUploadedPicture();
@@ -81,6 +81,9 @@ void Texture::setPixel(int x, int y, Color color)
 
 void Texture::fill(Color color)
 {
+    if (released_) {
+        return;
+    }
     keepUploadedPicture();
     const std::uint8_t px[4] = {toByte(color.r), toByte(color.g), toByte(color.b), toByte(color.a)};
     for (std::size_t i = 0; i < pixels_.size(); i += 4) {
@@ -91,6 +94,9 @@ void Texture::fill(Color color)
 
 void Texture::upload()
 {
+    if (released_) {
+        return;
+    }
     painted_ = false;
     uploaded_.clear();
     if (!base_.empty()) {
@@ -132,8 +138,22 @@ void Texture::compose()
     }
 }
 
+void Texture::releaseMasterCopy()
+{
+    assert(deviceOnly_ && "only pictures the game never paints or reads give up their copy");
+    released_ = true;
+    std::vector<std::uint8_t>().swap(pixels_);
+    std::vector<std::uint8_t>().swap(uploaded_);
+    std::vector<std::uint8_t>().swap(base_);
+    std::vector<std::uint8_t>().swap(composite_);
+    std::vector<std::size_t>().swap(dirty_);
+}
+
 const std::uint8_t* Texture::uploadedPixels() const
 {
+    if (released_) {
+        return nullptr;
+    }
     if (!base_.empty()) {
         return composite_.data();
     }

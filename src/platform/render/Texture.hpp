@@ -55,6 +55,16 @@ class Texture {
     /// The master copy's bytes (RGBA, rows from the bottom up), for loaders and tests.
     const std::uint8_t* pixels() const { return pixels_.data(); }
 
+    /// A picture the game never paints nor reads: once a device holds its copy, the device
+    /// calls `releaseMasterCopy()` and only the device's copy stays in memory.
+    void setDeviceOnly(bool on) { deviceOnly_ = on; }
+    bool deviceOnly() const { return deviceOnly_; }
+    /// Frees the CPU copies of a device-only picture. From then on `getPixel` reads transparent
+    /// black, painting and uploads are ignored and `uploadedPixels()` is null: a device meeting
+    /// the texture only now cannot draw it.
+    void releaseMasterCopy();
+    bool released() const { return released_; }
+
   private:
     /// Keeps the uploaded picture before the first paint after an upload.
     void keepUploadedPicture();
@@ -76,6 +86,8 @@ class Texture {
     std::vector<std::size_t> dirty_;
     bool allDirty_ = false;
     bool painted_ = false;
+    bool deviceOnly_ = false;
+    bool released_ = false;
     std::uint64_t id_;
     std::uint32_t version_ = 0;
 };

@@ -1,18 +1,25 @@
 #include "platform/sdl/AssetLoader.hpp"
 
 #include "platform/core/Log.hpp"
+#include "platform/sdl/RasterCache.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <regex>
+#include <set>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -67,6 +74,8 @@ struct Job {
     int height = 0;
     float pixelsPerUnit = kArtPixelsPerUnit * kArtScale;
     std::string error;
+    /// The raster cache's key for an SVG that can be rasterised; 0 for none.
+    std::uint64_t cacheKey = 0;
 };
 
 /// A rasterised picture: RGBA bytes, rows from the top, as files store them.
@@ -79,15 +88,102 @@ struct Picture {
     std::string error;
 };
 
-std::optional<float> parseLength(const std::string& tag, const char* attribute)
+bool isSpace(char c)
 {
-    const std::regex re(std::string("\\s") + attribute +
-                        "\\s*=\\s*[\"']\\s*([0-9]*\\.?[0-9]+)\\s*(px)?\\s*[\"']");
-    std::smatch m;
-    if (!std::regex_search(tag, m, re)) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+bool isNumberChar(char c)
+{
+    return (c >= '0' && c <= '9') || c == '.';
+}
+
+/// The value of `attribute="12.5"` (or "12.5px", either quote) in an element's tag; the name must
+/// stand on its own (after white space), so "stroke-width" is not "width".
+std::optional<float> parseLength(std::string_view tag, std::string_view attribute)
+{
+    for (std::size_t at = tag.find(attribute); at != std::string_view::npos;
+         at = tag.find(attribute, at + 1)) {
+        if (at == 0 || !isSpace(tag[at - 1])) {
+            continue;
+        }
+        std::size_t i = at + attribute.size();
+        const auto skipSpaces = [&] {
+            while (i < tag.size() && isSpace(tag[i])) {
+                ++i;
+            }
+        };
+        skipSpaces();
+        if (i >= tag.size() || tag[i] != '=') {
+            continue;
+        }
+        ++i;
+        skipSpaces();
+        if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) {
+            continue;
+        }
+        const char quote = tag[i++];
+        skipSpaces();
+        const std::size_t start = i;
+        while (i < tag.size() && isNumberChar(tag[i])) {
+            ++i;
+        }
+        const std::string digits(tag.substr(start, i - start));
+        if (tag.substr(i, 2) == "px") {
+            i += 2;
+        }
+        skipSpaces();
+        if (digits.empty() || i >= tag.size() || tag[i] != quote ||
+            digits.find_first_of("0123456789") == std::string::npos) {
+            continue;
+        }
+        return toLength(digits);
+    }
+    return std::nullopt;
+}
+
+/// The third and fourth numbers of the tag's viewBox: its width and height.
+std::optional<std::pair<float, float>> viewBoxSize(std::string_view tag)
+{
+    const std::size_t at = tag.find("viewBox");
+    if (at == std::string_view::npos) {
         return std::nullopt;
     }
-    return toLength(m[1].str());
+    std::size_t i = at + 7;
+    while (i < tag.size() && isSpace(tag[i])) {
+        ++i;
+    }
+    if (i >= tag.size() || tag[i] != '=') {
+        return std::nullopt;
+    }
+    ++i;
+    while (i < tag.size() && isSpace(tag[i])) {
+        ++i;
+    }
+    if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) {
+        return std::nullopt;
+    }
+    ++i;
+    std::array<std::string, 4> numbers;
+    for (std::size_t n = 0; n < numbers.size(); ++n) {
+        while (i < tag.size() && (isSpace(tag[i]) || (n > 0 && tag[i] == ','))) {
+            ++i;
+        }
+        const std::size_t start = i;
+        while (i < tag.size() && (isNumberChar(tag[i]) || (n < 2 && tag[i] == '-'))) {
+            ++i;
+        }
+        numbers[n] = std::string(tag.substr(start, i - start));
+        if (numbers[n].empty()) {
+            return std::nullopt;
+        }
+    }
+    const auto w = toLength(numbers[2]);
+    const auto h = toLength(numbers[3]);
+    if (w && h) {
+        return std::pair{*w, *h};
+    }
+    return std::nullopt;
 }
 
 /// The svg's own size in px from the width/height attributes of its root element, else from
@@ -99,23 +195,29 @@ std::optional<std::pair<float, float>> svgSize(const std::string& text)
         return std::nullopt;
     }
     const auto close = text.find('>', open);
-    const std::string tag = text.substr(open, close == std::string::npos ? 2000 : close - open);
+    const std::string_view tag =
+        std::string_view(text).substr(open, close == std::string::npos ? 2000 : close - open);
     const auto w = parseLength(tag, "width");
     const auto h = parseLength(tag, "height");
     if (w && h) {
         return std::pair{*w, *h};
     }
-    const std::regex box(
-        "viewBox\\s*=\\s*[\"']\\s*[-0-9.]+[\\s,]+[-0-9.]+[\\s,]+([0-9.]+)[\\s,]+([0-9.]+)");
-    std::smatch m;
-    if (std::regex_search(tag, m, box)) {
-        const auto bw = toLength(m[1].str());
-        const auto bh = toLength(m[2].str());
-        if (bw && bh) {
-            return std::pair{*bw, *bh};
+    return viewBoxSize(tag);
+}
+
+/// "track<digits>_road": a road picture.
+bool isRoadName(std::string_view stem)
+{
+    if (stem.size() <= 10 || stem.substr(0, 5) != "track" ||
+        stem.substr(stem.size() - 5) != "_road") {
+        return false;
+    }
+    for (char c : stem.substr(5, stem.size() - 10)) {
+        if (c < '0' || c > '9') {
+            return false;
         }
     }
-    return std::nullopt;
+    return true;
 }
 
 /// Copies any surface into tightly packed RGBA bytes.
@@ -167,8 +269,16 @@ void makePlaceholder(Picture& out, int width, int height)
     }
 }
 
+void keyFor(Job& job)
+{
+    if (job.svg && job.error.empty() && job.width > 0 && job.height > 0) {
+        job.cacheKey =
+            RasterCache::key(job.data, static_cast<int>(job.kind), job.width, job.height);
+    }
+}
+
 /// Reads the file and works out the size to rasterise it at.
-void prepare(Job& job)
+void prepare(Job& job, float artScale)
 {
     std::ifstream in(job.path, std::ios::binary);
     job.data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -190,10 +300,10 @@ void prepare(Job& job)
         job.width = kRoadWidth;
         job.height = kRoadHeight;
         job.pixelsPerUnit = kArtPixelsPerUnit;
+        keyFor(job);
         return;
     }
-    const float scale =
-        std::max(size->first, size->second) > kLargestDoubledSide ? 1.0f : kArtScale;
+    const float scale = std::max(size->first, size->second) > kLargestDoubledSide ? 1.0f : artScale;
     const double width = std::ceil(static_cast<double>(size->first) * scale);
     const double height = std::ceil(static_cast<double>(size->second) * scale);
     if (!(width <= kLargestSide && height <= kLargestSide)) {
@@ -206,13 +316,22 @@ void prepare(Job& job)
     job.width = std::max(1, static_cast<int>(width));
     job.height = std::max(1, static_cast<int>(height));
     job.pixelsPerUnit = kArtPixelsPerUnit * scale;
+    keyFor(job);
 }
 
-Picture rasterise(const Job& job)
+Picture rasterise(const Job& job, const RasterCache& cache)
 {
     Picture out;
     out.pixelsPerUnit = job.pixelsPerUnit;
     out.error = job.error;
+    if (job.cacheKey != 0) {
+        if (std::optional<RasterCache::Picture> cached = cache.load(job.cacheKey)) {
+            out.width = cached->width;
+            out.height = cached->height;
+            out.rgba = std::move(cached->rgba);
+            return out;
+        }
+    }
     if (out.error.empty()) {
         SDL_RWops* rw = SDL_RWFromConstMem(job.data.data(), static_cast<int>(job.data.size()));
         SDL_Surface* surface =
@@ -233,6 +352,8 @@ Picture rasterise(const Job& job)
         const bool known = job.width > 0 && job.height > 0;
         makePlaceholder(out, known ? job.width : kPlaceholderSide,
                         known ? job.height : kPlaceholderSide);
+    } else if (job.cacheKey != 0) {
+        cache.store(job.cacheKey, {out.width, out.height, out.pixelsPerUnit, out.rgba});
     }
     return out;
 }
@@ -261,7 +382,7 @@ struct Placed {
 /// Shelf-packs one sheet's pictures into pages, tallest first; pictures too big for a page
 /// get a texture of their own.
 void packSheet(SpriteSheet& sheet, const std::vector<std::size_t>& members,
-               const std::vector<Job>& jobs, const std::vector<Picture>& pictures)
+               const std::vector<Job>& jobs, std::vector<Picture>& pictures)
 {
     std::vector<std::size_t> order = members;
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
@@ -315,6 +436,8 @@ void packSheet(SpriteSheet& sheet, const std::vector<std::size_t>& members,
         if (p.page >= 0) {
             const auto page = static_cast<std::size_t>(p.page);
             blitFlipped(pictures[p.job], buffers[page], pages[page].width, p.x, p.y);
+            // Once on its page the picture's own bytes go, so loading never holds both.
+            std::vector<std::uint8_t>().swap(pictures[p.job].rgba);
         }
     }
     std::vector<std::shared_ptr<Texture>> textures;
@@ -333,6 +456,7 @@ void packSheet(SpriteSheet& sheet, const std::vector<std::size_t>& members,
         if (p.page < 0) {
             std::vector<std::uint8_t> bytes(pic.rgba.size());
             blitFlipped(pic, bytes, pic.width, 0, 0);
+            std::vector<std::uint8_t>().swap(pictures[p.job].rgba);
             texture = std::make_shared<Texture>(pic.width, pic.height, std::move(bytes));
             rect = {0, 0, pic.width, pic.height};
         } else {
@@ -363,6 +487,18 @@ bool isPicture(const fs::path& p)
 
 std::unique_ptr<Assets> loadAssets(const fs::path& assetDir)
 {
+    return loadAssets(assetDir, RasterCache::defaultDir());
+}
+
+float artScaleFor(float drawScale)
+{
+    return drawScale > 1.0f ? static_cast<float>(kArtScale) : 1.0f;
+}
+
+std::unique_ptr<Assets> loadAssets(const fs::path& assetDir, const fs::path& cacheDir,
+                                   float artScale)
+{
+    const RasterCache cache(cacheDir);
     std::vector<Job> jobs;
     for (const fs::path& dir : sortedEntries(assetDir / "sprites")) {
         if (!fs::is_directory(dir)) {
@@ -378,11 +514,10 @@ std::unique_ptr<Assets> loadAssets(const fs::path& assetDir)
             }
         }
     }
-    const std::regex roadName("track[0-9]+_road");
     for (const fs::path& file : sortedEntries(assetDir / "tracks")) {
         if (isPicture(file)) {
             const std::string stem = file.stem().string();
-            const bool road = std::regex_match(stem, roadName) && file.extension() == ".svg";
+            const bool road = isRoadName(stem) && file.extension() == ".svg";
             Job job;
             job.sheet = road ? "roads" : "tracks";
             job.name = stem;
@@ -396,7 +531,7 @@ std::unique_ptr<Assets> loadAssets(const fs::path& assetDir)
     }
 
     for (Job& job : jobs) {
-        prepare(job);
+        prepare(job, artScale);
     }
     // Rasterising is the slow part: spread it over the machine's cores, biggest pictures first
     // so that no large one is left alone at the end.
@@ -412,7 +547,7 @@ std::unique_ptr<Assets> loadAssets(const fs::path& assetDir)
     std::atomic<std::size_t> next{0};
     const auto worker = [&] {
         for (std::size_t k = next++; k < byCost.size(); k = next++) {
-            pictures[byCost[k]] = rasterise(jobs[byCost[k]]);
+            pictures[byCost[k]] = rasterise(jobs[byCost[k]], cache);
         }
     };
     const unsigned cores = std::clamp(std::thread::hardware_concurrency(), 1u, 16u);
@@ -424,6 +559,14 @@ std::unique_ptr<Assets> loadAssets(const fs::path& assetDir)
     for (auto& t : threads) {
         t.join();
     }
+
+    std::set<std::uint64_t> used;
+    for (const Job& job : jobs) {
+        if (job.cacheKey != 0) {
+            used.insert(job.cacheKey);
+        }
+    }
+    cache.prune(used);
 
     auto assets = std::make_unique<Assets>();
     std::vector<std::string> sheetOrder;
@@ -450,9 +593,10 @@ std::unique_ptr<Assets> loadAssets(const fs::path& assetDir)
                 // Each road is its own texture: the riders paint it and it is uploaded alone.
                 // The riders paint a white layer over the picture, which multiplies it: a trace
                 // darkens sand, planks and stone alike instead of laying its own grey on them.
-                const Picture& pic = pictures[i];
+                Picture& pic = pictures[i];
                 std::vector<std::uint8_t> bytes(pic.rgba.size());
                 blitFlipped(pic, bytes, pic.width, 0, 0);
+                std::vector<std::uint8_t>().swap(pic.rgba);
                 auto texture = std::make_shared<Texture>(
                     pic.width, pic.height, std::vector<std::uint8_t>(bytes.size(), 255u));
                 texture->setMultiplyBase(std::move(bytes));
@@ -462,6 +606,10 @@ std::unique_ptr<Assets> loadAssets(const fs::path& assetDir)
             }
         }
     }
+#ifdef __GLIBC__
+    // Rasterising and packing freed many large blocks: give them back to the system.
+    malloc_trim(0);
+#endif
     return assets;
 }
 

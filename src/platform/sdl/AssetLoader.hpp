@@ -15,6 +15,18 @@ namespace platform {
 ///   a 720 x 1280 texture at 100 pixels a unit whose pixels the riders paint.
 /// A file that fails to load is logged with its path and replaced by a visible placeholder of
 /// the same size (a magenta and black checker), so the game goes on.
+///
+/// Rasterised SVGs are kept in the raster cache (`RasterCache::defaultDir()`, or `cacheDir`;
+/// an empty one keeps none), so a later launch reads them instead of rasterising again.
 std::unique_ptr<Assets> loadAssets(const std::filesystem::path& assetDir);
+///
+/// `artScale` is the texture pixels per art pixel of the SVGs (2 by default, for crisp pictures
+/// on any screen); `artScaleFor` picks it for the display the pictures will be shown on.
+std::unique_ptr<Assets> loadAssets(const std::filesystem::path& assetDir,
+                                   const std::filesystem::path& cacheDir, float artScale = 2.0f);
+
+/// The art scale for a display showing `drawScale` device pixels per interface unit: 1 where
+/// the screen is no larger than the 720 x 1280 interface (headless runs, most windows), else 2.
+float artScaleFor(float drawScale);
 
 } // namespace platform

@@ -16,6 +16,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <cmath>
 
 namespace platform {
@@ -24,6 +27,8 @@ namespace {
 
 constexpr int kScreenWidth = 720;
 constexpr int kScreenHeight = 1280;
+/// The upload buffer is kept for pictures up to 1024 x 1024; a larger one gives it back.
+constexpr std::size_t kLargestKeptFlipBuffer = 1024u * 1024u;
 
 std::uint8_t channel(float v)
 {
@@ -92,6 +97,14 @@ SdlRenderer::deviceTexture(const std::shared_ptr<Texture>& texture)
     const int h = texture->height();
     const auto row = static_cast<std::size_t>(w) * 4u;
     const std::uint8_t* src = texture->uploadedPixels();
+    if (src == nullptr) {
+        // A device-only picture whose copy another display took: nothing to draw it from.
+        if (made) {
+            textures_.erase(it);
+            return nullptr;
+        }
+        return &dev;
+    }
     if (!made && !dev.streaming) {
         // A picture uploaded again is one the game paints: from now on it streams.
         SDL_DestroyTexture(dev.texture);
@@ -142,6 +155,14 @@ SdlRenderer::deviceTexture(const std::shared_ptr<Texture>& texture)
         flipBuffer_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
         copyRows(flipBuffer_.data(), static_cast<int>(row));
         SDL_UpdateTexture(dev.texture, nullptr, flipBuffer_.data(), static_cast<int>(row));
+        if (flipBuffer_.size() > kLargestKeptFlipBuffer) {
+            std::vector<std::uint32_t>().swap(flipBuffer_);
+        }
+        if (texture->deviceOnly()) {
+            // The device holds the picture now; the game never paints or reads it.
+            texture->releaseMasterCopy();
+            releasedSinceTrim_ = true;
+        }
     }
     return &dev;
 }
@@ -241,6 +262,13 @@ void SdlRenderer::draw(const Scene& scene)
     }
     text_->endFrame();
     dropUnusedTextures();
+#ifdef __GLIBC__
+    if (releasedSinceTrim_) {
+        // The freed copies are many large blocks: hand them back instead of keeping them.
+        malloc_trim(0);
+        releasedSinceTrim_ = false;
+    }
+#endif
 }
 
 void SdlRenderer::drawCamera(const Camera& camera, bool cleared)

@@ -91,6 +91,8 @@ class SdlRenderer {
     std::unique_ptr<SdlTextCache> text_;
     std::unordered_map<std::uint64_t, DeviceTexture> textures_;
     std::vector<std::uint32_t> flipBuffer_;
+    /// Pictures' CPU copies were freed this frame: the frame ends by giving the memory back.
+    bool releasedSinceTrim_ = false;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     std::vector<Item> items_;

@@ -295,4 +295,16 @@ bool SdlWindow::showError(const std::string& title, const std::string& message)
                                     nullptr) == 0;
 }
 
+float SdlWindow::drawScale() const
+{
+    int w = 0;
+    int h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) {
+        return 1.0f;
+    }
+    // The picture keeps its shape, letterboxed: the shorter fit decides.
+    return std::min(static_cast<float>(w) / static_cast<float>(kWidth),
+                    static_cast<float>(h) / static_cast<float>(kHeight));
+}
+
 } // namespace platform

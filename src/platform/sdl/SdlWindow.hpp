@@ -47,6 +47,7 @@ class SdlWindow : public Display {
     /// Draws and presents the frame (vertical sync paces the loop when the driver offers it).
     void draw(const Scene& scene) override;
     std::optional<std::string> screenshot(const Scene& scene, const std::string& path) override;
+    float drawScale() const override;
 
     void toggleFullscreen();
     bool fullscreen() const;

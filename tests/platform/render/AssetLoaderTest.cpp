@@ -1,4 +1,5 @@
 #include "platform/sdl/AssetLoader.hpp"
+#include "platform/sdl/RasterCache.hpp"
 
 #include "platform/core/Log.hpp"
 #include "platform/core/Scene.hpp"
@@ -216,6 +217,115 @@ TEST(GameArtTest, EveryPictureOfTheGameLoadsWithoutPlaceholders)
             EXPECT_GT(sprite->rect().h, 0) << sheet->name() << "/" << sprite->name();
         }
     }
+}
+
+} // namespace
+} // namespace platform
+
+namespace platform {
+namespace {
+
+/// The colour at the centre of the sprite's picture.
+Color centreOf(const Assets& assets, const char* sheet, const char* name)
+{
+    const Sprite* sprite = assets.sprite(sheet, name);
+    if (sprite == nullptr) {
+        return {};
+    }
+    const PixelRect r = sprite->rect();
+    return sprite->texture().getPixel(r.x + r.w / 2, r.y + r.h / 2);
+}
+
+TEST_F(AssetLoaderTest, ALaterLoadReadsTheRasterCacheAndAChangedPictureIsRasterisedAgain)
+{
+    const fs::path cacheDir = root_ / "cache";
+    const std::string red = rectSvg(30, 48, "#ff0000");
+    write(root_ / "sprites/riders/rider.svg", red);
+    EXPECT_EQ(centreOf(*loadAssets(root_, cacheDir), "riders", "rider"),
+              (Color{1.0f, 0.0f, 0.0f, 1.0f}));
+
+    // The entry of that very file (art rasterised at twice its size) is what the next load
+    // shows: overwrite it with a blue picture of the same size to see it read.
+    const RasterCache cache(cacheDir);
+    const std::uint64_t key = RasterCache::key(red, 0, 60, 96);
+    ASSERT_TRUE(cache.load(key).has_value());
+    RasterCache::Picture blue{60, 96, 200.0f, {}};
+    for (int i = 0; i < 60 * 96; ++i) {
+        blue.rgba.insert(blue.rgba.end(), {0, 0, 255, 255});
+    }
+    cache.store(key, blue);
+    EXPECT_EQ(centreOf(*loadAssets(root_, cacheDir), "riders", "rider"),
+              (Color{0.0f, 0.0f, 1.0f, 1.0f}));
+
+    // New art is a new key: rasterised, not read.
+    write(root_ / "sprites/riders/rider.svg", rectSvg(30, 48, "#00ff00"));
+    EXPECT_EQ(centreOf(*loadAssets(root_, cacheDir), "riders", "rider"),
+              (Color{0.0f, 1.0f, 0.0f, 1.0f}));
+    // Without a cache folder nothing is kept and the picture is still right.
+    EXPECT_EQ(centreOf(*loadAssets(root_, fs::path()), "riders", "rider"),
+              (Color{0.0f, 1.0f, 0.0f, 1.0f}));
+}
+
+TEST_F(AssetLoaderTest, ADamagedRasterCacheEntryIsIgnoredAndWrittenAnew)
+{
+    const fs::path cacheDir = root_ / "cache";
+    const std::string red = rectSvg(30, 48, "#ff0000");
+    write(root_ / "sprites/riders/rider.svg", red);
+    loadAssets(root_, cacheDir);
+    const std::uint64_t key = RasterCache::key(red, 0, 60, 96);
+    std::vector<fs::path> entries;
+    for (const auto& e : fs::directory_iterator(cacheDir)) {
+        entries.push_back(e.path());
+    }
+    ASSERT_EQ(entries.size(), 1u);
+
+    // Cut short, then with one flipped byte: each is refused and the picture rasterised.
+    const auto size = fs::file_size(entries[0]);
+    fs::resize_file(entries[0], size - 100);
+    EXPECT_FALSE(RasterCache(cacheDir).load(key).has_value());
+    EXPECT_EQ(centreOf(*loadAssets(root_, cacheDir), "riders", "rider"),
+              (Color{1.0f, 0.0f, 0.0f, 1.0f}));
+    ASSERT_EQ(fs::file_size(entries[0]), size);
+    {
+        std::fstream file(entries[0], std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(static_cast<std::streamoff>(size) - 10);
+        file.put('\x7f');
+    }
+    EXPECT_FALSE(RasterCache(cacheDir).load(key).has_value());
+    EXPECT_EQ(centreOf(*loadAssets(root_, cacheDir), "riders", "rider"),
+              (Color{1.0f, 0.0f, 0.0f, 1.0f}));
+    EXPECT_TRUE(RasterCache(cacheDir).load(key).has_value());
+}
+
+TEST(RasterCacheDir, FollowsTheGamesVariableThenTheUsersCacheFolder)
+{
+    const auto keep = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v != nullptr ? std::optional<std::string>(v) : std::nullopt;
+    };
+    const auto own = keep("BANANA_RASTER_CACHE");
+    const auto xdg = keep("XDG_CACHE_HOME");
+    const auto home = keep("HOME");
+    ::setenv("BANANA_RASTER_CACHE", "/tmp/own-cache", 1);
+    EXPECT_EQ(RasterCache::defaultDir(), fs::path("/tmp/own-cache"));
+    ::setenv("BANANA_RASTER_CACHE", "off", 1);
+    EXPECT_EQ(RasterCache::defaultDir(), fs::path());
+    ::unsetenv("BANANA_RASTER_CACHE");
+    ::setenv("XDG_CACHE_HOME", "/tmp/xdg", 1);
+    EXPECT_EQ(RasterCache::defaultDir(), fs::path("/tmp/xdg/banana-racer"));
+    ::unsetenv("XDG_CACHE_HOME");
+    ::setenv("HOME", "/home/player", 1);
+    EXPECT_EQ(RasterCache::defaultDir(), fs::path("/home/player/.cache/banana-racer"));
+    const auto restore = [](const char* name, const std::optional<std::string>& v) {
+        if (v) {
+            ::setenv(name, v->c_str(), 1);
+        } else {
+            ::unsetenv(name);
+        }
+    };
+    restore("BANANA_RASTER_CACHE", own);
+    restore("XDG_CACHE_HOME", xdg);
+    restore("HOME", home);
 }
 
 } // namespace

@@ -1,0 +1,382 @@
+#include "scores/PgScoreStore.hpp"
+
+#include <pqxx/pqxx>
+
+#include <chrono>
+
+namespace scores {
+
+namespace {
+
+constexpr const char* schemaSql = R"sql(
+CREATE TABLE IF NOT EXISTS players(
+  id BIGSERIAL PRIMARY KEY,
+  name TEXT NOT NULL,
+  token_hash TEXT NOT NULL,
+  created_ms BIGINT NOT NULL);
+CREATE TABLE IF NOT EXISTS scores(
+  board TEXT NOT NULL,
+  player BIGINT NOT NULL REFERENCES players(id),
+  score BIGINT NOT NULL,
+  achieved_ms BIGINT NOT NULL,
+  PRIMARY KEY(board, player));
+CREATE INDEX IF NOT EXISTS scores_by_rank ON scores(board, score DESC, achieved_ms, player);
+CREATE TABLE IF NOT EXISTS score_counts(
+  board TEXT NOT NULL, score BIGINT NOT NULL, players BIGINT NOT NULL,
+  PRIMARY KEY(board, score));
+CREATE TABLE IF NOT EXISTS bucket_counts(
+  board TEXT NOT NULL, bucket BIGINT NOT NULL, players BIGINT NOT NULL,
+  PRIMARY KEY(board, bucket));
+)sql";
+
+/// Any number that all servers of one database agree on: it keeps two servers starting at once
+/// from making the schema at the same time.
+constexpr long schemaLockKey = 0x42616e61;
+
+/// A write that lost a deadlock or a race with a concurrent write of the same player is tried
+/// again this many times.
+constexpr int writeAttempts = 5;
+
+/// Most submissions one transaction takes: keeps a commit's latency bounded under a flood.
+constexpr std::size_t maxGroup = 512;
+
+std::int64_t nowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+void prepareStatements(pqxx::connection& c)
+{
+    c.prepare("create_player",
+              "INSERT INTO players(name, token_hash, created_ms) VALUES($1, $2, $3) RETURNING id");
+    c.prepare("rename_player", "UPDATE players SET name = $2 WHERE id = $1");
+    c.prepare("find_player", "SELECT name, token_hash FROM players WHERE id = $1");
+    c.prepare("lock_score", "SELECT score FROM scores WHERE board = $1 AND player = $2 FOR UPDATE");
+    c.prepare("insert_score", "INSERT INTO scores(board, player, score, achieved_ms)"
+                              " VALUES($1, $2, $3, $4) ON CONFLICT DO NOTHING RETURNING 1");
+    c.prepare("update_score",
+              "UPDATE scores SET score = $3, achieved_ms = $4 WHERE board = $1 AND player = $2");
+    c.prepare("count_score", "INSERT INTO score_counts(board, score, players) VALUES($1, $2, $3)"
+                             " ON CONFLICT(board, score) DO UPDATE"
+                             " SET players = score_counts.players + EXCLUDED.players");
+    c.prepare("count_bucket", "INSERT INTO bucket_counts(board, bucket, players) VALUES($1, $2, $3)"
+                              " ON CONFLICT(board, bucket) DO UPDATE"
+                              " SET players = bucket_counts.players + EXCLUDED.players");
+    c.prepare("total", "SELECT COALESCE(SUM(players), 0) FROM bucket_counts WHERE board = $1");
+    c.prepare("above", "SELECT (SELECT COALESCE(SUM(players), 0) FROM bucket_counts"
+                       "  WHERE board = $1 AND bucket > $2)"
+                       " + (SELECT COALESCE(SUM(players), 0) FROM score_counts"
+                       "  WHERE board = $1 AND score > $3 AND score < $4)");
+    c.prepare("page", "SELECT s.player, p.name, s.score FROM scores s"
+                      " JOIN players p ON p.id = s.player WHERE s.board = $1"
+                      " ORDER BY s.score DESC, s.achieved_ms, s.player LIMIT $2 OFFSET $3");
+    c.prepare("own", "SELECT score FROM scores WHERE board = $1 AND player = $2");
+}
+
+template <typename Tx> std::int64_t countAbove(Tx& tx, const std::string& board, std::int64_t score)
+{
+    const std::int64_t bucket = score / scoreBucketSize;
+    return tx.exec_prepared1("above", board, bucket, score, (bucket + 1) * scoreBucketSize)[0]
+        .template as<std::int64_t>();
+}
+
+} // namespace
+
+struct PgScoreStore::Connection {
+    explicit Connection(const std::string& text) : link(text) {}
+    pqxx::connection link;
+};
+
+/// A pooled connection, returned on scope exit; dropped instead when it broke.
+class PgScoreStore::Lease {
+  public:
+    explicit Lease(PgScoreStore& store) : store_(store)
+    {
+        {
+            std::unique_lock lock(store.mutex_);
+            store.free_.wait(lock, [&] { return !store.idle_.empty(); });
+            connection_ = std::move(store.idle_.back());
+            store.idle_.pop_back();
+        }
+        if (!connection_ || !connection_->link.is_open()) {
+            try {
+                connection_ = store.connect();
+            } catch (...) {
+                connection_.reset();
+                giveBack();
+                throw;
+            }
+        }
+    }
+    ~Lease() { giveBack(); }
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+    pqxx::connection& operator*() { return connection_->link; }
+
+  private:
+    void giveBack()
+    {
+        if (connection_ && !connection_->link.is_open()) {
+            connection_.reset();
+        }
+        {
+            std::lock_guard lock(store_.mutex_);
+            store_.idle_.push_back(std::move(connection_));
+        }
+        store_.free_.notify_one();
+    }
+    PgScoreStore& store_;
+    std::unique_ptr<Connection> connection_;
+};
+
+/// Runs a database call, turning every libpqxx failure into the store's own error.
+template <typename F> auto guarded(F&& call) -> decltype(call())
+{
+    try {
+        return call();
+    } catch (const StoreError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw StoreError(std::string("postgresql: ") + e.what());
+    }
+}
+
+PgScoreStore::PgScoreStore(const std::string& connection, int connections) : connection_(connection)
+{
+    guarded([&] {
+        auto first = connect();
+        {
+            pqxx::work tx(first->link);
+            tx.exec_params("SELECT pg_advisory_xact_lock($1)", schemaLockKey);
+            tx.exec(schemaSql);
+            tx.commit();
+        }
+        idle_.push_back(std::move(first));
+        for (int i = 1; i < connections; ++i) {
+            idle_.push_back(connect());
+        }
+        writer_ = connect();
+        return 0;
+    });
+    writerThread_ = std::thread([this] { writerLoop(); });
+}
+
+PgScoreStore::~PgScoreStore()
+{
+    {
+        std::lock_guard lock(queueMutex_);
+        stopping_ = true;
+    }
+    queueReady_.notify_all();
+    writerThread_.join();
+}
+
+std::unique_ptr<PgScoreStore::Connection> PgScoreStore::connect()
+{
+    return guarded([&] {
+        auto c = std::make_unique<Connection>(connection_);
+        prepareStatements(c->link);
+        return c;
+    });
+}
+
+std::int64_t PgScoreStore::createPlayer(const std::string& name, const std::string& tokenHash)
+{
+    return guarded([&] {
+        Lease c(*this);
+        pqxx::work tx(*c);
+        const auto id =
+            tx.exec_prepared1("create_player", name, tokenHash, nowMs())[0].as<std::int64_t>();
+        tx.commit();
+        return id;
+    });
+}
+
+std::optional<StoredPlayer> PgScoreStore::findPlayer(std::int64_t id)
+{
+    return guarded([&]() -> std::optional<StoredPlayer> {
+        Lease c(*this);
+        pqxx::read_transaction tx(*c);
+        const pqxx::result rows = tx.exec_prepared("find_player", id);
+        if (rows.empty()) {
+            return std::nullopt;
+        }
+        return StoredPlayer{id, rows[0][0].as<std::string>(), rows[0][1].as<std::string>()};
+    });
+}
+
+void PgScoreStore::renamePlayer(std::int64_t id, const std::string& name)
+{
+    guarded([&] {
+        Lease c(*this);
+        pqxx::work tx(*c);
+        tx.exec_prepared("rename_player", id, name);
+        tx.commit();
+        return 0;
+    });
+}
+
+SubmitOutcome PgScoreStore::submit(std::int64_t player, const std::string& board,
+                                   std::int64_t score)
+{
+    SubmitOutcome outcome;
+    runWrite([&](pqxx::dbtransaction& tx, CountChanges& counts) {
+        for (int attempt = 1;; ++attempt) {
+            const pqxx::result current = tx.exec_prepared("lock_score", board, player);
+            if (!current.empty()) {
+                const auto old = current[0][0].as<std::int64_t>();
+                if (score <= old) {
+                    outcome = {old, false};
+                    return;
+                }
+                tx.exec_prepared("update_score", board, player, score, nowMs());
+                counts.scores[{board, old}] -= 1;
+                counts.buckets[{board, old / scoreBucketSize}] -= 1;
+            } else if (tx.exec_prepared("insert_score", board, player, score, nowMs()).empty()) {
+                // Another server stored this player's first score a moment ago: lock that one.
+                if (attempt >= writeAttempts) {
+                    throw StoreError("postgresql: submission kept colliding");
+                }
+                continue;
+            }
+            counts.scores[{board, score}] += 1;
+            counts.buckets[{board, score / scoreBucketSize}] += 1;
+            outcome = {score, true};
+            return;
+        }
+    });
+    return outcome;
+}
+
+void PgScoreStore::runWrite(Job job)
+{
+    std::future<void> done;
+    {
+        std::lock_guard lock(queueMutex_);
+        if (stopping_) {
+            throw StoreError("the store is closing");
+        }
+        queue_.push_back(Pending{std::move(job), {}});
+        done = queue_.back().done.get_future();
+    }
+    queueReady_.notify_one();
+    done.get();
+}
+
+void PgScoreStore::writerLoop()
+{
+    for (;;) {
+        std::deque<Pending> group;
+        {
+            std::unique_lock lock(queueMutex_);
+            queueReady_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (queue_.empty()) {
+                return;
+            }
+            while (!queue_.empty() && group.size() < maxGroup) {
+                group.push_back(std::move(queue_.front()));
+                queue_.pop_front();
+            }
+        }
+        std::exception_ptr error;
+        for (int attempt = 1; attempt <= writeAttempts; ++attempt) {
+            error = nullptr;
+            try {
+                if (!writer_ || !writer_->link.is_open()) {
+                    writer_ = connect();
+                }
+                pqxx::work tx(writer_->link);
+                CountChanges counts;
+                for (Pending& pending : group) {
+                    pending.job(tx, counts);
+                }
+                // In key order, so that the groups of several servers never wait on each
+                // other's count rows in a cycle.
+                for (const auto& [key, change] : counts.scores) {
+                    if (change != 0) {
+                        tx.exec_prepared("count_score", key.first, key.second, change);
+                    }
+                }
+                for (const auto& [key, change] : counts.buckets) {
+                    if (change != 0) {
+                        tx.exec_prepared("count_bucket", key.first, key.second, change);
+                    }
+                }
+                tx.commit();
+                break;
+            } catch (const pqxx::transaction_rollback&) {
+                // A deadlock or a serialisation failure against another server: the whole group
+                // rolled back, so it can run again as it was.
+                error = std::current_exception();
+            } catch (const StoreError&) {
+                error = std::current_exception();
+                break;
+            } catch (const std::exception& e) {
+                error = std::make_exception_ptr(StoreError(std::string("postgresql: ") + e.what()));
+                if (writer_ && !writer_->link.is_open()) {
+                    writer_.reset();
+                }
+                break;
+            }
+        }
+        for (Pending& pending : group) {
+            if (error) {
+                pending.done.set_exception(error);
+            } else {
+                pending.done.set_value();
+            }
+        }
+    }
+}
+
+BoardPage PgScoreStore::readBoard(const std::string& board, std::int64_t limit, std::int64_t offset,
+                                  std::optional<std::int64_t> player)
+{
+    return guarded([&] {
+        Lease c(*this);
+        // One snapshot: the page, the total and the own rank see the same commits.
+        pqxx::transaction<pqxx::repeatable_read, pqxx::read_only> tx(*c);
+        BoardPage page;
+        page.total = tx.exec_prepared1("total", board)[0].as<std::int64_t>();
+        std::int64_t position = offset;
+        for (const auto& row : tx.exec_prepared("page", board, limit, offset)) {
+            BoardEntry entry{0, row[0].as<std::int64_t>(), row[1].as<std::string>(),
+                             row[2].as<std::int64_t>()};
+            ++position;
+            if (page.entries.empty()) {
+                entry.rank = 1 + countAbove(tx, board, entry.score);
+            } else if (entry.score == page.entries.back().score) {
+                entry.rank = page.entries.back().rank;
+            } else {
+                entry.rank = position;
+            }
+            page.entries.push_back(std::move(entry));
+        }
+        if (player) {
+            const pqxx::result own = tx.exec_prepared("own", board, *player);
+            if (!own.empty()) {
+                const auto score = own[0][0].as<std::int64_t>();
+                page.own = OwnPlace{1 + countAbove(tx, board, score), score};
+            }
+        }
+        tx.commit();
+        return page;
+    });
+}
+
+bool PgScoreStore::healthy()
+{
+    try {
+        return guarded([&] {
+            Lease c(*this);
+            pqxx::nontransaction tx(*c);
+            return tx.exec("SELECT 1")[0][0].as<int>() == 1;
+        });
+    } catch (const StoreError&) {
+        return false;
+    }
+}
+
+} // namespace scores

@@ -1,0 +1,483 @@
+#include "scores/ScoreServer.hpp"
+
+#include "scores/Token.hpp"
+#include "scores/Validation.hpp"
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <chrono>
+#include <ctime>
+#include <iomanip>
+#include <random>
+#include <sstream>
+
+namespace scores {
+
+namespace {
+
+using nlohmann::json;
+
+/// Largest page a board read returns, and the deepest offset it pages to.
+constexpr std::int64_t maxPageSize = 100;
+constexpr std::int64_t defaultPageSize = 10;
+constexpr std::int64_t maxOffset = 100'000;
+
+/// Connections waiting to be accepted (the kernel caps it at net.core.somaxconn).
+constexpr int listenQueue = 4096;
+
+/// When the request being answered on this worker thread arrived, for the log's duration.
+thread_local std::chrono::steady_clock::time_point requestStart;
+
+void answer(httplib::Response& response, int status, const json& body)
+{
+    response.status = status;
+    response.set_content(body.dump(), "application/json");
+}
+
+void fault(httplib::Response& response, int status, const std::string& reason)
+{
+    answer(response, status, json{{"error", reason}});
+}
+
+/// Reads the body as a JSON object; answers 400 with a short reason otherwise.
+std::optional<json> jsonBody(const httplib::Request& request, httplib::Response& response,
+                             bool emptyAllowed)
+{
+    if (request.body.empty() && emptyAllowed) {
+        return json::object();
+    }
+    try {
+        json body = json::parse(request.body);
+        if (!body.is_object()) {
+            fault(response, 400, "body must be a JSON object");
+            return std::nullopt;
+        }
+        return body;
+    } catch (const json::parse_error& e) {
+        fault(response, 400, "malformed JSON at byte " + std::to_string(e.byte));
+        return std::nullopt;
+    }
+}
+
+/// A whole non-negative number from a query parameter, within bounds.
+std::optional<std::int64_t> queryNumber(const httplib::Request& request, const char* name,
+                                        std::int64_t fallback, std::int64_t low, std::int64_t high)
+{
+    if (!request.has_param(name)) {
+        return fallback;
+    }
+    const std::string text = request.get_param_value(name);
+    std::int64_t value = 0;
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc{} || ptr != text.data() + text.size() || value < low ||
+        value > high) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::string utcNow()
+{
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    const auto millis =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() %
+        1000;
+    std::tm parts{};
+    gmtime_r(&seconds, &parts);
+    std::ostringstream text;
+    text << std::put_time(&parts, "%Y-%m-%dT%H:%M:%S") << '.' << std::setw(3) << std::setfill('0')
+         << millis << 'Z';
+    return text.str();
+}
+
+std::string trim(std::string text)
+{
+    const auto first = text.find_first_not_of(" \t");
+    const auto last = text.find_last_not_of(" \t");
+    return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+}
+
+} // namespace
+
+ScoreServer::ScoreServer(const ServerConfig& config, ScoreStore& store, std::ostream& log)
+    : config_(config), store_(store), log_(log),
+      boards_(config.boards.begin(), config.boards.end()), addressLimiter_(config.addressLimit),
+      tokenLimiter_(config.tokenLimit), signInLimiter_(config.signInLimit)
+{
+    if (!config.cert.empty()) {
+        auto tls = std::make_unique<httplib::SSLServer>(config.cert.c_str(), config.key.c_str());
+        if (!tls->is_valid()) {
+            throw std::runtime_error("cannot load the certificate " + config.cert +
+                                     " with the key " + config.key);
+        }
+        http_ = std::move(tls);
+    } else {
+        http_ = std::make_unique<httplib::Server>();
+    }
+    const int threads = config.threads;
+    http_->new_task_queue = [threads] {
+        return new httplib::ThreadPool(static_cast<std::size_t>(threads));
+    };
+    http_->set_payload_max_length(config.maxBodyBytes);
+    http_->set_keep_alive_max_count(1000);
+    // Answers are small and written in pieces: without this, delayed acknowledgements add
+    // tens of milliseconds to every request on a kept-alive connection.
+    http_->set_tcp_nodelay(true);
+    // The library's own socket set-up (address reuse) is replaced, so repeat it; keep the
+    // listening socket to widen its queue once it listens.
+    http_->set_socket_options([this](socket_t socket) {
+        int yes = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+        listeningSocket_ = socket;
+    });
+    http_->set_read_timeout(10, 0);
+    http_->set_write_timeout(10, 0);
+    routes();
+}
+
+ScoreServer::~ScoreServer() = default;
+
+int ScoreServer::bind()
+{
+    int port = config_.port;
+    if (port == 0) {
+        port = http_->bind_to_any_port(config_.host);
+        if (port < 0) {
+            port = 0;
+        }
+    } else if (!http_->bind_to_port(config_.host.c_str(), port)) {
+        port = 0;
+    }
+    if (port == 0) {
+        throw std::runtime_error("cannot listen on " + config_.host + ":" +
+                                 std::to_string(config_.port));
+    }
+    // The library listens with a queue of 5 connections: when many players connect at once the
+    // rest were dropped half-open and failed on their first request.
+    if (listeningSocket_ >= 0) {
+        ::listen(listeningSocket_, listenQueue);
+    }
+    return port;
+}
+
+void ScoreServer::run()
+{
+    http_->listen_after_bind();
+}
+
+void ScoreServer::stop()
+{
+    http_->stop();
+}
+
+void ScoreServer::routes()
+{
+    using httplib::Request;
+    using httplib::Response;
+    http_->set_pre_routing_handler([this](const Request& request, Response& response) {
+        requestStart = std::chrono::steady_clock::now();
+        if (request.path == "/v1/health") {
+            return httplib::Server::HandlerResponse::Unhandled;
+        }
+        if (!addressLimiter_.allow(clientAddress(request))) {
+            response.set_header("Retry-After", std::to_string(addressLimiter_.retryAfterSeconds()));
+            fault(response, 429, "too many requests from this address");
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+    // Every handler answers a storage failure with 503 and nothing acknowledged.
+    const auto guarded = [this](void (ScoreServer::*handler)(const Request&, Response&)) {
+        return [this, handler](const Request& request, Response& response) {
+            try {
+                (this->*handler)(request, response);
+            } catch (const StoreError& e) {
+                {
+                    std::lock_guard lock(logMutex_);
+                    log_ << utcNow() << " storage error: " << e.what() << '\n' << std::flush;
+                }
+                fault(response, 503, "storage unavailable");
+            }
+        };
+    };
+    http_->Post("/v1/players", guarded(&ScoreServer::signIn));
+    http_->Put("/v1/players/me", guarded(&ScoreServer::rename));
+    http_->Get("/v1/players/me", guarded(&ScoreServer::whoAmI));
+    http_->Post(R"(/v1/boards/([^/]+)/scores)", guarded(&ScoreServer::submit));
+    http_->Get(R"(/v1/boards/([^/]+))", guarded(&ScoreServer::readBoard));
+    http_->Get("/v1/boards", [this](const Request&, Response& response) {
+        answer(response, 200, json{{"boards", config_.boards}});
+    });
+    http_->Get("/v1/health", [this](const Request&, Response& response) {
+        if (store_.healthy()) {
+            answer(response, 200, json{{"status", "ok"}});
+        } else {
+            answer(response, 503, json{{"status", "storage unavailable"}});
+        }
+    });
+    http_->set_error_handler([](const Request&, Response& response) {
+        if (!response.body.empty()) {
+            return;
+        }
+        switch (response.status) {
+        case 404:
+            fault(response, 404, "not found");
+            break;
+        case 413:
+            fault(response, 413, "body too large");
+            break;
+        default:
+            fault(response, response.status, "request refused");
+            break;
+        }
+    });
+    http_->set_exception_handler(
+        [this](const Request&, Response& response, std::exception_ptr error) {
+            std::string what = "unknown";
+            try {
+                std::rethrow_exception(error);
+            } catch (const std::exception& e) {
+                what = e.what();
+            } catch (...) {
+            }
+            {
+                std::lock_guard lock(logMutex_);
+                log_ << utcNow() << " request failed: " << what << '\n' << std::flush;
+            }
+            fault(response, 500, "internal error");
+        });
+    if (config_.requestLog) {
+        http_->set_logger([this](const Request& request, const Response& response) {
+            writeLog(request, response);
+        });
+    }
+}
+
+std::string ScoreServer::clientAddress(const httplib::Request& request) const
+{
+    const auto trusted = [this](const std::string& address) {
+        return std::find(config_.trustedProxies.begin(), config_.trustedProxies.end(), address) !=
+               config_.trustedProxies.end();
+    };
+    if (!trusted(request.remote_addr) || !request.has_header("X-Forwarded-For")) {
+        return request.remote_addr;
+    }
+    // Each proxy appends the peer it saw: walk back from the right past our own proxies; the
+    // first address they did not add themselves is the client.
+    std::vector<std::string> hops;
+    std::stringstream in(request.get_header_value("X-Forwarded-For"));
+    std::string hop;
+    while (std::getline(in, hop, ',')) {
+        hops.push_back(trim(hop));
+    }
+    for (auto it = hops.rbegin(); it != hops.rend(); ++it) {
+        if (!it->empty() && !trusted(*it)) {
+            return *it;
+        }
+    }
+    return request.remote_addr;
+}
+
+std::optional<StoredPlayer> ScoreServer::authenticate(const httplib::Request& request,
+                                                      httplib::Response& response)
+{
+    const auto refuse = [&](const std::string& reason) {
+        response.set_header("WWW-Authenticate", "Bearer");
+        fault(response, 401, reason);
+        return std::nullopt;
+    };
+    if (!request.has_header("Authorization")) {
+        return refuse("missing token");
+    }
+    const auto token = parseBearer(request.get_header_value("Authorization"));
+    if (!token) {
+        return refuse("malformed token");
+    }
+    auto player = store_.findPlayer(token->player);
+    // The stored hash is compared in constant time; an unknown player and a wrong secret give
+    // the same answer.
+    const std::string presented = sha256Hex(token->secret);
+    const std::string stored = player ? player->tokenHash : std::string(presented.size(), '0');
+    if (!constantTimeEquals(presented, stored) || !player) {
+        return refuse("unknown token");
+    }
+    if (!tokenLimiter_.allow(std::to_string(player->id))) {
+        response.set_header("Retry-After", std::to_string(tokenLimiter_.retryAfterSeconds()));
+        fault(response, 429, "too many requests for this player");
+        return std::nullopt;
+    }
+    return player;
+}
+
+void ScoreServer::signIn(const httplib::Request& request, httplib::Response& response)
+{
+    if (!signInLimiter_.allow(clientAddress(request))) {
+        response.set_header("Retry-After", std::to_string(signInLimiter_.retryAfterSeconds()));
+        fault(response, 429, "too many new players from this address");
+        return;
+    }
+    const auto body = jsonBody(request, response, true);
+    if (!body) {
+        return;
+    }
+    std::string name;
+    if (body->contains("name") && !(*body)["name"].is_null()) {
+        if (!(*body)["name"].is_string()) {
+            fault(response, 400, "name must be a string");
+            return;
+        }
+        name = (*body)["name"].get<std::string>();
+        if (const auto problem = nameProblem(name)) {
+            fault(response, 400, *problem);
+            return;
+        }
+    } else {
+        std::random_device random;
+        name = defaultName(random());
+    }
+    const std::string secret = randomSecret();
+    const std::int64_t id = store_.createPlayer(name, sha256Hex(secret));
+    answer(response, 201,
+           json{{"player", id}, {"name", name}, {"token", formatToken(Token{id, secret})}});
+}
+
+void ScoreServer::whoAmI(const httplib::Request& request, httplib::Response& response)
+{
+    if (const auto player = authenticate(request, response)) {
+        answer(response, 200, json{{"player", player->id}, {"name", player->name}});
+    }
+}
+
+void ScoreServer::rename(const httplib::Request& request, httplib::Response& response)
+{
+    const auto player = authenticate(request, response);
+    if (!player) {
+        return;
+    }
+    const auto body = jsonBody(request, response, false);
+    if (!body) {
+        return;
+    }
+    if (!body->contains("name") || !(*body)["name"].is_string()) {
+        fault(response, 400, "name must be a string");
+        return;
+    }
+    const std::string name = (*body)["name"].get<std::string>();
+    if (const auto problem = nameProblem(name)) {
+        fault(response, 400, *problem);
+        return;
+    }
+    store_.renamePlayer(player->id, name);
+    answer(response, 200, json{{"player", player->id}, {"name", name}});
+}
+
+void ScoreServer::submit(const httplib::Request& request, httplib::Response& response)
+{
+    const std::string board = request.matches[1];
+    if (boards_.count(board) == 0) {
+        fault(response, 404, "unknown board");
+        return;
+    }
+    const auto player = authenticate(request, response);
+    if (!player) {
+        return;
+    }
+    const auto body = jsonBody(request, response, false);
+    if (!body) {
+        return;
+    }
+    if (body->contains("player")) {
+        const json& claimed = (*body)["player"];
+        if (!claimed.is_number_integer() || claimed.get<std::int64_t>() != player->id) {
+            fault(response, 403, "a player can submit only their own scores");
+            return;
+        }
+    }
+    if (!body->contains("score")) {
+        fault(response, 400, "score is missing");
+        return;
+    }
+    const json& score = (*body)["score"];
+    if (!score.is_number_integer()) {
+        fault(response, 400, "score must be a whole number");
+        return;
+    }
+    if ((score.is_number_unsigned() && score.get<std::uint64_t>() > maxScore) ||
+        !scoreInRange(score.get<std::int64_t>())) {
+        fault(response, 400, "score must be from 1 to 1000000");
+        return;
+    }
+    const SubmitOutcome outcome = store_.submit(player->id, board, score.get<std::int64_t>());
+    answer(response, 200,
+           json{{"board", board}, {"score", outcome.best}, {"improved", outcome.improved}});
+}
+
+void ScoreServer::readBoard(const httplib::Request& request, httplib::Response& response)
+{
+    const std::string board = request.matches[1];
+    if (boards_.count(board) == 0) {
+        fault(response, 404, "unknown board");
+        return;
+    }
+    const auto limit = queryNumber(request, "limit", defaultPageSize, 1, maxPageSize);
+    if (!limit) {
+        fault(response, 400, "limit must be from 1 to 100");
+        return;
+    }
+    const auto offset = queryNumber(request, "offset", 0, 0, maxOffset);
+    if (!offset) {
+        fault(response, 400, "offset must be from 0 to 100000");
+        return;
+    }
+    std::optional<StoredPlayer> player;
+    if (request.has_header("Authorization")) {
+        player = authenticate(request, response);
+        if (!player) {
+            return;
+        }
+    }
+    const BoardPage page =
+        store_.readBoard(board, *limit, *offset, player ? std::optional(player->id) : std::nullopt);
+    json entries = json::array();
+    for (const BoardEntry& entry : page.entries) {
+        entries.push_back({{"rank", entry.rank},
+                           {"player", entry.player},
+                           {"name", entry.name},
+                           {"score", entry.score}});
+    }
+    json body{{"board", board},  {"total", page.total}, {"offset", *offset},
+              {"limit", *limit}, {"entries", entries},  {"me", nullptr}};
+    if (player && page.own) {
+        body["me"] = {{"player", player->id},
+                      {"name", player->name},
+                      {"rank", page.own->rank},
+                      {"score", page.own->score}};
+    }
+    answer(response, 200, body);
+}
+
+void ScoreServer::writeLog(const httplib::Request& request, const httplib::Response& response)
+{
+    // The path and the address only: tokens travel in a header and names in bodies, and
+    // neither belongs in a log.
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - requestStart)
+            .count();
+    std::ostringstream line;
+    std::string path = request.path;
+    for (char& c : path) {
+        // A decoded path could carry line breaks that forge log lines.
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+            c = '?';
+        }
+    }
+    line << utcNow() << ' ' << clientAddress(request) << ' ' << request.method << ' ' << path << ' '
+         << response.status << ' ' << std::fixed << std::setprecision(1) << ms << "ms\n";
+    std::lock_guard lock(logMutex_);
+    log_ << line.str() << std::flush;
+}
+
+} // namespace scores

@@ -1,0 +1,167 @@
+#include "scores/ServerConfig.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+#include <stdexcept>
+
+namespace scores {
+
+namespace {
+
+int parseInt(const std::string& flag, const std::string& text, int low, int high)
+{
+    int value = 0;
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc{} || ptr != text.data() + text.size() || value < low || value > high) {
+        throw std::invalid_argument(flag + " needs a whole number from " + std::to_string(low) +
+                                    " to " + std::to_string(high) + ", not '" + text + "'");
+    }
+    return value;
+}
+
+double parseRate(const std::string& flag, const std::string& text)
+{
+    std::size_t used = 0;
+    double value = 0;
+    try {
+        value = std::stod(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used != text.size() || !std::isfinite(value) || value <= 0 || value > 1e9) {
+        throw std::invalid_argument(flag + " needs a positive number, not '" + text + "'");
+    }
+    return value;
+}
+
+void parseListen(ServerConfig& config, const std::string& text)
+{
+    const auto colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0) {
+        throw std::invalid_argument("--listen needs HOST:PORT, not '" + text + "'");
+    }
+    config.host = text.substr(0, colon);
+    if (config.host.size() > 2 && config.host.front() == '[' && config.host.back() == ']') {
+        config.host = config.host.substr(1, config.host.size() - 2);
+    }
+    config.port = parseInt("--listen", text.substr(colon + 1), 0, 65535);
+}
+
+std::vector<std::string> splitList(const std::string& flag, const std::string& text)
+{
+    std::vector<std::string> items;
+    std::stringstream in(text);
+    std::string item;
+    while (std::getline(in, item, ',')) {
+        if (item.empty()) {
+            throw std::invalid_argument(flag + " has an empty entry");
+        }
+        items.push_back(item);
+    }
+    if (items.empty()) {
+        throw std::invalid_argument(flag + " needs at least one entry");
+    }
+    return items;
+}
+
+} // namespace
+
+std::vector<std::string> defaultBoards()
+{
+    // The identifiers the game's boards carry (all levels, top level, beach, log, cave).
+    return {"CgkIbananaAllLvl", "CgkIbananaTopLvl", "CgkIbananaBeach1", "CgkIbananaLog001",
+            "CgkIbananaCave01"};
+}
+
+std::string usage()
+{
+    return R"(usage: banana-racer-scores [options]
+The Banana Racer score server: players, their best scores on the game's boards, ranks.
+
+  --db FILE | postgresql://...  storage: a SQLite file (default banana-racer-scores.sqlite3,
+                                made when missing) or a PostgreSQL connection string
+  --listen HOST:PORT            address to listen on (default 127.0.0.1:8080; port 0 picks a
+                                free one and prints it)
+  --cert FILE --key FILE        serve HTTPS with this certificate chain and private key (PEM)
+  --trusted-proxy ADDR          believe X-Forwarded-For only from this peer (repeatable)
+  --address-rate N --address-burst N
+                                requests per second and burst per client address
+                                (default 20 and 40)
+  --token-rate N --token-burst N
+                                authenticated requests per second and burst per player
+                                (default 5 and 20)
+  --signin-rate N --signin-burst N
+                                new players per second and burst per client address
+                                (default 0.2 and 5)
+  --boards ID,ID,...            the boards kept (default the game's five)
+  --threads N                   request threads (default 64)
+  --db-connections N            database connections, or SQLite readers (default 16)
+  --max-body BYTES              largest request body accepted (default 4096)
+  --quiet                       no request log
+  --help                        this text
+Limits are kept per server process: several servers on one database each allow the full rate.
+SIGTERM or SIGINT stops it after the requests in flight are answered.
+)";
+}
+
+ParsedCommandLine parseCommandLine(const std::vector<std::string>& args)
+{
+    ServerConfig config;
+    config.boards = defaultBoards();
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& flag = args[i];
+        const auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size()) {
+                throw std::invalid_argument(flag + " needs a value");
+            }
+            return args[++i];
+        };
+        if (flag == "--help" || flag == "-h") {
+            return HelpRequest{};
+        } else if (flag == "--db") {
+            config.db = value();
+        } else if (flag == "--listen") {
+            parseListen(config, value());
+        } else if (flag == "--cert") {
+            config.cert = value();
+        } else if (flag == "--key") {
+            config.key = value();
+        } else if (flag == "--trusted-proxy") {
+            config.trustedProxies.push_back(value());
+        } else if (flag == "--address-rate") {
+            config.addressLimit.perSecond = parseRate(flag, value());
+        } else if (flag == "--address-burst") {
+            config.addressLimit.burst = parseRate(flag, value());
+        } else if (flag == "--token-rate") {
+            config.tokenLimit.perSecond = parseRate(flag, value());
+        } else if (flag == "--token-burst") {
+            config.tokenLimit.burst = parseRate(flag, value());
+        } else if (flag == "--signin-rate") {
+            config.signInLimit.perSecond = parseRate(flag, value());
+        } else if (flag == "--signin-burst") {
+            config.signInLimit.burst = parseRate(flag, value());
+        } else if (flag == "--boards") {
+            config.boards = splitList(flag, value());
+        } else if (flag == "--threads") {
+            config.threads = parseInt(flag, value(), 1, 1024);
+        } else if (flag == "--db-connections") {
+            config.dbConnections = parseInt(flag, value(), 1, 256);
+        } else if (flag == "--max-body") {
+            config.maxBodyBytes = static_cast<std::size_t>(parseInt(flag, value(), 64, 1 << 20));
+        } else if (flag == "--quiet") {
+            config.requestLog = false;
+        } else {
+            throw std::invalid_argument("unknown option '" + flag + "'");
+        }
+    }
+    if (config.cert.empty() != config.key.empty()) {
+        throw std::invalid_argument("--cert and --key go together");
+    }
+    if (config.db.empty()) {
+        throw std::invalid_argument("--db needs a file or a postgresql:// connection string");
+    }
+    return config;
+}
+
+} // namespace scores

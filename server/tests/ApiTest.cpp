@@ -1,0 +1,412 @@
+#include "ServerFixture.hpp"
+
+#include "scores/Token.hpp"
+
+#include <gmock/gmock.h>
+
+#include <regex>
+
+namespace scores::test {
+namespace {
+
+using nlohmann::json;
+
+const std::string beach = defaultBoards()[2];
+const std::string cave = defaultBoards()[4];
+
+std::string scoresPath(const std::string& board)
+{
+    return "/v1/boards/" + board + "/scores";
+}
+
+std::string scoreBody(std::int64_t score)
+{
+    return json{{"score", score}}.dump();
+}
+
+class ApiTest : public testing::TestWithParam<Backend> {
+  protected:
+    ApiTest() : database_(GetParam()), server_(testConfig(database_.db())), api_(server_.port()) {}
+
+    /// Every board as a caller without a token sees it: what a bad request must leave alone.
+    json everything()
+    {
+        json all = json::object();
+        for (const std::string& board : defaultBoards()) {
+            all[board] = api_.get("/v1/boards/" + board + "?limit=100").body;
+        }
+        return all;
+    }
+
+    FreshDatabase database_;
+    RunningServer server_;
+    ApiClient api_;
+};
+
+TEST_P(ApiTest, SignInAnswersAnIdANameAndASecretStoredOnlyAsItsHash)
+{
+    const json first = api_.signIn();
+    const json second = api_.signIn("Peel Driver");
+    EXPECT_TRUE(std::regex_match(first["name"].get<std::string>(), std::regex("Banana [0-9]{4}")));
+    EXPECT_EQ(second["name"], "Peel Driver");
+    EXPECT_NE(first["player"], second["player"]);
+
+    const auto token = parseToken(second["token"].get<std::string>());
+    ASSERT_TRUE(token);
+    EXPECT_EQ(token->player, second["player"].get<std::int64_t>());
+    EXPECT_NE(first["token"], second["token"]);
+    const auto stored = server_.store().findPlayer(token->player);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->tokenHash, sha256Hex(token->secret));
+    EXPECT_EQ(stored->name, "Peel Driver");
+}
+
+TEST_P(ApiTest, BoardsKeepEachPlayersBestAndRankEqualScoresTogether)
+{
+    const json a = api_.signIn("Ann");
+    const json b = api_.signIn("Bob");
+    const json c = api_.signIn("Cid");
+    const json d = api_.signIn("Dee");
+    const auto submit = [&](const json& who, std::int64_t score) {
+        return api_.post(scoresPath(beach), scoreBody(score), who["token"]);
+    };
+    EXPECT_EQ(submit(a, 12).body, (json{{"board", beach}, {"score", 12}, {"improved", true}}));
+    EXPECT_EQ(submit(a, 7).body, (json{{"board", beach}, {"score", 12}, {"improved", false}}));
+    EXPECT_EQ(submit(b, 30).body["score"], 30);
+    EXPECT_EQ(submit(c, 12).body["score"], 12);
+    EXPECT_EQ(submit(d, 5).body["score"], 5);
+    EXPECT_EQ(submit(d, 9).body["improved"], true);
+
+    const Reply top = api_.get("/v1/boards/" + beach + "?limit=10", d["token"]);
+    ASSERT_EQ(top.status, 200) << top.body.dump();
+    EXPECT_EQ(top.body["total"], 4);
+    const json expected = json::array({
+        {{"rank", 1}, {"player", b["player"]}, {"name", "Bob"}, {"score", 30}},
+        {{"rank", 2}, {"player", a["player"]}, {"name", "Ann"}, {"score", 12}},
+        {{"rank", 2}, {"player", c["player"]}, {"name", "Cid"}, {"score", 12}},
+        {{"rank", 4}, {"player", d["player"]}, {"name", "Dee"}, {"score", 9}},
+    });
+    EXPECT_EQ(top.body["entries"], expected);
+    EXPECT_EQ(top.body["me"],
+              (json{{"player", d["player"]}, {"name", "Dee"}, {"rank", 4}, {"score", 9}}));
+
+    // A page further down still carries the true ranks, and the own place outside it.
+    const Reply page = api_.get("/v1/boards/" + beach + "?limit=1&offset=2", b["token"]);
+    EXPECT_EQ(page.body["entries"], json::array({expected[2]}));
+    EXPECT_EQ(page.body["me"]["rank"], 1);
+    EXPECT_EQ(page.body["offset"], 2);
+    EXPECT_EQ(page.body["limit"], 1);
+
+    // Another board is separate, and a player with no score there has no own place.
+    const Reply other = api_.get("/v1/boards/" + cave, a["token"]);
+    EXPECT_EQ(other.body["entries"], json::array());
+    EXPECT_EQ(other.body["total"], 0);
+    EXPECT_TRUE(other.body["me"].is_null());
+    EXPECT_EQ(api_.get("/v1/boards").body["boards"], json(defaultBoards()));
+}
+
+TEST_P(ApiTest, NamesThatLookLikeSqlAreStoredExactlyAndChangeNothingElse)
+{
+    const json keeper = api_.signIn("Keeper");
+    api_.post(scoresPath(beach), scoreBody(40), keeper["token"]);
+    const std::vector<std::string> names = {"'; DROP TABLE scores;--", "\" OR 1=1 --",
+                                            "Robert'); DELETE x;--",   "%s%n $1 ?1 :name",
+                                            "ñandú 🍌 банан",           std::string(24, 'z')};
+    for (const std::string& name : names) {
+        const json player = api_.signIn(name);
+        EXPECT_EQ(player["name"], name);
+        api_.post(scoresPath(beach), scoreBody(10), player["token"]);
+    }
+    const Reply board = api_.get("/v1/boards/" + beach + "?limit=100", keeper["token"]);
+    ASSERT_EQ(board.body["entries"].size(), names.size() + 1);
+    EXPECT_EQ(board.body["entries"][0]["name"], "Keeper");
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(board.body["entries"][i + 1]["name"], names[i]);
+    }
+    EXPECT_EQ(board.body["me"]["score"], 40);
+}
+
+struct BadName {
+    const char* label;
+    std::string body; ///< the whole request body, raw bytes
+};
+
+std::string nameBody(const std::string& name)
+{
+    return "{\"name\":\"" + name + "\"}";
+}
+
+TEST_P(ApiTest, BadNamesAreRefusedAtSignInAndRename)
+{
+    const std::vector<BadName> cases = {
+        {"empty", nameBody("")},
+        {"too long", nameBody(std::string(25, 'a'))},
+        {"too many wide characters", nameBody("ééééééééééééééééééééééééé")},
+        {"blank", nameBody("   ")},
+        {"control character", nameBody("Ban\\u0001ana")},
+        {"line break", nameBody("Ban\\nana")},
+        {"delete character", nameBody("Ban\x7f")},
+        {"markup", nameBody("<b>Banana</b>")},
+        {"entity", nameBody("Ban&amp;ana")},
+        {"invalid UTF-8", nameBody("Ban\xff")},
+        {"cut UTF-8", nameBody("Ban\xc3")},
+        {"overlong UTF-8", nameBody("Ban\xc0\xaf")},
+        {"right-to-left override", nameBody("Ban\xe2\x80\xae")},
+        {"number", R"({"name":12})"},
+        {"list", R"({"name":["a"]})"},
+    };
+    const json player = api_.signIn("Fine Name");
+    const json before = everything();
+    for (const BadName& bad : cases) {
+        SCOPED_TRACE(bad.label);
+        const Reply signIn = api_.post("/v1/players", bad.body);
+        EXPECT_EQ(signIn.status, 400) << signIn.body.dump();
+        EXPECT_TRUE(signIn.body["error"].is_string());
+        const Reply rename = api_.put("/v1/players/me", bad.body, player["token"]);
+        EXPECT_EQ(rename.status, 400);
+    }
+    EXPECT_EQ(everything(), before);
+    EXPECT_EQ(server_.store().findPlayer(player["player"])->name, "Fine Name");
+    // The next player gets the very next id: no refused sign-in stored anyone.
+    EXPECT_EQ(api_.signIn()["player"], player["player"].get<std::int64_t>() + 1);
+}
+
+TEST_P(ApiTest, RenameChangesTheNameOnEveryBoard)
+{
+    const json player = api_.signIn("Old Name");
+    api_.post(scoresPath(beach), scoreBody(3), player["token"]);
+    const Reply renamed = api_.put("/v1/players/me", R"({"name":"New Name"})", player["token"]);
+    EXPECT_EQ(renamed.status, 200);
+    EXPECT_EQ(api_.get("/v1/players/me", player["token"]).body,
+              (json{{"player", player["player"]}, {"name", "New Name"}}));
+    EXPECT_EQ(api_.get("/v1/players/me").status, 401);
+    EXPECT_EQ(api_.get("/v1/boards/" + beach).body["entries"][0]["name"], "New Name");
+}
+
+struct BadToken {
+    const char* label;
+    std::string header; ///< the whole Authorization header; empty sends none
+};
+
+TEST_P(ApiTest, WrongOrMissingTokensAreRefusedAndChangeNothing)
+{
+    const json owner = api_.signIn("Owner");
+    const json other = api_.signIn("Other");
+    api_.post(scoresPath(beach), scoreBody(20), owner["token"]);
+    const auto ownerToken = *parseToken(owner["token"].get<std::string>());
+    const auto otherToken = *parseToken(other["token"].get<std::string>());
+    std::string flipped = ownerToken.secret;
+    flipped[10] = flipped[10] == 'a' ? 'b' : 'a';
+    const std::vector<BadToken> cases = {
+        {"missing", ""},
+        {"empty bearer", "Bearer "},
+        {"other scheme", "Basic " + owner["token"].get<std::string>()},
+        {"no id", "Bearer " + ownerToken.secret},
+        {"short secret", "Bearer " + std::to_string(ownerToken.player) + ".abc"},
+        {"one digit wrong", "Bearer " + std::to_string(ownerToken.player) + "." + flipped},
+        {"upper case", "Bearer " + std::to_string(ownerToken.player) + "." + std::string(64, 'A')},
+        {"secret of another player",
+         "Bearer " + std::to_string(ownerToken.player) + "." + otherToken.secret},
+        {"unknown player", "Bearer 987654." + ownerToken.secret},
+        {"negative id", "Bearer -" + owner["token"].get<std::string>()},
+        {"sql in the id", "Bearer 1 OR 1=1." + ownerToken.secret},
+    };
+    const json before = everything();
+    for (const BadToken& bad : cases) {
+        SCOPED_TRACE(bad.label);
+        httplib::Headers headers;
+        if (!bad.header.empty()) {
+            headers.emplace("Authorization", bad.header);
+        }
+        const Reply submit = api_.post(scoresPath(beach), scoreBody(999), {}, headers);
+        EXPECT_EQ(submit.status, 401) << submit.body.dump();
+        EXPECT_EQ(submit.headers.count("WWW-Authenticate"), 1u);
+        const Reply rename = api_.put("/v1/players/me", R"({"name":"Hacked"})");
+        EXPECT_EQ(rename.status, 401);
+        if (!bad.header.empty()) {
+            EXPECT_EQ(api_.get("/v1/boards/" + beach, {}, headers).status, 401);
+        }
+    }
+    EXPECT_EQ(everything(), before);
+}
+
+TEST_P(ApiTest, APlayerCannotWriteAnotherPlayersEntry)
+{
+    const json owner = api_.signIn("Owner");
+    const json thief = api_.signIn("Thief");
+    api_.post(scoresPath(beach), scoreBody(20), owner["token"]);
+    const json before = everything();
+    for (const json& claimed : {owner["player"], json(owner["player"].dump()), json(0)}) {
+        const Reply reply = api_.post(
+            scoresPath(beach), json{{"player", claimed}, {"score", 999}}.dump(), thief["token"]);
+        EXPECT_EQ(reply.status, 403) << claimed.dump();
+    }
+    EXPECT_EQ(everything(), before);
+    // Naming oneself is fine.
+    EXPECT_EQ(api_.post(scoresPath(beach), json{{"player", thief["player"]}, {"score", 5}}.dump(),
+                        thief["token"])
+                  .status,
+              200);
+}
+
+struct BadBody {
+    const char* label;
+    std::string body;
+    int status;
+};
+
+TEST_P(ApiTest, OutOfRangeScoresAndBrokenBodiesAnswer400WithAReason)
+{
+    const json player = api_.signIn("Player");
+    api_.post(scoresPath(beach), scoreBody(50), player["token"]);
+    const std::vector<BadBody> cases = {
+        {"zero", R"({"score":0})", 400},
+        {"negative", R"({"score":-5})", 400},
+        {"one above the top", R"({"score":1000001})", 400},
+        {"past 64 bits", R"({"score":18446744073709551615})", 400},
+        {"past signed 64 bits", R"({"score":9223372036854775808})", 400},
+        {"huge float", R"({"score":1e300})", 400},
+        {"fraction", R"({"score":12.5})", 400},
+        {"text", R"({"score":"12"})", 400},
+        {"bool", R"({"score":true})", 400},
+        {"null", R"({"score":null})", 400},
+        {"missing", R"({"points":12})", 400},
+        {"empty body", "", 400},
+        {"cut JSON", R"({"score":)", 400},
+        {"trailing garbage", R"({"score":12}x)", 400},
+        {"array", "[12]", 400},
+        {"bare number", "12", 400},
+        {"not UTF-8", "\xff\xfe", 400},
+        {"nesting", std::string(2000, '[') + std::string(2000, ']'), 400},
+    };
+    const json before = everything();
+    for (const BadBody& bad : cases) {
+        SCOPED_TRACE(bad.label);
+        const Reply reply = api_.post(scoresPath(beach), bad.body, player["token"]);
+        EXPECT_EQ(reply.status, bad.status);
+        ASSERT_TRUE(reply.body.is_object());
+        EXPECT_LT(reply.body["error"].get<std::string>().size(), 60u);
+    }
+    EXPECT_EQ(api_.post("/v1/players", R"({"name":)").status, 400);
+    EXPECT_EQ(everything(), before);
+    // Both ends of the range are fine.
+    EXPECT_EQ(api_.post(scoresPath(cave), scoreBody(1), player["token"]).status, 200);
+    EXPECT_EQ(api_.post(scoresPath(cave), scoreBody(1000000), player["token"]).body["score"],
+              1000000);
+}
+
+TEST_P(ApiTest, HugeBodiesAreRefusedUnread)
+{
+    const json player = api_.signIn("Player");
+    const json before = everything();
+    const std::string padded = R"({"score":12,"pad":")" + std::string(5000, 'x') + "\"}";
+    EXPECT_EQ(api_.post(scoresPath(beach), padded, player["token"]).status, 413);
+    EXPECT_EQ(api_.post("/v1/players", std::string(8 << 20, ' ')).status, 413);
+    EXPECT_EQ(everything(), before);
+}
+
+TEST_P(ApiTest, UnknownBoardsAndPathsAnswer404AndBadPagesAnswer400)
+{
+    const json player = api_.signIn("Player");
+    EXPECT_EQ(api_.post(scoresPath("nope"), scoreBody(3), player["token"]).status, 404);
+    EXPECT_EQ(api_.post(scoresPath("' OR 1=1 --"), scoreBody(3), player["token"]).status, 404);
+    EXPECT_EQ(api_.get("/v1/boards/nope").status, 404);
+    EXPECT_EQ(api_.get("/v2/boards/" + beach).status, 404);
+    EXPECT_EQ(api_.get("/v1/boards/" + beach + "/extra").status, 404);
+    EXPECT_EQ(api_.get("/").body["error"], "not found");
+    for (const char* query : {"limit=0", "limit=101", "limit=-1", "limit=abc",
+                              "limit=", "limit=1e3", "offset=-1", "offset=100001", "offset=1x"}) {
+        SCOPED_TRACE(query);
+        const Reply reply = api_.get("/v1/boards/" + beach + "?" + query);
+        EXPECT_EQ(reply.status, 400);
+        EXPECT_TRUE(reply.body["error"].is_string());
+    }
+    EXPECT_EQ(api_.get("/v1/boards/" + beach + "?limit=100&offset=100000").status, 200);
+}
+
+TEST_P(ApiTest, HealthAnswersOk)
+{
+    const Reply reply = api_.get("/v1/health");
+    EXPECT_EQ(reply.status, 200);
+    EXPECT_EQ(reply.body, (json{{"status", "ok"}}));
+}
+
+TEST_P(ApiTest, FloodsFromOneAddressOrOnePlayerAnswer429)
+{
+    ServerConfig config = testConfig(database_.db());
+    config.addressLimit = {0.01, 8};
+    config.tokenLimit = {0.01, 3};
+    config.signInLimit = {0.01, 2};
+    RunningServer limited(config);
+    ApiClient api(limited.port());
+    const json player = api.signIn("Flooder");
+    api.signIn("Second");
+    const Reply thirdSignIn = api.post("/v1/players", "{}");
+    EXPECT_EQ(thirdSignIn.status, 429);
+    EXPECT_EQ(thirdSignIn.body["error"], "too many new players from this address");
+
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(api.post(scoresPath(beach), scoreBody(10 + i), player["token"]).status, 200);
+    }
+    const Reply refused = api.post(scoresPath(beach), scoreBody(500), player["token"]);
+    EXPECT_EQ(refused.status, 429);
+    EXPECT_EQ(refused.headers.count("Retry-After"), 1u);
+    // The address bucket (8) is spent by now as well; the health check stays open for the
+    // load balancer.
+    for (int i = 0; i < 3; ++i) {
+        api.get("/v1/boards/" + beach);
+    }
+    EXPECT_EQ(api.get("/v1/boards/" + beach).status, 429);
+    EXPECT_EQ(api.get("/v1/health").status, 200);
+    limited.stop();
+    EXPECT_EQ(limited.store().readBoard(beach, 10, 0, player["player"]).own->score, 12);
+}
+
+TEST_P(ApiTest, ForwardedAddressesCountOnlyFromTheTrustedProxy)
+{
+    const auto flood = [&](const std::vector<std::string>& proxies) {
+        ServerConfig config = testConfig(database_.db());
+        config.addressLimit = {0.01, 2};
+        config.trustedProxies = proxies;
+        RunningServer server(config);
+        ApiClient api(server.port());
+        int refused = 0;
+        for (int i = 0; i < 6; ++i) {
+            const httplib::Headers forwarded = {
+                {"X-Forwarded-For", "203.0.113." + std::to_string(i) + ", 127.0.0.1"}};
+            refused += api.get("/v1/boards/" + beach, {}, forwarded).status == 429 ? 1 : 0;
+        }
+        server.stop();
+        return std::pair(refused, server.log());
+    };
+    const auto [untrustedRefused, untrustedLog] = flood({});
+    EXPECT_EQ(untrustedRefused, 4);
+    EXPECT_THAT(untrustedLog, testing::Not(testing::HasSubstr("203.0.113.")));
+    const auto [trustedRefused, trustedLog] = flood({"127.0.0.1"});
+    EXPECT_EQ(trustedRefused, 0);
+    EXPECT_THAT(trustedLog, testing::HasSubstr("203.0.113.5 GET /v1/boards/"));
+}
+
+TEST_P(ApiTest, TheRequestLogNamesPathsButNeverTokens)
+{
+    const json player = api_.signIn("Logged");
+    const std::string token = player["token"];
+    api_.post(scoresPath(beach), scoreBody(8), token);
+    api_.get("/v1/boards/" + beach, token);
+    const std::string wrong = token.substr(0, token.size() - 1) + (token.back() == '0' ? "1" : "0");
+    api_.post(scoresPath(beach), scoreBody(9), wrong);
+    server_.stop();
+    const std::string log = server_.log();
+    EXPECT_THAT(log, testing::HasSubstr("127.0.0.1 POST /v1/players 201"));
+    EXPECT_THAT(log, testing::HasSubstr("POST /v1/boards/" + beach + "/scores 200"));
+    EXPECT_THAT(log, testing::HasSubstr("POST /v1/boards/" + beach + "/scores 401"));
+    EXPECT_THAT(log, testing::Not(testing::HasSubstr(parseToken(token)->secret.substr(0, 16))));
+    EXPECT_THAT(log, testing::Not(testing::HasSubstr("Bearer")));
+    EXPECT_THAT(log, testing::Not(testing::HasSubstr("Logged")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ApiTest, testing::Values(Backend::Sqlite, Backend::Postgres),
+                         backendName);
+
+} // namespace
+} // namespace scores::test

@@ -1,0 +1,143 @@
+// The game itself against a score server: signs in, submits the five scores of a scripted run
+// and shows them with the player's rank, on both backends.
+#include "ServerFixture.hpp"
+#include "ServerProcess.hpp"
+
+#include <gmock/gmock.h>
+
+#include <fstream>
+
+namespace scores::test {
+namespace {
+
+using nlohmann::json;
+
+struct GameRun {
+    int exitCode = -1;
+    std::string output;
+    json dump;
+};
+
+/// banana-racer headless with the level-screen leaderboard script, from `folder`.
+GameRun playLeaderboards(const std::filesystem::path& folder, const std::string& url,
+                         const std::string& script = std::string(BANANA_SOURCE_DIR) +
+                                                     "/scripts/leaderboards-online.script")
+{
+    const std::string command = "cd '" + folder.string() + "' && '" + BANANA_BINARY +
+                                "' --headless --seed 1 --data-dir data --services-url '" + url +
+                                "' --script '" + script + "' 2>&1";
+    GameRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    std::array<char, 4096> chunk{};
+    while (std::fgets(chunk.data(), chunk.size(), pipe) != nullptr) {
+        run.output += chunk.data();
+    }
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(folder / "leaderboards.json");
+    run.dump = in ? json::parse(in, nullptr, false) : json();
+    return run;
+}
+
+std::optional<std::string> shown(const json& dump, const std::string& path)
+{
+    for (const auto& object : dump.value("objects", json::array())) {
+        if (object.value("path", "") == path && object.value("active", false)) {
+            return object.value("text", "");
+        }
+    }
+    return std::nullopt;
+}
+
+class GameOnlineTest : public testing::TestWithParam<Backend> {};
+
+TEST_P(GameOnlineTest, TheGameSignsInSubmitsItsFiveScoresAndShowsItsRank)
+{
+    FreshDatabase database(GetParam());
+    ServerProcess server({"--db", database.db()});
+    const std::string url = "http://127.0.0.1:" + std::to_string(server.port());
+    // A rival already ahead on the beach, behind everywhere else.
+    ApiClient api(server.port());
+    const json rival = api.signIn("Rival Rider");
+    const std::string beach = defaultBoards()[2];
+    api.post("/v1/boards/" + beach + "/scores", R"({"score":30})", rival["token"]);
+    api.post("/v1/boards/" + defaultBoards()[0] + "/scores", R"({"score":2})", rival["token"]);
+
+    const GameRun run = playLeaderboards(database.folder(), url);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_THAT(run.output, testing::HasSubstr("services: signed in as player 2"));
+    EXPECT_THAT(run.output, testing::Not(testing::HasSubstr("leaderboardError ")));
+
+    // The scores the player's levels 12, 5 and 1 give: all levels 18, top level 12, then the
+    // beach 12, the log 5 and the cave 1.
+    const std::array<std::int64_t, 5> expected{18, 12, 12, 5, 1};
+    const std::string boards = "LeaderboardInterface/boards/board";
+    for (std::size_t i = 0; i < 5; ++i) {
+        SCOPED_TRACE(defaultBoards()[i]);
+        const std::string board = boards + std::to_string(i);
+        EXPECT_EQ(shown(run.dump, board + "/own/score"), std::to_string(expected[i]));
+        const Reply kept = api.get("/v1/boards/" + defaultBoards()[i]);
+        const json& top = kept.body["entries"];
+        const auto mine =
+            std::find_if(top.begin(), top.end(), [](const json& e) { return e["player"] == 2; });
+        ASSERT_NE(mine, top.end());
+        EXPECT_EQ((*mine)["score"], expected[i]);
+    }
+    EXPECT_EQ(shown(run.dump, boards + "0/own/rank"), "1st");
+    EXPECT_EQ(shown(run.dump, boards + "2/own/rank"), "2nd");
+    EXPECT_EQ(shown(run.dump, boards + "2/entry0/name"), "Rival Rider");
+    EXPECT_EQ(shown(run.dump, boards + "2/entry0/score"), "30");
+    EXPECT_EQ(shown(run.dump, boards + "2/entry1/score"), "12");
+
+    // The token is kept for the next run (in services.sqlite3 here: no keyring in tests) and
+    // never appears in the game's output.
+    const std::string services = (database.folder() / "data" / "services.sqlite3").string();
+    EXPECT_EQ(std::filesystem::status(services).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    const GameRun again = playLeaderboards(database.folder(), url);
+    ASSERT_EQ(again.exitCode, 0) << again.output;
+    EXPECT_THAT(again.output, testing::Not(testing::HasSubstr("signed in as player")));
+    EXPECT_EQ(api.get("/v1/boards/" + beach).body["total"], 2) << "the same player again";
+}
+
+TEST_P(GameOnlineTest, ATokenTheServerNoLongerKnowsSignsInAgainOnce)
+{
+    FreshDatabase first(GetParam());
+    std::string url;
+    {
+        ServerProcess server({"--db", first.db()});
+        url = "http://127.0.0.1:" + std::to_string(server.port());
+        ASSERT_EQ(playLeaderboards(first.folder(), url).exitCode, 0);
+    }
+    // A new, empty database behind the same address: the kept token means nothing there.
+    FreshDatabase second(GetParam());
+    const auto port = url.substr(url.rfind(':') + 1);
+    ServerProcess server({"--db", second.db(), "--listen", "127.0.0.1:" + port});
+    const GameRun run = playLeaderboards(first.folder(), url);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_THAT(run.output, testing::HasSubstr("services: signed in as player 1"));
+    EXPECT_THAT(run.output, testing::Not(testing::HasSubstr("leaderboardError ")));
+    EXPECT_EQ(shown(run.dump, "LeaderboardInterface/boards/board0/own/score"), "18");
+}
+
+TEST(GameOnline, AServerThatIsDownFailsWithoutStallingAndPlainHttpElsewhereIsRefused)
+{
+    FreshDatabase database(Backend::Sqlite);
+    const std::string script = (database.folder() / "error.script").string();
+    std::ofstream(script) << "wait 1\npress startBtn\nuntil LvlNrInterface 5\nwait 1\n"
+                             "press leaderboardBtn\nuntil-log leaderboardError 600\nquit\n";
+    // Nothing listens on port 1 of this machine.
+    const GameRun down = playLeaderboards(database.folder(), "http://127.0.0.1:1", script);
+    ASSERT_EQ(down.exitCode, 0) << down.output;
+    EXPECT_THAT(down.output, testing::HasSubstr("leaderboardError "));
+    const GameRun clear = playLeaderboards(database.folder(), "http://scores.example.org", script);
+    ASSERT_EQ(clear.exitCode, 0) << clear.output;
+    EXPECT_THAT(clear.output, testing::HasSubstr("must use https"));
+    EXPECT_THAT(clear.output, testing::HasSubstr("leaderboardError "));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, GameOnlineTest,
+                         testing::Values(Backend::Sqlite, Backend::Postgres), backendName);
+
+} // namespace
+} // namespace scores::test

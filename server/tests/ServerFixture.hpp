@@ -1,0 +1,95 @@
+#pragma once
+
+#include "scores/ScoreServer.hpp"
+#include "scores/ScoreStore.hpp"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace scores::test {
+
+enum class Backend { Sqlite, Postgres };
+
+inline std::string backendName(const testing::TestParamInfo<Backend>& info)
+{
+    return info.param == Backend::Sqlite ? "Sqlite" : "Postgres";
+}
+
+/// A fresh, empty database of the backend: a SQLite file in a new temporary folder, or a new
+/// database on the test run's throwaway PostgreSQL cluster. Removed again on destruction.
+class FreshDatabase {
+  public:
+    explicit FreshDatabase(Backend backend);
+    ~FreshDatabase();
+    FreshDatabase(const FreshDatabase&) = delete;
+    FreshDatabase& operator=(const FreshDatabase&) = delete;
+
+    /// What `--db` takes for it.
+    const std::string& db() const { return db_; }
+    /// A folder that lives as long as the database, for other files of the test.
+    const std::filesystem::path& folder() const { return folder_; }
+
+  private:
+    Backend backend_;
+    std::filesystem::path folder_;
+    std::string db_;
+    std::string name_;
+};
+
+/// A score server in this process on a free loopback port, with its store.
+class RunningServer {
+  public:
+    RunningServer(const ServerConfig& config);
+    ~RunningServer();
+    RunningServer(const RunningServer&) = delete;
+    RunningServer& operator=(const RunningServer&) = delete;
+
+    int port() const { return port_; }
+    ScoreStore& store() { return *store_; }
+    /// What the server logged so far.
+    std::string log();
+    void stop();
+
+  private:
+    std::unique_ptr<ScoreStore> store_;
+    std::stringstream log_;
+    std::unique_ptr<ScoreServer> server_;
+    std::thread thread_;
+    int port_ = 0;
+};
+
+/// The configuration tests start from: a free loopback port and generous limits, so that
+/// only the tests about limits meet them.
+ServerConfig testConfig(const std::string& db);
+
+/// One answer: status and the parsed body (null when the body is not JSON).
+struct Reply {
+    int status = 0;
+    nlohmann::json body;
+    httplib::Headers headers;
+};
+
+/// A small client of the /v1 API for tests.
+class ApiClient {
+  public:
+    explicit ApiClient(int port);
+    Reply post(const std::string& path, const std::string& body, const std::string& token = {},
+               const httplib::Headers& extra = {});
+    Reply put(const std::string& path, const std::string& body, const std::string& token = {});
+    Reply get(const std::string& path, const std::string& token = {},
+              const httplib::Headers& extra = {});
+    /// Signs a new player in; returns the sign-in answer's body (player, name, token).
+    nlohmann::json signIn(const std::string& name = {});
+
+  private:
+    httplib::Client client_;
+};
+
+} // namespace scores::test

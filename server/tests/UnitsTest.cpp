@@ -1,0 +1,114 @@
+#include "scores/RateLimiter.hpp"
+#include "scores/ScoreStore.hpp"
+#include "scores/ServerConfig.hpp"
+#include "scores/Token.hpp"
+#include "scores/Validation.hpp"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace scores {
+namespace {
+
+TEST(Token, SecretsAre256RandomBitsAndHashToSha256)
+{
+    std::set<std::string> seen;
+    for (int i = 0; i < 100; ++i) {
+        const std::string secret = randomSecret();
+        EXPECT_EQ(secret.size(), 64u);
+        EXPECT_TRUE(seen.insert(secret).second);
+    }
+    EXPECT_EQ(sha256Hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    EXPECT_TRUE(constantTimeEquals("abcd", "abcd"));
+    EXPECT_FALSE(constantTimeEquals("abcd", "abce"));
+    EXPECT_FALSE(constantTimeEquals("abcd", "abc"));
+}
+
+TEST(Token, OnlyTheExactFormIsRead)
+{
+    const std::string secret(64, 'f');
+    const auto token = parseBearer("Bearer 42." + secret);
+    ASSERT_TRUE(token);
+    EXPECT_EQ(token->player, 42);
+    EXPECT_EQ(formatToken(*token), "42." + secret);
+    for (const std::string& bad :
+         {"Bearer 42." + secret + "0", "Bearer 42." + secret.substr(1), "bearer 42." + secret,
+          "Bearer 0." + secret, "Bearer x." + secret, "Bearer ." + secret, "Bearer 42" + secret,
+          "Bearer 42." + std::string(64, 'g'), "Bearer 99999999999999999999." + secret}) {
+        EXPECT_FALSE(parseBearer(bad)) << bad;
+    }
+}
+
+TEST(Validation, NamesAreOneTo24PrintableCharacters)
+{
+    EXPECT_FALSE(nameProblem("B"));
+    EXPECT_FALSE(nameProblem(std::string(24, 'x')));
+    EXPECT_FALSE(nameProblem("ñññññññññññññññññññññññ🍌"));
+    EXPECT_FALSE(nameProblem("'; DROP TABLE players;--"));
+    EXPECT_TRUE(nameProblem(""));
+    EXPECT_TRUE(nameProblem(std::string(25, 'x')));
+    EXPECT_TRUE(nameProblem("a\tb"));
+    EXPECT_TRUE(nameProblem("a\xed\xa0\x80"));     // a surrogate half
+    EXPECT_TRUE(nameProblem("a\xf4\x90\x80\x80")); // past U+10FFFF
+    EXPECT_TRUE(nameProblem("\xc2\x85"));          // next line, a C1 control
+    EXPECT_TRUE(nameProblem("a>b"));
+    EXPECT_EQ(defaultName(0), "Banana 1000");
+    EXPECT_EQ(defaultName(8999), "Banana 9999");
+    EXPECT_TRUE(scoreInRange(1));
+    EXPECT_TRUE(scoreInRange(1'000'000));
+    EXPECT_FALSE(scoreInRange(0));
+    EXPECT_FALSE(scoreInRange(1'000'001));
+}
+
+TEST(RateLimiter, AllowsTheBurstThenTheRate)
+{
+    RateLimiter limiter({2, 3});
+    const auto start = RateLimiter::Clock::now();
+    EXPECT_TRUE(limiter.allow("a", start));
+    EXPECT_TRUE(limiter.allow("a", start));
+    EXPECT_TRUE(limiter.allow("a", start));
+    EXPECT_FALSE(limiter.allow("a", start));
+    EXPECT_TRUE(limiter.allow("b", start));
+    EXPECT_FALSE(limiter.allow("a", start + std::chrono::milliseconds(400)));
+    EXPECT_TRUE(limiter.allow("a", start + std::chrono::milliseconds(600)));
+    EXPECT_EQ(limiter.retryAfterSeconds(), 1);
+}
+
+TEST(ServerConfig, DefaultsAndOptions)
+{
+    const auto defaults = std::get<ServerConfig>(parseCommandLine({}));
+    EXPECT_EQ(defaults.host, "127.0.0.1");
+    EXPECT_EQ(defaults.port, 8080);
+    EXPECT_EQ(defaults.boards, defaultBoards());
+    EXPECT_EQ(defaults.db, "banana-racer-scores.sqlite3");
+
+    const auto set = std::get<ServerConfig>(parseCommandLine(
+        {"--db", "postgresql:///x", "--listen", "[::1]:9000", "--trusted-proxy", "10.0.0.1",
+         "--address-rate", "500", "--address-burst", "1000", "--boards", "a,b", "--quiet"}));
+    EXPECT_EQ(set.db, "postgresql:///x");
+    EXPECT_TRUE(isPostgresUrl(set.db));
+    EXPECT_EQ(set.host, "::1");
+    EXPECT_EQ(set.port, 9000);
+    EXPECT_EQ(set.trustedProxies, std::vector<std::string>{"10.0.0.1"});
+    EXPECT_EQ(set.addressLimit.perSecond, 500);
+    EXPECT_EQ(set.addressLimit.burst, 1000);
+    EXPECT_EQ(set.boards, (std::vector<std::string>{"a", "b"}));
+    EXPECT_FALSE(set.requestLog);
+    EXPECT_TRUE(std::holds_alternative<HelpRequest>(parseCommandLine({"--help"})));
+
+    for (const std::vector<std::string>& bad :
+         std::vector<std::vector<std::string>>{{"--listen", "8080"},
+                                               {"--listen", "h:99999"},
+                                               {"--cert", "c.pem"},
+                                               {"--token-rate", "-1"},
+                                               {"--token-rate", "fast"},
+                                               {"--boards", "a,,b"},
+                                               {"--threads"},
+                                               {"--what"}}) {
+        EXPECT_THROW(parseCommandLine(bad), std::invalid_argument) << bad[0];
+    }
+}
+
+} // namespace
+} // namespace scores
