@@ -1,6 +1,7 @@
 #include "screens/LOMgr.hpp"
 
 #include "platform/core/Log.hpp"
+#include "platform/core/References.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/services/GameServices.hpp"
 #include "playerdata/PlayerData.hpp"
@@ -137,6 +138,15 @@ void LOMgr::setTxtDebugCanvas(const std::string& _txt, bool _clearFL)
     if (auto* debug = componentOf<DebugCanvasInterfaceManager>(debugCanvasObj)) {
         debug->setTxtDebug(_txt, _clearFL);
     }
+}
+
+void LOMgr::references(platform::References& refs) const
+{
+    refs.required("playerDataObj", playerDataObj);
+    refs.required("LvlNrInterfaceObj", LvlNrInterfaceObj);
+    refs.required("debugCanvasObj", debugCanvasObj);
+    refs.required("leaderboardInterfaceObj", leaderboardInterfaceObj);
+    refs.optional("gameServices", gameServices);
 }
 
 } // namespace screens

@@ -8,6 +8,7 @@
 #include <string>
 
 namespace platform {
+class References;
 class GameServices;
 class Object;
 } // namespace platform
@@ -29,6 +30,8 @@ namespace screens {
 class LOMgr : public platform::Component {
   public:
     LOMgr();
+    /// The references the scene builder wires (see platform::References).
+    void references(platform::References& refs) const override;
 
     /// The leaderboard button's handler.
     void LeaderBoardButton();

@@ -7,6 +7,7 @@
 #include <string>
 
 namespace platform {
+class References;
 class Animator;
 class GameServices;
 class Object;
@@ -48,6 +49,8 @@ class LeaderboardInterfaceManager : public platform::Component {
 
     LeaderboardInterfaceManager();
     ~LeaderboardInterfaceManager() override;
+    /// The references the scene builder wires (see platform::References).
+    void references(platform::References& refs) const override;
 
     /// Types into the name while it is being edited.
     void frame() override;
