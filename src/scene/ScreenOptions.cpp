@@ -93,6 +93,15 @@ platform::Object& addSwitch(const ScreenContext& context, platform::Object& page
     return holder;
 }
 
+/// A quiet line at the foot of a page: when its settings take effect.
+void addFootnote(platform::Object& page, std::string name, const char* text)
+{
+    TextStyle style = onPanel(30);
+    style.color = {ink.r, ink.g, ink.b, 0.7f};
+    style.box = {520.0f, 90.0f};
+    addText(page, std::move(name), text, {0.0f, -310.0f, 0.0f}, style);
+}
+
 /// A wide caption button.
 platform::Button& addWide(const ScreenContext& context, platform::Object& parent, std::string name,
                           const char* sprite, const char* caption, Vec3 at,
@@ -165,6 +174,7 @@ void buildGraphicsPage(const ScreenContext& context, platform::Object& pages,
         &addText(page, "sliderTraceOfTiresLightColorTXTLight", "light",
                  {sliderWidth * 0.5f, -185.0f, 0.0f}, end)
              .object();
+    addFootnote(page, "graphicsFootnote", "Dust and traces change\nfrom the next race.");
     options.graphicsObj = &page;
 }
 
@@ -181,6 +191,7 @@ void buildSoundPage(const ScreenContext& context, platform::Object& pages,
     addLabel(page, "tggSoundMusicLabelTxt", "Music", -40.0f);
     options.tggSoundMusicObj = &addSwitch(context, page, "tggSoundMusic", -40.0f, options,
                                           [&options] { options.toggleSoundMusic(); });
+    addFootnote(page, "soundFootnote", "The engines change\nfrom the next race.");
     options.soundObj = &page;
 }
 
