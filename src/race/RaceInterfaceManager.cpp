@@ -11,6 +11,7 @@
 #include "playerdata/PlayerData.hpp"
 #include "race/CountingDownManager.hpp"
 #include "race/MiddleBellManager.hpp"
+#include "race/RaceScreens.hpp"
 #include "race/TrackManager.hpp"
 #include "race/UpBellManager.hpp"
 #include "scenery/ComplimentManager.hpp"
@@ -68,6 +69,31 @@ void RaceInterfaceManager::animatorEndFadeOut()
     if (topgroundObj != nullptr) {
         topgroundObj->setActive(false);
     }
+    countdownWaitsFL = tutorialPending();
+    if (!countdownWaitsFL) {
+        startCountdown();
+    }
+}
+
+void RaceInterfaceManager::frame()
+{
+    if (countdownWaitsFL && !tutorialPending()) {
+        countdownWaitsFL = false;
+        startCountdown();
+    }
+}
+
+bool RaceInterfaceManager::tutorialPending() const
+{
+    if (tutorialInterfaceObj == nullptr) {
+        return false;
+    }
+    const auto* tutorial = tutorialInterfaceObj->get<TutorialScreen>();
+    return tutorial != nullptr && tutorial->tutorialPending();
+}
+
+void RaceInterfaceManager::startCountdown()
+{
     if (countingDownObj != nullptr) {
         if (auto* countingDown = countingDownObj->get<CountingDownManager>()) {
             countingDown->animatorStartCounting();

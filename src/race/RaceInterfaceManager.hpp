@@ -32,8 +32,11 @@ class RaceInterfaceManager : public platform::Component {
     /// The race screen has just been switched on: overlay on, fade-out, money and sound button
     /// refreshed, the compliments' collision counter reset.
     void animatorStartFadeOut(std::int32_t _actualTrack);
-    /// End of the fade-out: overlay off, countdown on.
+    /// End of the fade-out: overlay off, countdown on, or once the level-1 tutorial has gone
+    /// when it is pending, so that no beep and no "3" come before it.
     void animatorEndFadeOut();
+    /// Starts a countdown that waited for the tutorial once the tutorial has gone.
+    void frame() override;
     void refreshTextHwMnMoney();
     void setTextNrLevel(std::int32_t _nrLvl);
     /// Global volume and button picture from the stored all-sounds option.
@@ -70,8 +73,15 @@ class RaceInterfaceManager : public platform::Component {
     platform::Object* soundBtnObj = nullptr;
     platform::Object* playerDataObj = nullptr;
     platform::Object* complimentObj = nullptr;
+    /// The tutorial screen (optional): the countdown waits while it is pending.
+    platform::Object* tutorialInterfaceObj = nullptr;
 
   private:
+    bool tutorialPending() const;
+    void startCountdown();
+
+    /// The fade-out has ended while the tutorial was pending.
+    bool countdownWaitsFL = false;
     MiddleBellManager* middleBellMngr = nullptr;
 };
 

@@ -15,6 +15,9 @@ class TutorialScreen {
     virtual ~TutorialScreen() = default;
     /// Shows the tutorial for the race on `_nrTrack` once its timing comes.
     virtual void tutorialSetOn(std::int32_t _nrTrack) = 0;
+    /// The tutorial is armed or shown: from `tutorialSetOn` until it is closed or dropped.
+    /// The countdown waits for it.
+    virtual bool tutorialPending() const = 0;
 };
 
 /// The end-of-race screen the finish line opens.

@@ -26,6 +26,12 @@ using platform::Vec3;
 /// bottom; between them the race shows through the dim layer.
 constexpr Vec3 panelHome{0.0f, 200.0f, 0.0f};
 constexpr Vec3 panelIn{0.0f, -300.0f, 0.0f};
+/// Below the canvas, where the card waits out the finish.
+constexpr Vec3 panelAway{0.0f, -1500.0f, 0.0f};
+/// Game seconds from the player's finish to the card's flight in: the finish burst (0.225 s)
+/// and the fireworks play first, and in a close finish the photo finish (0.05625 s of game
+/// time, 2.25 s of real time) is over well before, since the clip waits in game time too.
+constexpr float showDelay = 1.2f;
 /// The record card's centre, from the result card's.
 constexpr Vec3 recordCardAt{0.0f, -415.0f, 0.0f};
 constexpr Vec3 recordSlotLap = recordCardAt + Vec3{0.0f, 10.0f, 0.0f};
@@ -36,20 +42,30 @@ constexpr float dimAlpha = 0.55f;
 void addClips(platform::Animator& animator)
 {
     animator.addClip(
-        platform::ClipBuilder("endRaceShow", 0.7f)
-            .alpha("dim", tween(0.0f, 0.25f, 0.0f, dimAlpha))
-            .scale("panel", tween(0.0f, 0.45f, uniform(0.2f), uniform(1.0f), Ease::OutBack))
-            .position("panel", tween(0.0f, 0.45f, panelIn, panelHome))
-            .scale("panel/textPlace",
-                   tween(0.35f, 0.65f, uniform(1.5f), uniform(1.0f), Ease::OutBack))
+        platform::ClipBuilder("endRaceShow", showDelay + 0.7f)
+            .alpha("dim", then(platform::Keys<float>{{0.0f, 0.0f}},
+                               tween(showDelay, showDelay + 0.25f, 0.0f, dimAlpha)))
+            .scale("panel", then(platform::Keys<Vec3>{{0.0f, uniform(0.2f)}},
+                                 tween(showDelay, showDelay + 0.45f, uniform(0.2f), uniform(1.0f),
+                                       Ease::OutBack)))
+            .position("panel",
+                      then(platform::Keys<Vec3>{{0.0f, panelAway}, {showDelay - 0.001f, panelAway}},
+                           tween(showDelay, showDelay + 0.45f, panelIn, panelHome)))
+            .scale("panel/textPlace", then(platform::Keys<Vec3>{{0.0f, uniform(1.5f)}},
+                                           tween(showDelay + 0.35f, showDelay + 0.65f,
+                                                 uniform(1.5f), uniform(1.0f), Ease::OutBack)))
             // The records fly in with their own clip, raised halfway through this one.
             .scale("panel/recordTextRecord", {{0.0f, uniform(0.0f)}})
             .scale("panel/recordLapSlot", {{0.0f, uniform(0.0f)}})
             .scale("panel/recordRaceSlot", {{0.0f, uniform(0.0f)}})
-            .scale("nextBtn", tween(0.35f, 0.6f, uniform(0.0f), uniform(1.0f), Ease::OutBack))
-            .scale("restartBtn", tween(0.42f, 0.67f, uniform(0.0f), uniform(1.0f), Ease::OutBack))
-            .event(0.5f, "animatorRecordInfoStart")
-            .event(0.7f, "animatorEndShowEndRace")
+            .scale("nextBtn", then(platform::Keys<Vec3>{{0.0f, uniform(0.0f)}},
+                                   tween(showDelay + 0.35f, showDelay + 0.6f, uniform(0.0f),
+                                         uniform(1.0f), Ease::OutBack)))
+            .scale("restartBtn", then(platform::Keys<Vec3>{{0.0f, uniform(0.0f)}},
+                                      tween(showDelay + 0.42f, showDelay + 0.67f, uniform(0.0f),
+                                            uniform(1.0f), Ease::OutBack)))
+            .event(showDelay + 0.5f, "animatorRecordInfoStart")
+            .event(showDelay + 0.7f, "animatorEndShowEndRace")
             .build());
     animator.addClip(
         platform::ClipBuilder("endRaceRecordInfo", 1.0f)
@@ -128,7 +144,11 @@ void buildResultCard(const ScreenContext& context, platform::Object& panel,
 {
     addImage(panel, "panelArt", context.ui->find("panelMedium"), {});
     addText(panel, "placeCaption", "YOUR PLACE", {0.0f, 205.0f, 0.0f}, onPanel(40));
-    addImage(panel, "placeIcon", context.ui->find("iconPlace"), {-125.0f, 108.0f, 0.0f}, 1.7f);
+    endRace.placeIconObj =
+        &addImage(panel, "placeIcon", context.ui->find("medalGold"), {-125.0f, 108.0f, 0.0f}, 1.7f)
+             .object();
+    endRace.placeMedals = {context.ui->find("medalGold"), context.ui->find("medalSilver"),
+                           context.ui->find("medalBronze"), context.ui->find("medalRibbon")};
     TextStyle place = headline(150);
     place.color = sun;
     place.box = {220.0f, 180.0f};
@@ -200,7 +220,7 @@ void buildEndRace(const ScreenContext& context)
 
     // The dim layer also keeps the touch off the race screen below.
     addRect(root, "dim", {0.0f, 0.0f, 0.0f, 0.0f}, platform::Canvas::size);
-    platform::Object& panel = addGroup(root, "panel", panelIn);
+    platform::Object& panel = addGroup(root, "panel", panelAway);
     buildResultCard(context, panel, endRace);
     buildRecordCard(context, panel, endRace);
 

@@ -63,15 +63,15 @@ void buildTutorial(const ScreenContext& context)
         &addText(page1, "txtPage1Line2", "", {0.0f, -110.0f, 0.0f}, line).object();
     tutorial.page1Obj = &page1;
 
-    platform::Object& page2 = addPage(context, root, "page2", "HOW TO STEER", "page2Btn", "GO!",
+    // The third control, which the first page's steering tip leaves out: tapping fast rides
+    // straight and builds up nitro.
+    platform::Object& page2 = addPage(context, root, "page2", "TAP FAST!", "page2Btn", "GO!",
                                       [&tutorial] { tutorial.tutorialSetOff(); });
-    addImage(page2, "page2Hold", context.ui->find("tutorialHold"), {-140.0f, 20.0f, 0.0f}, 0.66f);
-    addImage(page2, "page2Release", context.ui->find("tutorialRelease"), {140.0f, 20.0f, 0.0f},
-             0.66f);
-    TextStyle caption = onPanel(34);
-    caption.box = {270.0f, 90.0f};
-    addText(page2, "page2HoldText", "HOLD\nturn left", {-140.0f, -175.0f, 0.0f}, caption);
-    addText(page2, "page2ReleaseText", "LET GO\nturn right", {140.0f, -175.0f, 0.0f}, caption);
+    addImage(page2, "page2Tap", context.ui->find("tutorialTap"), {0.0f, 20.0f, 0.0f}, 0.7f);
+    TextStyle caption = onPanel(36);
+    caption.box = {560.0f, 100.0f};
+    addText(page2, "page2TapText", "tap again and again:\nride straight, build nitro",
+            {0.0f, -175.0f, 0.0f}, caption);
     tutorial.page2Obj = &page2;
     // Esc turns the shown page as its button does: "NEXT", then "GO!".
     root.add<platform::EscapeControl>().controls = {page1.findChild("page1Btn"),

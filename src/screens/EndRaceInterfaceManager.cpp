@@ -6,6 +6,7 @@
 #include "platform/anim/Animator.hpp"
 #include "platform/core/Object.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
 #include "playerdata/PlayerData.hpp"
 #include "playerdata/ProgressDataManager.hpp"
@@ -16,6 +17,7 @@
 #include "screens/LvlNrInterfaceManager.hpp"
 #include "screens/ObjectLinks.hpp"
 
+#include <algorithm>
 #include <string>
 
 namespace screens {
@@ -66,6 +68,12 @@ void EndRaceInterfaceManager::showEndRaceInterface(std::int32_t _playerPlace, fl
     setActive(topgroundObj, true);
     setInfosText(_playerPlace, _timeRace, _timeBestLap);
     write(textPlaceObj, std::to_string(_playerPlace));
+    if (auto* medal = componentOf<platform::Image>(placeIconObj)) {
+        const auto index = static_cast<std::size_t>(std::clamp(_playerPlace, 1, 4) - 1);
+        if (placeMedals[index] != nullptr) {
+            medal->setSprite(placeMedals[index]);
+        }
+    }
     if (platform::AudioSource* jingle = _playerPlace <= 1 ? victorySound : failSound) {
         jingle->play();
     }

@@ -3,10 +3,12 @@
 #include "platform/core/Component.hpp"
 #include "race/RaceScreens.hpp"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 
 namespace platform {
+class Sprite;
 class AudioSource;
 class Animator;
 class Object;
@@ -86,6 +88,10 @@ class EndRaceInterfaceManager : public platform::Component, public race::EndRace
     platform::Object* textNoPrizeObj = nullptr;
     platform::Animator* animator = nullptr;
     platform::Object* textPlaceObj = nullptr;
+    /// The medal beside the place, and its pictures: gold, silver, bronze, and a plain ribbon
+    /// for fourth place and below.
+    platform::Object* placeIconObj = nullptr;
+    std::array<const platform::Sprite*, 4> placeMedals{};
     platform::Object* progressDataObj = nullptr;
     platform::Object* recordTextRecordObj = nullptr;
     platform::Object* recordTextBestLapLvlObj = nullptr;

@@ -1,5 +1,6 @@
 #include "screens/TutorialInterfaceManager.hpp"
 
+#include "platform/core/Object.hpp"
 #include "platform/core/References.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/ui/Text.hpp"
@@ -29,6 +30,11 @@ void TutorialInterfaceManager::tutorialSetOn(std::int32_t _nrTrack)
     object().setActive(true);
     scene().startSequence(*this, {{showDelay, [this, _nrTrack] { delayShowTotorial(_nrTrack); }}});
     showTutorialFL = false;
+}
+
+bool TutorialInterfaceManager::tutorialPending() const
+{
+    return object().activeSelf();
 }
 
 void TutorialInterfaceManager::delayShowTotorial(std::int32_t _nrTrack)

@@ -24,6 +24,9 @@ class TutorialInterfaceManager : public platform::Component, public race::Tutori
     /// Called by the race manager when it loads level 1; `_nrTrack` counts from 0. Only the
     /// first call of a run shows anything.
     void tutorialSetOn(std::int32_t _nrTrack) override;
+    /// Armed or shown: the tutorial's object is on from `tutorialSetOn` to `tutorialSetOff`
+    /// (or until the pause screen drops it).
+    bool tutorialPending() const override;
     /// The timed part of `tutorialSetOn`: after 1 s of game time, freeze the game and show
     /// page 1.
     void delayShowTotorial(std::int32_t _nrTrack);

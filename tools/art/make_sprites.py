@@ -106,6 +106,10 @@ def ui_sheet():
     ui.coin(128).save(ROOT, "ui", "iconCoinBig", REG, "money, large (prize panel)")
     ui.lap_flag(64).save(ROOT, "ui", "iconLap", REG, "lap counter: chequered flag")
     ui.medal(64).save(ROOT, "ui", "iconPlace", REG, "place: medal")
+    ui.medal_numbered(64, ui.GOLD, 1).save(ROOT, "ui", "medalGold", REG, "end of race: gold medal, first place")
+    ui.medal_numbered(64, ui.SILVER, 2).save(ROOT, "ui", "medalSilver", REG, "end of race: silver medal, second place")
+    ui.medal_numbered(64, ui.BRONZE, 3).save(ROOT, "ui", "medalBronze", REG, "end of race: bronze medal, third place")
+    ui.ribbon(64).save(ROOT, "ui", "medalRibbon", REG, "end of race: plain ribbon, fourth place and below")
     ui.timer(64).save(ROOT, "ui", "iconTimer", REG, "race and lap timers: stopwatch")
     ui.icon_only(icons.lock(), 64).save(ROOT, "ui", "iconLock", REG, "locked")
     ui.icon_only(icons.star(), 64).save(ROOT, "ui", "iconStar", REG, "record / star")
@@ -127,6 +131,7 @@ def ui_sheet():
     ui.bubble().save(ROOT, "ui", "hintBubble", REG, "speech bubble for hint texts")
     ui.tutorial(True).save(ROOT, "ui", "tutorialHold", REG, "tutorial: touch and hold turns left")
     ui.tutorial(False).save(ROOT, "ui", "tutorialRelease", REG, "tutorial: no touch turns right")
+    ui.tutorial_tap().save(ROOT, "ui", "tutorialTap", REG, "tutorial: tap fast to ride straight and build nitro")
     ui.ad_tab().save(ROOT, "ui", "adTab", REG, "level screen video tab (slides in from the right)")
     ui.record_badge().save(ROOT, "ui", "recordBadge", REG, "new record ribbon")
 

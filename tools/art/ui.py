@@ -10,6 +10,8 @@ RED = ("#f0413c", "#ff9a8a", "#a81e22")
 PURPLE = ("#9a55e8", "#d2a8ff", "#5e2aa6")
 PINK = ("#ff4f9a", "#ffa6cc", "#b8206a")
 GOLD = ("#ffbf1f", "#fff08a", "#c98400")
+SILVER = ("#c3cbd8", "#f4f7fb", "#7f8a9c")
+BRONZE = ("#d98a4a", "#f6c79a", "#8f4f1f")
 TEAL = ("#18c2b4", "#8af2e6", "#0d8077")
 GREY = ("#8e98ab", "#d6dce6", "#58607a")
 YELLOW = ("#ffd21f", "#fff38a", "#d99a00")
@@ -146,6 +148,42 @@ def medal(size=64, col=GOLD):
     s.circle(50, 63, 28, fill=s.lin([(0, col[1]), (0.5, col[0]), (1, col[2])]), stroke=OUT, sw=5)
     s.circle(50, 63, 20, stroke=col[2], sw=3)
     s.path(smooth_closed(star_pts(50, 64, 14, 6.5), k=0.2), fill="#ffffff", stroke=col[2], sw=2)
+    return s
+
+
+def medal_numbered(size=64, col=GOLD, place=1):
+    """A place medal: the ribbon, the disc in the place's metal and raised pips for the place."""
+    s = SVG(size, size, 100, 100)
+    s.poly([(30, 4), (48, 4), (60, 44), (42, 44)], fill="#e33b3b", stroke=OUT, sw=4)
+    s.poly([(70, 4), (52, 4), (40, 44), (58, 44)], fill="#2f8cf0", stroke=OUT, sw=4)
+    s.circle(52, 66, 28, fill="#000000", opacity=0.22)
+    s.circle(50, 63, 28, fill=s.lin([(0, col[1]), (0.5, col[0]), (1, col[2])]), stroke=OUT, sw=5)
+    s.circle(50, 63, 20, stroke=col[2], sw=3)
+    if place == 1:
+        s.path(smooth_closed(star_pts(50, 64, 14, 6.5), k=0.2), fill="#ffffff", stroke=col[2], sw=2)
+    else:
+        # Pips in a row, one for each place: two for silver, three for bronze.
+        for i in range(place):
+            x = 50 + (i - (place - 1) / 2) * 12
+            s.circle(x, 63, 5, fill="#ffffff", stroke=col[2], sw=2)
+    s.ellipse(40, 50, 7, 4, fill="#ffffff", opacity=0.55)
+    return s
+
+
+def ribbon(size=64):
+    """A plain rosette for a finish outside the medals: a blue ribbon with two tails."""
+    s = SVG(size, size, 100, 100)
+    s.poly([(36, 52), (50, 58), (38, 96), (28, 84)], fill="#2f8cf0", stroke=OUT, sw=4)
+    s.poly([(64, 52), (50, 58), (62, 96), (72, 84)], fill="#1f66c0", stroke=OUT, sw=4)
+    s.circle(52, 41, 30, fill="#000000", opacity=0.22)
+    petals = []
+    for i in range(24):
+        a = math.radians(i * 15)
+        r = 32 if i % 2 == 0 else 26
+        petals.append((50 + r * math.cos(a), 38 + r * math.sin(a)))
+    s.poly(petals, fill="#5fb0ff", stroke=OUT, sw=4)
+    s.circle(50, 38, 17, fill="#ffffff", stroke=OUT, sw=3.5)
+    s.circle(50, 38, 10, fill="#8cc6ff")
     return s
 
 
@@ -341,6 +379,28 @@ def tutorial(hold=True, w=320, h=320):
         s.circle(210, 212, 24, stroke="#8e98ab", sw=5, opacity=0.6)
         s.path("M210,150 L210,126 M188,160 L172,146 M232,160 L248,146", stroke="#8e98ab", sw=6)
         hand(s, 210, 186, 0.95)
+    return s
+
+
+def tutorial_tap(w=320, h=320):
+    """Tap fast = ride straight and build nitro, as a picture: a straight arrow with a flame
+    behind it and a hand tapping again and again."""
+    s = SVG(w, h)
+    s.circle(160, 160, 150, fill=s.rad([(0, "#ffffff"), (1, "#fff4dc")]), stroke=OUT, sw=5)
+    # flame and streaks behind the straight arrow
+    s.path("M160,300 C126,262 138,236 160,214 C182,236 194,262 160,300 Z", fill="#ff9324", stroke=OUT, sw=5)
+    s.path("M160,284 C144,262 150,246 160,232 C170,246 176,262 160,284 Z", fill="#ffe14a")
+    for x in (118, 202):
+        s.path(f"M{x},250 L{x},196", stroke="#ffb347", sw=7, opacity=0.8)
+    arrow = "M160,226 L160,92"
+    s.path(arrow, stroke=OUT, sw=34)
+    s.path(arrow, stroke="#ffbf1f", sw=22)
+    s.poly([(128, 100), (160, 50), (192, 100)], fill="#ffbf1f", stroke=OUT, sw=6)
+    s.path(arrow, stroke="#fff08a", sw=6, opacity=0.7, transform="translate(-3 -3)")
+    # two taps: rings left by the last one and the finger coming down again
+    for r, op in ((44, 0.4), (30, 0.7), (16, 0.95)):
+        s.circle(236, 174, r, stroke="#ff9324", sw=6, opacity=op)
+    hand(s, 236, 176, 0.9)
     return s
 
 

@@ -1,12 +1,18 @@
 #include "scene/screens/ScreensScene.hpp"
 
 #include "platform/core/Object.hpp"
+#include "platform/render/SpriteSheet.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
 #include "playerdata/PlayerData.hpp"
 #include "race/GameMngr.hpp"
+#include "race/HelperSceneObjectsManager.hpp"
 #include "screens/AnimationInformationInterfaceManager.hpp"
 #include "screens/EndRaceInterfaceManager.hpp"
+
+#include <cmath>
+#include <optional>
 
 namespace screenscene {
 namespace {
@@ -226,6 +232,64 @@ TEST_F(EndRaceScreen, AFinishIsCountedOnceAndDarkensLaterTraces)
     EXPECT_EQ(playerData->getLvlRaceCount(1), 1);
     EXPECT_FALSE(playerData->getLvlRaceCountFL(1));
     EXPECT_NEAR(playerData->getDeltaTraceOfTiresColorDark(), delta + 0.01f, 1e-5f);
+}
+
+/// Whether the result card is in view: its centre inside the canvas and its picture more than
+/// half opaque.
+bool cardInView(const ScreensGame& game)
+{
+    const platform::Object& panel = game.at("EndRaceInterface/panel");
+    const platform::Vec3 centre = panel.position();
+    const float alpha =
+        game.at("EndRaceInterface/panel/panelArt").get<platform::Image>()->color().a;
+    return panel.activeInHierarchy() && std::abs(centre.x) < 360.0f &&
+           std::abs(centre.y) < 640.0f && alpha > 0.5f;
+}
+
+TEST_F(EndRaceScreen, TheCardWaitsOutTheFinishBurstAndThePhotoFinish)
+{
+    raceLevel(3, 9);
+    // A computer rider wins; the player crosses the line 0.1 s later: the finish relays of the
+    // sensor step, in its order (the player's screen opens before the effects hear of it).
+    race.helperSceneObjectsMgr->endRace(40.0, false);
+    finish(2);
+    race.helperSceneObjectsMgr->endRace(40.1, true);
+    ASSERT_LT(scene->time().timeScale, 1.0f) << "the photo finish runs";
+    EXPECT_TRUE(shown("EndRaceInterface")) << "the screen opens at the player's finish";
+    int slowFrames = 0;
+    while (scene->time().timeScale < 1.0f && slowFrames < 60 * 5) {
+        frame();
+        ++slowFrames;
+        ASSERT_FALSE(cardInView(*this)) << "the card covers the photo finish, frame " << slowFrames;
+    }
+    EXPECT_GT(slowFrames, 60 * 2) << "the photo finish lasted its 2.25 s";
+    // A second after the finish in game time, the card flies in.
+    runFor(0.5f);
+    EXPECT_FALSE(cardInView(*this)) << "the finish burst and fireworks play first";
+    EXPECT_TRUE(runUntil([&] { return cardInView(*this); }, 1.5f));
+}
+
+TEST_F(EndRaceScreen, TheMedalFollowsThePlace)
+{
+    struct Case {
+        std::int32_t place;
+        const char* sprite;
+    };
+    const Case cases[] = {{1, "medalGold"},
+                          {2, "medalSilver"},
+                          {3, "medalBronze"},
+                          {4, "medalRibbon"},
+                          {11, "medalRibbon"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("place " + std::to_string(c.place));
+        EndRaceGame fresh;
+        fresh.raceLevel(3, 9);
+        fresh.finish(c.place);
+        const platform::Sprite* medal =
+            fresh.at("EndRaceInterface/panel/placeIcon").get<platform::Image>()->sprite();
+        ASSERT_NE(medal, nullptr);
+        EXPECT_EQ(medal->name(), c.sprite);
+    }
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "platform/core/Log.hpp"
 #include "platform/core/Object.hpp"
 #include "playerdata/PlayerData.hpp"
+#include "race/EnemyManager4.hpp"
+#include "race/GameMngr.hpp"
 #include "screens/CreditsInterfaceManager.hpp"
 #include "screens/MainMenuManager.hpp"
 #include "screens/TutorialInterfaceManager.hpp"
@@ -68,6 +70,31 @@ TEST_F(SmallScreens, TheTutorialTurnsItsPagesAndThenLetsTheRaceGo)
     EXPECT_FALSE(shown("TutorialInterface"));
     EXPECT_FALSE(at("TutorialInterface/background").activeSelf());
     EXPECT_EQ(scene->time().timeScale, 1.0f);
+}
+
+TEST_F(SmallScreens, TheCountdownWaitsUntilTheTutorialHasGone)
+{
+    raceLevelOne(*this, 0);
+    const auto counting = [&] { return shown("RaceInterface/countingDown"); };
+    bool countedEarly = false;
+    ASSERT_TRUE(runUntil([&] {
+        countedEarly = countedEarly || counting();
+        return shown("TutorialInterface/page1");
+    }));
+    EXPECT_FALSE(countedEarly) << "no beep and no 3 before the tutorial";
+    EXPECT_FALSE(counting());
+    press("TutorialInterface/page1/page1Btn");
+    EXPECT_TRUE(shown("TutorialInterface/page2/page2Tap")) << "the tap-fast page";
+    press("TutorialInterface/page2/page2Btn");
+    // The countdown starts from its "3" once the tutorial has gone, and the riders set off.
+    ASSERT_TRUE(runUntil(counting, 0.2f));
+    EXPECT_TRUE(shown("RaceInterface/countingDown/count3"));
+    EXPECT_FALSE(race.gameMngr->getOpponents().front()->get<race::EnemyManager4>()->getOnFL());
+    EXPECT_TRUE(runUntil(
+        [&] {
+            return race.gameMngr->getOpponents().front()->get<race::EnemyManager4>()->getOnFL();
+        },
+        5.0f));
 }
 
 TEST_F(SmallScreens, TheTutorialIsShownOncePerRunWhateverTheTrack)
