@@ -9,8 +9,10 @@ packages=(
   libbox2d-dev libopenal-dev libsqlite3-dev sqlite3 nlohmann-json3-dev
   libfontconfig-dev fonts-dejavu-core
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth sox clang-format desktop-file-utils appstream
+  xvfb xauth sox clang-format clang desktop-file-utils appstream
   libcpp-httplib-dev libssl-dev openssl libpqxx-dev postgresql libsecret-1-dev ca-certificates
+  # the web build (scripts/web.sh) and its browser test
+  emscripten dpkg-dev tcl chromium
 )
 
 missing=()

@@ -74,4 +74,28 @@ quit
 SCRIPT
 "$game" --headless --data-dir "$work/boards" --seed 3 --services ok --script "$work/boards.script"
 
+# The house ad two seconds in, and the end-of-race screen of level 23 offering cash for a video.
+(cd "$work" && "$game" --headless --ads ready --data-dir "$work/ads" --seed 1 \
+  --script "$here/scripts/ads-ready.script" > /dev/null)
+cp "$work/ad-card.png" "$out/ad-card.png"
+cat > "$work/offer.script" <<SCRIPT
+set-int maxLvl 23
+set-int actualLvl 23
+set-int enginePowerLvl 20
+set-int advCnt 5
+wait 1
+press startBtn
+until LvlNrInterface 5
+wait 1
+press playBtn
+until RaceInterface 5
+autopilot on
+until EndRaceInterface 180
+wait 2.5
+screenshot $out/end-race-cash-offer.png
+quit
+SCRIPT
+"$game" --headless --ads ready --data-dir "$work/offer" --seed 3 --script "$work/offer.script" \
+  > /dev/null
+
 echo "screenshots written to $out"

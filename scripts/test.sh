@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Banana Racer with its tests and runs every test. Pass --sanitize for the
-# AddressSanitizer + UndefinedBehaviorSanitizer build.
+# AddressSanitizer + UndefinedBehaviorSanitizer build. Without it, the web build's browser test
+# runs too (scripts/web-test.sh: the game in Chromium emulating a phone).
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/install-deps.sh"
@@ -23,4 +24,5 @@ if [ "${1:-}" = "--sanitize" ]; then
   ASAN_OPTIONS=detect_leaks=0 ctest --no-tests=error --output-on-failure -j "$(nproc)" -R '^Window'
 else
   ctest --no-tests=error --output-on-failure -j "$(nproc)"
+  bash "$here/scripts/web-test.sh"
 fi

@@ -5,7 +5,11 @@
 
 #include <gmock/gmock.h>
 
+#include <arpa/inet.h>
+#include <chrono>
 #include <fstream>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 namespace scores::test {
 namespace {
@@ -134,6 +138,34 @@ TEST(GameOnline, AServerThatIsDownFailsWithoutStallingAndPlainHttpElsewhereIsRef
     ASSERT_EQ(clear.exitCode, 0) << clear.output;
     EXPECT_THAT(clear.output, testing::HasSubstr("must use https"));
     EXPECT_THAT(clear.output, testing::HasSubstr("leaderboardError "));
+}
+
+TEST(GameOnline, AServerThatNeverAnswersTimesOutIntoTheErrorAnimation)
+{
+    FreshDatabase database(Backend::Sqlite);
+    // A socket that listens but never accepts: connecting works, no answer ever comes.
+    const int silent = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ASSERT_EQ(listen(silent, 16), 0);
+    socklen_t length = sizeof(address);
+    getsockname(silent, reinterpret_cast<sockaddr*>(&address), &length);
+    const std::string script = (database.folder() / "error.script").string();
+    std::ofstream(script) << "wait 1\npress startBtn\nuntil LvlNrInterface 5\nwait 1\n"
+                             "press leaderboardBtn\nuntil-log leaderboardError 86400\nquit\n";
+    const auto start = std::chrono::steady_clock::now();
+    const GameRun run = playLeaderboards(
+        database.folder(), "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)), script);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    close(silent);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_THAT(run.output, testing::HasSubstr("leaderboardError "));
+    // The frames went on meanwhile (the script ran on to its end), and the answer was a
+    // failure after the provider's timeout rather than never.
+    EXPECT_GE(waited, std::chrono::seconds(3));
+    EXPECT_LT(waited, std::chrono::seconds(30));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, GameOnlineTest,

@@ -8,6 +8,7 @@
 #include "app/HeadlessGame.hpp"
 #include "app/Script.hpp"
 #include "app/ScriptRunner.hpp"
+#include "app/WindowLoop.hpp"
 #include "platform/audio/Synth.hpp"
 #include "platform/audio/SynthClips.hpp"
 #include "platform/core/Log.hpp"
@@ -24,8 +25,8 @@
 #include "platform/store/InstanceLock.hpp"
 #include "platform/store/SaveStoreOpener.hpp"
 #include "scene/TrackData.hpp"
+#include "services/HouseAdService.hpp"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -52,21 +53,6 @@ std::optional<std::vector<ScriptCommand>> readScript(const std::string& path)
         return std::nullopt;
     }
     return std::get<std::vector<ScriptCommand>>(std::move(parsed));
-}
-
-/// The window's loop: frames at the display's refresh, their length measured on the steady
-/// clock and capped so a stall (a dragged window) does not fling the riders.
-void playInWindow(GameRunner& runner)
-{
-    using clock = std::chrono::steady_clock;
-    auto last = clock::now();
-    while (!runner.quitRequested()) {
-        const auto now = clock::now();
-        float dt = std::chrono::duration<float>(now - last).count();
-        last = now;
-        dt = std::min(dt, 0.1f);
-        runner.runFrameOf(dt > 0.0f ? dt : runner.frameDt());
-    }
 }
 
 /// 64 bits from the operating system's entropy source (the library's own default source where
@@ -206,6 +192,11 @@ int runApp(int argc, char** argv)
     context.gameServices = services.services.get();
     context.startupMessage =
         store.playerMessage.empty() ? services.playerMessage : store.playerMessage;
+    // Headless runs start many races: without a word they never stop at a video.
+    const std::string adsMode = options.ads.value_or(options.headless ? "none" : "ready");
+    ::services::HouseAdService ads(::services::HouseAdService::parseMode(adsMode).value_or(
+        ::services::HouseAdService::Mode::None));
+    context.ads = &ads;
 
     scene::GameSetup setup;
     setup.raceTrack = options.raceTrack;

@@ -18,9 +18,9 @@ struct Options {
     /// `--race TRACK LEVEL`: skip the menus and load that race (track counted from 0).
     std::optional<int> raceTrack;
     int raceLevel = 1;
-    /// Forced outcome of the test advertisement: "ready" (the default behaviour), "none",
-    /// "fail", "skip" or "finish".
-    std::string ads = "ready";
+    /// Behaviour of the house ads: "ready", "none", "fail", "skip" or "finish". Not given: a
+    /// window plays the house ads ("ready"), a headless run has none.
+    std::optional<std::string> ads;
     /// Forced outcome of the game services, "ok", "refuse" or "fail": a scripted local provider
     /// for this run, whatever server is remembered. Absent: the remembered provider.
     std::optional<std::string> services;

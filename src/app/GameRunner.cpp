@@ -1,6 +1,7 @@
 #include "app/GameRunner.hpp"
 
 #include "app/ScriptRunner.hpp"
+#include "platform/ads/AdService.hpp"
 #include "platform/audio/AudioDevice.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/render/Display.hpp"
@@ -71,6 +72,10 @@ void GameRunner::runFrameOf(float unscaledDt)
         context_.gameServices->pump();
     }
     scene_->runFrame(unscaledDt);
+    if (context_.ads != nullptr) {
+        // Video results reach the game here, on the main thread, between two frames.
+        context_.ads->update(*scene_);
+    }
     if (context_.audio != nullptr) {
         context_.audio->update(*scene_);
     }

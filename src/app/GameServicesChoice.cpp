@@ -1,7 +1,9 @@
 #include "app/GameServicesChoice.hpp"
 
 #include "platform/core/Log.hpp"
+#if BANANA_ONLINE_SERVICES
 #include "platform/online/OnlineGameServices.hpp"
+#endif
 #include "platform/services/LocalGameServices.hpp"
 #include "platform/services/ServicesStore.hpp"
 
@@ -46,8 +48,13 @@ ServicesChoice chooseGameServices(const Options& options, const std::filesystem:
     }
     const std::string url = store.setting(platform::ServicesStore::urlKey);
     if (!url.empty()) {
+#if BANANA_ONLINE_SERVICES
         choice.services = std::make_unique<platform::OnlineGameServices>(store, url);
         return choice;
+#else
+        // The browser build has no online provider: its boards are the local ones.
+        platform::Log::line("services: no online provider in this build");
+#endif
     }
     platform::Log::line("services: local provider");
     choice.services = std::make_unique<platform::LocalGameServices>(store);

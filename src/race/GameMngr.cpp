@@ -1,15 +1,18 @@
 #include "race/GameMngr.hpp"
 
+#include "platform/ads/AdService.hpp"
 #include "platform/audio/AudioListener.hpp"
 #include "platform/core/Input.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Object.hpp"
 #include "platform/core/Random.hpp"
 #include "platform/core/References.hpp"
+#include "platform/core/Scene.hpp"
 #include "platform/render/Sprite.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/render/Texture.hpp"
 #include "playerdata/PlayerData.hpp"
+#include "race/AdvManager.hpp"
 #include "race/EnemyManager4.hpp"
 #include "race/HelperSceneObjectsManager.hpp"
 #include "race/MiddleBellManager.hpp"
@@ -61,7 +64,9 @@ void GameMngr::start()
 
 void GameMngr::frame()
 {
-    if (scene().input().keyPressed(platform::Key::R)) {
+    // While a video is up it owns the keys: R would take the game away under it.
+    const platform::AdService* ads = scene().context().ads;
+    if (scene().input().keyPressed(platform::Key::R) && (ads == nullptr || !ads->isShowing())) {
         scene().requestReload();
     }
 }
@@ -314,6 +319,11 @@ void GameMngr::setMainCameraAudioListener(bool _FL)
     if (auto* listener = MainCameraObj->get<platform::AudioListener>()) {
         listener->setEnabled(_FL);
     }
+}
+
+AdvManager* GameMngr::getAdvMgr() const
+{
+    return advertisementObj != nullptr ? advertisementObj->get<AdvManager>() : nullptr;
 }
 
 std::int32_t GameMngr::getAdvPriceSmall()

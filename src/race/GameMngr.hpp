@@ -18,6 +18,8 @@ class PlayerData;
 
 namespace race {
 
+class AdvManager;
+
 class HelperSceneObjectsManager;
 class RaceInterfaceManager;
 
@@ -53,6 +55,8 @@ class GameMngr : public platform::Component {
     /// Switches the main camera's listener, when it has one.
     void setMainCameraAudioListener(bool _FL);
     std::int32_t getAdvPriceSmall();
+    /// The rewarded videos (`race::AdvManager` on `advertisementObj`); null when unwired.
+    AdvManager* getAdvMgr() const;
     std::int32_t getHwMnBananas() const { return hwMnBananas; }
     void setActualtrack(std::int32_t _nrTrack) { actualTrack = _nrTrack; }
     std::int32_t getActualtrack() const { return actualTrack; }

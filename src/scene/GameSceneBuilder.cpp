@@ -57,6 +57,7 @@ GameSceneRefs buildGameScene(platform::Scene& scene, const GameSetup& setup)
 
     // The race side calls into the screens and effects built after it.
     race.gameMngr->tutorialInterfaceobj = screens.tutorialInterfaceObj;
+    race.gameMngr->advertisementObj = screens.advertisementObj;
     race.screen.raceInterfaceMgr->tutorialInterfaceObj = screens.tutorialInterfaceObj;
     race.screen.raceInterfaceMgr->pauseInterfaceObj = screens.pauseInterfaceObj;
     race.screen.middleBellMgr->endRaceInterfaceObj = screens.endRaceInterfaceObj;

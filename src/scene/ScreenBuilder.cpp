@@ -10,9 +10,11 @@
 #include "race/GameMngr.hpp"
 #include "scene/ScreenParts.hpp"
 #include "scenery/AudioClipsManager.hpp"
+#include "screens/AdvBtnManagerEndRace.hpp"
 #include "screens/AnimationInformationInterfaceManager.hpp"
 #include "screens/CreditsInterfaceManager.hpp"
 #include "screens/EndRaceInterfaceManager.hpp"
+#include "screens/LvlNrInterfaceAdButtonManager.hpp"
 #include "screens/LvlNrInterfaceManager.hpp"
 #include "screens/LvlNrInterfaceTrackBtnMnr.hpp"
 #include "screens/MainMenuManager.hpp"
@@ -86,6 +88,12 @@ void wireScreens(ScreenRefs& refs)
         statistics->playerDataObj = refs.playerDataObj;
     }
 
+    if (auto* tab = level.advBtnLvlNrMgrObj != nullptr
+                        ? level.advBtnLvlNrMgrObj->get<screens::LvlNrInterfaceAdButtonManager>()
+                        : nullptr) {
+        tab->gameMgrObj = refs.gameMngrObj;
+    }
+
     // A track slot whose data could not be read is shown unavailable by the picker and the shop.
     if (auto* gameMngr = refs.gameMngrObj->get<race::GameMngr>()) {
         const auto available = [gameMngr](std::int32_t t) { return gameMngr->isTrackAvailable(t); };
@@ -103,6 +111,11 @@ void wireScreens(ScreenRefs& refs)
     endRace.gameMngrObj = refs.gameMngrObj;
     endRace.progressDataObj = refs.progressDataObj;
     endRace.transitionBananasObj = refs.transitionBananasObj;
+    if (auto* adButton = endRace.advBtnObj != nullptr
+                             ? endRace.advBtnObj->get<screens::AdvBtnManagerEndRace>()
+                             : nullptr) {
+        adButton->gameMngrObj = refs.gameMngrObj;
+    }
     endRace.animationInformationInterfaceObj = refs.animationInformationInterfaceObj;
 
     screens::TrophyMapInterfaceManager& map = *refs.trophyMapInterfaceMgr;
@@ -145,6 +158,7 @@ void buildScreens(platform::Scene& scene, ScreenRefs& refs)
     screenparts::buildAward(context);
     screenparts::buildOptions(context);
     screenparts::buildDebugCanvas(context);
+    screenparts::buildAdInterface(context);
     screenparts::buildLeaderboards(context);
     screenparts::buildStoreNotice(context);
     wireScreens(refs);

@@ -24,6 +24,10 @@ class TrophyMapInterfaceManager;
 class TutorialInterfaceManager;
 } // namespace screens
 
+namespace race {
+class AdvManager;
+}
+
 namespace scene {
 
 /// Drawing order of the screens' canvases. The race screen (10) lies below the end-of-race,
@@ -38,6 +42,8 @@ inline constexpr int optionsSortingOrder = 35;
 inline constexpr int endRaceSortingOrder = 50;
 inline constexpr int pauseSortingOrder = 60;
 inline constexpr int tutorialSortingOrder = 70;
+/// The house-ad card lies over every screen and the big-banana transition, under the debug text.
+inline constexpr int adSortingOrder = 150;
 inline constexpr int debugSortingOrder = 200;
 /// The save file's notice lies above every screen and the race transition.
 inline constexpr int storeNoticeSortingOrder = 150;
@@ -86,6 +92,12 @@ struct ScreenRefs {
     /// "CreditsInterface", off until the menu's credits button.
     platform::Object* creditsInterfaceObj = nullptr;
     screens::CreditsInterfaceManager* creditsInterfaceMgr = nullptr;
+    /// "Advertisement": the rewarded videos (`race::AdvManager`); the race manager's
+    /// `advertisementObj`.
+    platform::Object* advertisementObj = nullptr;
+    race::AdvManager* advMgr = nullptr;
+    /// "AdInterface": the house-ad card, off until a video plays.
+    platform::Object* adInterfaceObj = nullptr;
     /// "TrophyMapInterface", off until the level screen's trophy-map button.
     platform::Object* trophyMapInterfaceObj = nullptr;
     screens::TrophyMapInterfaceManager* trophyMapInterfaceMgr = nullptr;

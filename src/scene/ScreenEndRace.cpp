@@ -10,6 +10,8 @@
 #include "platform/ui/Image.hpp"
 #include "scene/ScreenKit.hpp"
 #include "scene/ScreenParts.hpp"
+#include "scenery/AudioClipsManager.hpp"
+#include "screens/AdvBtnManagerEndRace.hpp"
 #include "screens/EndRaceInterfaceManager.hpp"
 
 #include <array>
@@ -38,6 +40,10 @@ constexpr Vec3 recordSlotLap = recordCardAt + Vec3{0.0f, 10.0f, 0.0f};
 constexpr Vec3 recordSlotRace = recordCardAt + Vec3{0.0f, -55.0f, 0.0f};
 constexpr float buttonsY = -430.0f;
 constexpr float dimAlpha = 0.55f;
+/// The cash-for-video button stands right of the next button, where the restart button stands
+/// on the left.
+constexpr Vec3 adButtonAt{255.0f, buttonsY, 0.0f};
+constexpr Vec3 cashPaidAt{255.0f, buttonsY + 20.0f, 0.0f};
 
 void addClips(platform::Animator& animator)
 {
@@ -64,6 +70,9 @@ void addClips(platform::Animator& animator)
             .scale("restartBtn", then(platform::Keys<Vec3>{{0.0f, uniform(0.0f)}},
                                       tween(showDelay + 0.42f, showDelay + 0.67f, uniform(0.0f),
                                             uniform(1.0f), Ease::OutBack)))
+            .scale("adBtnEndRace", then(platform::Keys<Vec3>{{0.0f, uniform(0.0f)}},
+                                        tween(showDelay + 0.5f, showDelay + 0.75f, uniform(0.0f),
+                                              uniform(1.0f), Ease::OutBack)))
             .event(showDelay + 0.5f, "animatorRecordInfoStart")
             .event(showDelay + 0.7f, "animatorEndShowEndRace")
             .build());
@@ -85,6 +94,8 @@ void addClips(platform::Animator& animator)
             .scale("panel", tween(0.0f, 0.3f, uniform(1.0f), uniform(0.0f), Ease::InBack))
             .scale("nextBtn", tween(0.0f, 0.2f, uniform(1.0f), uniform(0.0f), Ease::InBack))
             .scale("restartBtn", tween(0.0f, 0.2f, uniform(1.0f), uniform(0.0f), Ease::InBack))
+            .scale("adBtnEndRace", tween(0.0f, 0.2f, uniform(1.0f), uniform(0.0f), Ease::InBack))
+            .scale("cashHwMnOKText", tween(0.0f, 0.2f, uniform(1.0f), uniform(0.0f), Ease::InBack))
             .alpha("dim", tween(0.2f, 0.4f, dimAlpha, 0.0f, Ease::Linear))
             .event(0.4f, "animatorEndDisappear")
             .build());
@@ -95,6 +106,26 @@ void addClips(platform::Animator& animator)
                         tween(0.6f, 1.2f, uniform(1.08f), uniform(1.0f), Ease::InOutSine)))
             .loop()
             .build());
+    // The paid cash jumps out where the button was and settles a little higher.
+    animator.addClip(
+        platform::ClipBuilder("endRaceCashForAd", 1.0f)
+            .scale("cashHwMnOKText",
+                   then(tween(0.0f, 0.3f, uniform(0.0f), uniform(1.35f), Ease::OutBack),
+                        tween(0.3f, 0.6f, uniform(1.35f), uniform(1.0f))))
+            .position("cashHwMnOKText", tween(0.0f, 0.6f, adButtonAt, cashPaidAt))
+            .rotation("cashHwMnOKText", {{0.0f, -12.0f}, {0.3f, 6.0f}, {0.55f, 0.0f}})
+            .colour("cashHwMnOKText", tween(0.0f, 1.0f, white, sun))
+            .event(1.0f, "animatorShowCashForAdEnd")
+            .build());
+    animator.addClip(
+        platform::ClipBuilder("endRaceAdIdle", 1.4f)
+            .scale("adBtnEndRace/adBtnArt",
+                   then(tween(0.0f, 0.7f, uniform(1.0f), uniform(1.07f), Ease::InOutSine),
+                        tween(0.7f, 1.4f, uniform(1.07f), uniform(1.0f), Ease::InOutSine)))
+            .loop()
+            .build());
+    animator.when("cashForAdFL", "endRaceCashForAd");
+    animator.always("endRaceAdIdle");
     animator.when("showEndRaceFL", "endRaceShow");
     animator.when("recordEndRaceFL", "endRaceRecordInfo");
     animator.when("disappearFL", "endRaceDisappear");
@@ -208,6 +239,40 @@ void buildRecordCard(const ScreenContext& context, platform::Object& panel,
     endRace.recordTextBestRaceFoeObj = &addRecordText(raceSlot, "recordTextBestRaceFoe", "");
 }
 
+/// The cash-for-video button with its offer under it, and the paid cash that takes its place
+/// after a finished video.
+void buildAdButton(const ScreenContext& context, platform::Object& root,
+                   screens::EndRaceInterfaceManager& endRace)
+{
+    platform::Object& button = addGroup(root, "adBtnEndRace", adButtonAt);
+    auto& manager = button.add<screens::AdvBtnManagerEndRace>();
+    platform::Image& art = addImage(button, "adBtnArt", context.ui->find("btnVideo"), {});
+    auto& press = button.add<platform::Button>();
+    press.setSize(art.size());
+    press.setOnClick([&manager, sounds = context.sounds] {
+        if (sounds != nullptr) {
+            sounds->playClick01();
+        }
+        manager.tapBtn();
+    });
+    platform::Object& offer = addGroup(button, "adOffer", {0.0f, -82.0f, 0.0f});
+    addImage(offer, "adOfferArt", context.ui->find("hudPill"), {}).setSize({150.0f, 52.0f});
+    TextStyle amount = headline(34);
+    amount.color = sun;
+    amount.box = {140.0f, 48.0f};
+    manager.textHwMnObj = &addText(offer, "textHwMnAd", "", {0.0f, 1.0f, 0.0f}, amount).object();
+    button.setActive(false);
+    endRace.advBtnObj = &button;
+
+    TextStyle paid = headline(56);
+    paid.box = {200.0f, 72.0f};
+    platform::Text& cash = addText(root, "cashHwMnOKText", "", cashPaidAt, paid);
+    addImage(cash.object(), "cashHwMnOKCoin", context.ui->find("iconCoin"), {0.0f, 62.0f, 0.0f},
+             0.8f);
+    cash.object().setActive(false);
+    manager.cashHwMnOKTextObj = &cash.object();
+}
+
 } // namespace
 
 void buildEndRace(const ScreenContext& context)
@@ -240,6 +305,8 @@ void buildEndRace(const ScreenContext& context)
     endRace.restartBtnObj = &restart.object();
     root.add<platform::EscapeControl>().controls = {&next.object()};
 
+    buildAdButton(context, root, endRace);
+
     endRace.topgroundObj = &addTopGround(root, "topground");
     if (const platform::SynthClips* clips = context.scene.context().sounds) {
         const auto jingle = [&root](const char* name, const platform::SynthClips::Clip& clip) {
@@ -250,6 +317,7 @@ void buildEndRace(const ScreenContext& context)
         };
         endRace.victorySound = jingle("victorySound", clips->victory);
         endRace.failSound = jingle("failSound", clips->fail);
+        endRace.cashSound = jingle("cashSound", clips->cashRegister);
     }
     addClips(animator);
     root.setActive(false);

@@ -11,6 +11,7 @@
 #include "scene/ScreenParts.hpp"
 #include "scene/ScreenShop.hpp"
 #include "scenery/AudioClipsManager.hpp"
+#include "screens/LvlNrInterfaceAdButtonManager.hpp"
 #include "screens/LvlNrInterfaceManager.hpp"
 #include "screens/LvlNrInterfaceTrackBtnMnr.hpp"
 #include "screens/PlayBtnManager.hpp"
@@ -38,6 +39,13 @@ constexpr Vec3 bottomHome{0.0f, -520.0f, 0.0f};
 constexpr Vec3 bottomAway{0.0f, -820.0f, 0.0f};
 constexpr Vec3 moneyHome{40.0f, 0.0f, 0.0f};
 constexpr Vec3 hintHome{-150.0f, -45.0f, 0.0f};
+/// The video tab's holder sits on the right edge, level with the rider's head; the tab itself
+/// peeks in from there, slides fully out, and waits at x = -1000 while no video is ready.
+constexpr Vec3 adTabHome{360.0f, 170.0f, 0.0f};
+constexpr Vec3 adTabAway{660.0f, 170.0f, 0.0f};
+constexpr Vec3 adTabOff{130.0f, 0.0f, 0.0f};
+constexpr Vec3 adTabPeek{-20.0f, 0.0f, 0.0f};
+constexpr Vec3 adTabOut{-115.0f, 0.0f, 0.0f};
 constexpr Vec3 shopHome{0.0f, 0.0f, 0.0f};
 constexpr Vec3 shopIn{-800.0f, 0.0f, 0.0f};
 constexpr Vec3 shopOut{800.0f, 0.0f, 0.0f};
@@ -61,6 +69,7 @@ void addScreenClips(platform::Animator& animator)
             // (switched on by the screen itself, so it stays away in the shop).
             .scale("bottomBar/playBtn", {{0.0f, uniform(1.0f)}})
             .rotation("bottomBar/playBtn", {{0.0f, 0.0f}})
+            .position("adTabHolder", {{0.0f, adTabHome}})
             .event(0.5f, "animatorEndShow")
             .build());
     animator.addClip(
@@ -73,6 +82,7 @@ void addScreenClips(platform::Animator& animator)
             .position("ShopInterface", tween(0.0f, 0.35f, shopHome, shopOut, Ease::InCubic))
             .scale("StatisticsInterface",
                    tween(0.0f, 0.2f, uniform(1.0f), uniform(0.0f), Ease::InBack))
+            .position("adTabHolder", tween(0.0f, 0.25f, adTabHome, adTabAway, Ease::InCubic))
             .event(0.4f, "animatorEndHide")
             .build());
     animator.addClip(
@@ -277,6 +287,46 @@ void buildBottomBar(const ScreenContext& context, platform::Object& root,
     });
 }
 
+/// The video tab on the right edge: a first tap slides it out to show what a video pays, a
+/// second plays it.
+void buildAdTab(const ScreenContext& context, platform::Object& root,
+                screens::LvlNrInterfaceManager& level)
+{
+    platform::Object& holder = addGroup(root, "adTabHolder", adTabHome);
+    platform::Button& tab = addButton(holder, "adTabBtn", context.ui->find("adTab"),
+                                      {-1000.0f, 0.0f, 0.0f}, context.sounds, [] {});
+    auto& animator = tab.object().add<platform::Animator>();
+    auto& manager = tab.object().add<screens::LvlNrInterfaceAdButtonManager>();
+    tab.setOnClick([&manager, sounds = context.sounds] {
+        if (sounds != nullptr) {
+            sounds->playClick01();
+        }
+        manager.tapBtn();
+    });
+    manager.animator = &animator;
+    manager.lvlNrInterfaceObj = &root;
+    TextStyle amount = headline(32);
+    amount.box = {104.0f, 50.0f};
+    manager.txtHwMnObj =
+        &addText(tab.object(), "txtHwMnAdTab", "", {62.0f, 2.0f, 0.0f}, amount).object();
+    animator.addClip(platform::ClipBuilder("adTabShow1", 0.4f)
+                         .position("", tween(0.0f, 0.4f, adTabOff, adTabPeek, Ease::OutBack))
+                         .event(0.4f, "animatorEndShow1")
+                         .build());
+    animator.addClip(platform::ClipBuilder("adTabShowAll", 0.3f)
+                         .position("", tween(0.0f, 0.3f, adTabPeek, adTabOut, Ease::OutBack))
+                         .event(0.3f, "animatorEndShowAll")
+                         .build());
+    animator.addClip(platform::ClipBuilder("adTabHide2", 0.3f)
+                         .position("", tween(0.0f, 0.3f, adTabOut, adTabPeek))
+                         .event(0.3f, "animatorEndHide2")
+                         .build());
+    animator.when("show1FL", "adTabShow1");
+    animator.when("showAllFL", "adTabShowAll");
+    animator.when("hide2FL", "adTabHide2");
+    level.advBtnLvlNrMgrObj = &tab.object();
+}
+
 /// One line of the statistics panel: the caption (`name` + "Title") on the left, the value on
 /// the right. Returns the value.
 platform::Object& addStatisticsRow(platform::Object& panel, const std::string& name,
@@ -351,6 +401,7 @@ void buildLevelScreen(const ScreenContext& context)
     level.statisticsInterfaceObj = &statisticsHolder;
     buildBottomBar(context, root, level, statistics);
     buildStatistics(context, statistics);
+    buildAdTab(context, root, level);
 
     level.playBtnObj = root.find("bottomBar/playBtn");
     wireShop(shop, shopBackground,

@@ -35,6 +35,8 @@ void buildTrophyMap(const ScreenContext& context);
 void buildAward(const ScreenContext& context);
 void buildOptions(const ScreenContext& context);
 void buildDebugCanvas(const ScreenContext& context);
+/// The rewarded videos' manager ("Advertisement") and the house-ad card ("AdInterface").
+void buildAdInterface(const ScreenContext& context);
 /// The leaderboards: the level screen's button and its animations, the board display, the
 /// second path on the debug panel. After the level screen and the debug panel.
 void buildLeaderboards(const ScreenContext& context);

@@ -10,8 +10,9 @@
 #include "scenery/GrandpaManager.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace scenery {
@@ -21,9 +22,22 @@ namespace {
 /// The shortest text that reads back as the same float ("0.1", "-0.8333333").
 std::string floatText(float value)
 {
+    // Fewest significant digits that read back exactly, but never fewer than the whole part
+    // needs, so 100 stays "100" (the web's C++ library has no float std::to_chars).
     char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
+    const float magnitude = std::fabs(value);
+    int digits = 1;
+    for (float whole = 10.0f; magnitude >= whole && digits < 9; whole *= 10.0f) {
+        ++digits;
+    }
+    for (; digits < 9; ++digits) {
+        std::snprintf(buffer, sizeof buffer, "%.*g", digits, static_cast<double>(value));
+        if (std::strtof(buffer, nullptr) == value) {
+            return buffer;
+        }
+    }
+    std::snprintf(buffer, sizeof buffer, "%.9g", static_cast<double>(value));
+    return buffer;
 }
 
 } // namespace

@@ -10,9 +10,11 @@
 #include "platform/ui/Text.hpp"
 #include "playerdata/PlayerData.hpp"
 #include "playerdata/ProgressDataManager.hpp"
+#include "race/AdvManager.hpp"
 #include "race/GameMngr.hpp"
 #include "race/MiddleBellManager.hpp"
 #include "race/RaceInterfaceManager.hpp"
+#include "screens/AdvBtnManagerEndRace.hpp"
 #include "screens/AnimationInformationInterfaceManager.hpp"
 #include "screens/LvlNrInterfaceManager.hpp"
 #include "screens/ObjectLinks.hpp"
@@ -45,6 +47,13 @@ EndRaceInterfaceManager::EndRaceInterfaceManager()
     expose("animatorEndDisappear", [this] { animatorEndDisappear(); });
     expose("animatorRecordInfoStart", [this] { animatorRecordInfoStart(); });
     expose("animatorRecordInfoEnd", [this] { animatorRecordInfoEnd(); });
+    expose("animatorShowCashForAdEnd", [this] { animatorShowCashForAdEnd(); });
+}
+
+race::AdvManager* EndRaceInterfaceManager::advMgr()
+{
+    auto* races = componentOf<race::GameMngr>(gameMngrObj);
+    return races != nullptr ? races->getAdvMgr() : nullptr;
 }
 
 void EndRaceInterfaceManager::start()
@@ -120,6 +129,9 @@ void EndRaceInterfaceManager::setInfosText(std::int32_t _playerPlace, float _tim
         // Only a win pays: the empty place says what this level would have paid.
         write(textNoPrizeObj, "win to earn " + std::to_string(prize) + "$");
         setActive(textNoPrizeObj, true);
+    }
+    if (auto* adButton = componentOf<AdvBtnManagerEndRace>(advBtnObj)) {
+        adButton->checkAdv(_playerPlace, lvl, prize, [this] { animatorShowCashForAdStart(); });
     }
 }
 
@@ -223,8 +235,9 @@ void EndRaceInterfaceManager::animatorStartDisappear()
 {
     setActive(topgroundObj, true);
     // The leaving clip ends 0.4 s in, while the bananas cover the screen: the race is torn down
-    // and the next screen opens out of sight.
-    playBigBananaTransition(transitionBananasObj);
+    // and the next screen opens out of sight. A video due for a restart holds both until it has
+    // gone.
+    playBigBananaTransitionAfterVideo(transitionBananasObj, advMgr());
     if (animator != nullptr) {
         animator->setBool("disappearFL", true);
     }
@@ -233,10 +246,10 @@ void EndRaceInterfaceManager::animatorStartDisappear()
 void EndRaceInterfaceManager::restartBtn()
 {
     restartFL = true;
-    animatorStartDisappear();
-    if (checkAdv) {
-        checkAdv();
+    if (race::AdvManager* ads = advMgr()) {
+        ads->checkAdv();
     }
+    animatorStartDisappear();
 }
 
 void EndRaceInterfaceManager::animatorEndDisappear()
@@ -291,6 +304,23 @@ void EndRaceInterfaceManager::animatorRecordInfoStart()
 {
     if (animator != nullptr) {
         animator->setBool("recordEndRaceFL", true);
+    }
+}
+
+void EndRaceInterfaceManager::animatorShowCashForAdStart()
+{
+    if (animator != nullptr) {
+        animator->setBool("cashForAdFL", true);
+    }
+    if (cashSound != nullptr) {
+        cashSound->play();
+    }
+}
+
+void EndRaceInterfaceManager::animatorShowCashForAdEnd()
+{
+    if (animator != nullptr) {
+        animator->setBool("cashForAdFL", false);
     }
 }
 

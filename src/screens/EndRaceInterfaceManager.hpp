@@ -18,6 +18,10 @@ namespace playerdata {
 class ProgressDataManager;
 }
 
+namespace race {
+class AdvManager;
+}
+
 namespace screens {
 
 /// The end-of-race screen over the finished race. It shows the player's place, race time, best
@@ -29,7 +33,8 @@ namespace screens {
 ///
 /// Animator parameters: "showEndRaceFL" (ends in `animatorEndShowEndRace`), "disappearFL"
 /// (ends in `animatorEndDisappear`) and "recordEndRaceFL" (started and ended by the clips
-/// through `animatorRecordInfoStart` / `animatorRecordInfoEnd`). Main thread only.
+/// through `animatorRecordInfoStart` / `animatorRecordInfoEnd`) and "cashForAdFL" (a paid video,
+/// ends in `animatorShowCashForAdEnd`). Main thread only.
 class EndRaceInterfaceManager : public platform::Component, public race::EndRaceScreen {
   public:
     /// The references the scene builder wires (see platform::References).
@@ -69,6 +74,10 @@ class EndRaceInterfaceManager : public platform::Component, public race::EndRace
     void animatorEndDisappear();
     void animatorRecordInfoStart();
     void animatorRecordInfoEnd();
+    /// A video paid out: the paid cash pops ("cashForAdFL"); its clip ends in
+    /// `animatorShowCashForAdEnd`.
+    void animatorShowCashForAdStart();
+    void animatorShowCashForAdEnd();
 
     // Scene references, wired by the scene builder.
     platform::Object* lvlNrInterfaceObj = nullptr;
@@ -104,19 +113,21 @@ class EndRaceInterfaceManager : public platform::Component, public race::EndRace
     /// The big-banana transition, played as the screen leaves and the race is torn down; may be
     /// null.
     platform::Object* transitionBananasObj = nullptr;
-    /// Decides whether an interstitial video is due before a restart; empty until the game has
-    /// an advertisement manager.
-    std::function<void()> checkAdv;
+    /// The cash-for-video button (`screens::AdvBtnManagerEndRace`); may be null.
+    platform::Object* advBtnObj = nullptr;
     /// Played as the screen comes in: a fanfare for a win, a "wah wah" for any other place;
     /// either may be null (a silent finish).
     platform::AudioSource* victorySound = nullptr;
     platform::AudioSource* failSound = nullptr;
+    /// The till that rings as a video's cash is paid; may be null.
+    platform::AudioSource* cashSound = nullptr;
     /// The award screen (`AnimationInformationInterfaceManager`), opened for the new highest
     /// level after a race that passed a tenth level; it returns to the level screen.
     platform::Object* animationInformationInterfaceObj = nullptr;
 
   private:
     playerdata::ProgressDataManager* progress();
+    race::AdvManager* advMgr();
     void setRestartInteractable(bool on);
     void openLevelScreen();
 

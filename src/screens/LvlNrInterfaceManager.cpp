@@ -11,7 +11,9 @@
 #include "playerdata/PlayerData.hpp"
 #include "playerdata/ShopManager.hpp"
 #include "playerdata/UpgradesManager.hpp"
+#include "race/AdvManager.hpp"
 #include "race/GameMngr.hpp"
+#include "screens/LvlNrInterfaceAdButtonManager.hpp"
 #include "screens/LvlNrInterfaceTrackBtnMnr.hpp"
 #include "screens/MainMenuManager.hpp"
 #include "screens/ObjectLinks.hpp"
@@ -72,6 +74,11 @@ playerdata::PlayerData* LvlNrInterfaceManager::data()
 race::GameMngr* LvlNrInterfaceManager::gameMngr()
 {
     return componentOf<race::GameMngr>(gameMngrObj);
+}
+
+LvlNrInterfaceAdButtonManager* LvlNrInterfaceManager::advBtnLvlNrMgr()
+{
+    return componentOf<LvlNrInterfaceAdButtonManager>(advBtnLvlNrMgrObj);
 }
 
 StatisticsInterfaceManager* LvlNrInterfaceManager::statistics()
@@ -265,6 +272,10 @@ void LvlNrInterfaceManager::animatorEndShow()
     if (race::GameMngr* races = gameMngr()) {
         races->setMainCameraAudioListener(true);
     }
+    if (LvlNrInterfaceAdButtonManager* tab = advBtnLvlNrMgr()) {
+        tab->setTxtHwMn();
+        tab->checkAdReady();
+    }
 }
 
 void LvlNrInterfaceManager::backBtn()
@@ -283,11 +294,14 @@ void LvlNrInterfaceManager::animatorStartHide()
 {
     // Only the hide that starts a race checks for a video and plays the big-banana transition.
     if (!backBtnFL && !trophyMapBtnFL && !shopFL) {
-        if (checkAdv) {
-            checkAdv();
+        race::GameMngr* races = gameMngr();
+        race::AdvManager* ads = races != nullptr ? races->getAdvMgr() : nullptr;
+        if (ads != nullptr) {
+            ads->checkAdv();
         }
-        // The hide ends and the race is built 0.4 s in, while the bananas cover the screen.
-        playBigBananaTransition(transitionBananasObj);
+        // The hide ends and the race is built 0.4 s in, while the bananas cover the screen; a
+        // video due now holds both (the time scale is 0) until it has gone.
+        playBigBananaTransitionAfterVideo(transitionBananasObj, ads);
     }
     setActive(topGroundObj, true);
     if (animator != nullptr) {
@@ -323,9 +337,16 @@ void LvlNrInterfaceManager::animatorEndHide()
             shopOffFL = true;
         }
         animatorStartShow();
+        // The video tab comes back as the show ends, if a video is ready.
+        if (LvlNrInterfaceAdButtonManager* tab = advBtnLvlNrMgr()) {
+            tab->endHide();
+        }
         return;
     }
     object().setActive(false);
+    if (LvlNrInterfaceAdButtonManager* tab = advBtnLvlNrMgr()) {
+        tab->endHide();
+    }
     if (trophyMapBtnFL) {
         trophyMapBtnFL = false;
         if (auto* map = componentOf<TrophyMapInterfaceManager>(trophyMapInterfaceObj)) {

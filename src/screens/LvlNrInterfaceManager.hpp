@@ -26,6 +26,7 @@ class GameMngr;
 
 namespace screens {
 
+class LvlNrInterfaceAdButtonManager;
 class LvlNrInterfaceTrackBtnMnr;
 class MainMenuManager;
 class StatisticsInterfaceManager;
@@ -160,9 +161,8 @@ class LvlNrInterfaceManager : public platform::Component {
     platform::Object* playBtnObj = nullptr;
     /// Holds the look portraits "look01" ... "look05"; not owned.
     const platform::SpriteSheet* lookAllInOneLvlNrInterfaceAtlas = nullptr;
-    /// Decides whether an interstitial video is due before a race; empty until the game has
-    /// an advertisement manager.
-    std::function<void()> checkAdv;
+    /// The video tab (`screens::LvlNrInterfaceAdButtonManager`); may be null.
+    platform::Object* advBtnLvlNrMgrObj = nullptr;
     /// The leaderboard button's wait picture, shown while "leaderboardWaitFL" is raised; may be
     /// null.
     platform::Object* leaderboardWaitObj = nullptr;
@@ -174,6 +174,7 @@ class LvlNrInterfaceManager : public platform::Component {
   private:
     playerdata::PlayerData* data();
     race::GameMngr* gameMngr();
+    LvlNrInterfaceAdButtonManager* advBtnLvlNrMgr();
     StatisticsInterfaceManager* statistics();
     platform::Text* textOf(platform::Object* holder) const;
     /// Re-reads the level range of the current track.

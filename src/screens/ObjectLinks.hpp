@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Object.hpp"
+#include "race/AdvManager.hpp"
 #include "scenery/TransitionBananasManager.hpp"
 
 namespace screens {
@@ -33,6 +34,17 @@ inline void playBigBananaTransition(platform::Object* holder)
     if (auto* transition = componentOf<scenery::TransitionBananasManager>(holder)) {
         transition->animatorStartBigBananaTransistor();
     }
+}
+
+/// Plays the big-banana transition once no video is up: at once, or right after the video's
+/// result, so the house ad never sits under the transition's cover.
+inline void playBigBananaTransitionAfterVideo(platform::Object* holder, race::AdvManager* ads)
+{
+    if (ads == nullptr) {
+        playBigBananaTransition(holder);
+        return;
+    }
+    ads->afterVideo([holder] { playBigBananaTransition(holder); });
 }
 
 } // namespace screens

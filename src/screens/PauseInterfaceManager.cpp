@@ -5,6 +5,7 @@
 #include "platform/core/References.hpp"
 #include "platform/core/Scene.hpp"
 #include "playerdata/PlayerData.hpp"
+#include "race/AdvManager.hpp"
 #include "race/GameMngr.hpp"
 #include "race/RaceInterfaceManager.hpp"
 #include "screens/LvlNrInterfaceManager.hpp"
@@ -38,7 +39,7 @@ void PauseInterfaceManager::continueBtn()
 
 void PauseInterfaceManager::animatorStartEndBtn()
 {
-    startLeaving();
+    startLeaving(false);
     if (animator != nullptr) {
         animator->setBool("disappearFL", true);
     }
@@ -59,16 +60,13 @@ void PauseInterfaceManager::animatorEndEndBtn()
 
 void PauseInterfaceManager::animatorStartRestartBtn()
 {
-    startLeaving();
+    startLeaving(true);
     if (animator != nullptr) {
         animator->setBool("restartFL", true);
     }
-    if (checkAdv) {
-        checkAdv();
-    }
 }
 
-void PauseInterfaceManager::startLeaving()
+void PauseInterfaceManager::startLeaving(bool checkAdvFL)
 {
     // Time runs again so that the leaving clip can play.
     scene().time().timeScale = 1.0f;
@@ -77,8 +75,14 @@ void PauseInterfaceManager::startLeaving()
     // A race left within a second of its loading would have its tutorial freeze the game again
     // in the middle of the leaving clip; switching the tutorial off drops its timed appearance.
     setActive(tutorialInterfaceObj, false);
-    // The leaving clips end 0.35 and 0.4 s in, while the bananas cover the screen.
-    playBigBananaTransition(transitionBananasObj);
+    auto* races = componentOf<race::GameMngr>(gameMngrObj);
+    race::AdvManager* ads = races != nullptr ? races->getAdvMgr() : nullptr;
+    if (checkAdvFL && ads != nullptr) {
+        ads->checkAdv();
+    }
+    // The leaving clips end 0.35 and 0.4 s in, while the bananas cover the screen; a video due
+    // now holds both (the time scale is 0) until it has gone.
+    playBigBananaTransitionAfterVideo(transitionBananasObj, ads);
 }
 
 void PauseInterfaceManager::animatorEndRestartBtn()

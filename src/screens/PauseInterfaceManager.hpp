@@ -49,15 +49,12 @@ class PauseInterfaceManager : public platform::Component {
     /// The big-banana transition, played over the end and the restart as the race is torn down;
     /// may be null.
     platform::Object* transitionBananasObj = nullptr;
-    /// Decides whether an interstitial video is due before a restart; empty until the game has
-    /// an advertisement manager.
-    std::function<void()> checkAdv;
 
   private:
     /// The start of the end and the restart: time runs again for the leaving clip, the game is
-    /// muted, the overlay is on, a tutorial still waiting to appear is dropped and the
-    /// transition plays.
-    void startLeaving();
+    /// muted, the overlay is on, a tutorial still waiting to appear is dropped, a restart asks
+    /// for the periodic video (`checkAdvFL`), and the transition plays once no video is up.
+    void startLeaving(bool checkAdvFL);
     /// Closes the pause screen and the race screen and tears the race down.
     void leaveRace();
 };

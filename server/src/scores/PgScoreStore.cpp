@@ -72,7 +72,16 @@ void prepareStatements(pqxx::connection& c)
     c.prepare("page", "SELECT s.player, p.name, s.score FROM scores s"
                       " JOIN players p ON p.id = s.player WHERE s.board = $1"
                       " ORDER BY s.score DESC, s.achieved_ms, s.player LIMIT $2 OFFSET $3");
-    c.prepare("own", "SELECT score FROM scores WHERE board = $1 AND player = $2");
+    // The total, the caller's score and the players above it, in one round trip.
+    c.prepare("head",
+              "WITH own AS (SELECT score FROM scores WHERE board = $1 AND player = $2)"
+              " SELECT (SELECT COALESCE(SUM(players), 0) FROM bucket_counts WHERE board = $1),"
+              " (SELECT score FROM own),"
+              " (SELECT COALESCE(SUM(players), 0) FROM bucket_counts"
+              "  WHERE board = $1 AND bucket > (SELECT score FROM own) / $3)"
+              " + (SELECT COALESCE(SUM(players), 0) FROM score_counts WHERE board = $1"
+              "  AND score > (SELECT score FROM own)"
+              "  AND score < ((SELECT score FROM own) / $3 + 1) * $3)");
 }
 
 template <typename Tx> std::int64_t countAbove(Tx& tx, const std::string& board, std::int64_t score)
@@ -198,7 +207,7 @@ std::optional<StoredPlayer> PgScoreStore::findPlayer(std::int64_t id)
 {
     return guarded([&]() -> std::optional<StoredPlayer> {
         Lease c(*this);
-        pqxx::read_transaction tx(*c);
+        pqxx::nontransaction tx(*c);
         const pqxx::result rows = tx.exec_prepared("find_player", id);
         if (rows.empty()) {
             return std::nullopt;
@@ -336,17 +345,24 @@ BoardPage PgScoreStore::readBoard(const std::string& board, std::int64_t limit, 
 {
     return guarded([&] {
         Lease c(*this);
-        // One snapshot: the page, the total and the own rank see the same commits.
-        pqxx::transaction<pqxx::repeatable_read, pqxx::read_only> tx(*c);
+        // Three statements without a transaction around them (a board read is three round
+        // trips instead of seven): a submission committed between them can show in one and
+        // not yet in another, which a moment later reads consistently again.
+        pqxx::nontransaction tx(*c);
         BoardPage page;
-        page.total = tx.exec_prepared1("total", board)[0].as<std::int64_t>();
+        const pqxx::row head =
+            tx.exec_prepared1("head", board, player.value_or(0), scoreBucketSize);
+        page.total = head[0].as<std::int64_t>();
+        if (player && !head[1].is_null()) {
+            page.own = OwnPlace{1 + head[2].as<std::int64_t>(), head[1].as<std::int64_t>()};
+        }
         std::int64_t position = offset;
         for (const auto& row : tx.exec_prepared("page", board, limit, offset)) {
             BoardEntry entry{0, row[0].as<std::int64_t>(), row[1].as<std::string>(),
                              row[2].as<std::int64_t>()};
             ++position;
             if (page.entries.empty()) {
-                entry.rank = 1 + countAbove(tx, board, entry.score);
+                entry.rank = offset == 0 ? 1 : 1 + countAbove(tx, board, entry.score);
             } else if (entry.score == page.entries.back().score) {
                 entry.rank = page.entries.back().rank;
             } else {
@@ -354,14 +370,6 @@ BoardPage PgScoreStore::readBoard(const std::string& board, std::int64_t limit, 
             }
             page.entries.push_back(std::move(entry));
         }
-        if (player) {
-            const pqxx::result own = tx.exec_prepared("own", board, *player);
-            if (!own.empty()) {
-                const auto score = own[0][0].as<std::int64_t>();
-                page.own = OwnPlace{1 + countAbove(tx, board, score), score};
-            }
-        }
-        tx.commit();
         return page;
     });
 }

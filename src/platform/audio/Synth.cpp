@@ -488,6 +488,22 @@ SynthClips::Clip fail()
     return clip("fail", std::move(s));
 }
 
+SynthClips::Clip adJingle()
+{
+    std::vector<float> s(frames(1.6f));
+    // A gentle marimba-like G5 C6 E6, then the three together, quiet and round: the card should
+    // greet the player, not shout over the race.
+    const float notes[] = {783.99f, 1046.5f, 1318.5f};
+    for (int k = 0; k < 3; ++k) {
+        addBell(s, 0.13f * static_cast<float>(k), notes[k], 0.35f, 0.16f, {1.0f, 3.9f});
+    }
+    for (const float hz : notes) {
+        addBell(s, 0.45f, hz, 0.22f, 0.3f, {1.0f, 2.0f});
+    }
+    finish(s, 0.45f, 0.1f);
+    return clip("adJingle", std::move(s));
+}
+
 SynthClips::Clip award()
 {
     Noise noise(0xa3a7du);
@@ -544,6 +560,7 @@ SynthClips Synth::makeAll()
     clips.cashRegister = cashRegister();
     clips.victory = victory();
     clips.fail = fail();
+    clips.adJingle = adJingle();
     clips.award = award();
     return clips;
 }

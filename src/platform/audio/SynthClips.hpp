@@ -33,6 +33,8 @@ struct SynthClips {
     Clip victory;
     /// A falling "wah wah wah waah": a race lost.
     Clip fail;
+    /// A soft, bright three-note chime under the house ad as it comes up.
+    Clip adJingle;
     /// A drum roll, a cymbal crash as the prize lands and a rising fanfare over sparkling
     /// bells: an award.
     Clip award;

@@ -52,6 +52,10 @@ class Input {
     void setTextInputWanted(bool wanted) { textInputWanted_ = wanted; }
     bool textInputWanted() const { return textInputWanted_; }
 
+    /// Whether the game's window has the input focus (a headless run always has it).
+    bool hasFocus() const { return focused_; }
+    /// Device side: the window gained or lost the focus; the state stays until it changes.
+    void setFocus(bool focused) { focused_ = focused; }
     /// Device side: clears the per-frame events (keys, pointer events); the held state stays.
     void beginFrame();
     void setTouchHeld(bool held) { touchHeld_ = held; }
@@ -61,6 +65,7 @@ class Input {
 
   private:
     bool touchHeld_ = false;
+    bool focused_ = true;
     bool keys_[static_cast<std::size_t>(Key::Count)] = {};
     std::vector<PointerEvent> pointerEvents_;
     Vec2 pointerPosition_;

@@ -187,7 +187,6 @@ class ParticleSystem : public Component {
     std::vector<Particle> particles_;
     bool playing_ = false;
     bool emitting_ = false;
-    bool firstStep_ = false;
     float cycleTime_ = 0.0f;
     float timeCarry_ = 0.0f;
     float distanceCarry_ = 0.0f;

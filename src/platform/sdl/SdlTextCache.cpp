@@ -1,10 +1,10 @@
 #include "platform/sdl/SdlTextCache.hpp"
 
 #include "platform/core/Log.hpp"
+#include "platform/sdl/FontFile.hpp"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <cmath>
 #include <functional>
@@ -15,33 +15,6 @@ namespace {
 
 /// Lines not drawn for this many frames are destroyed (about five seconds at 60 frames a second).
 constexpr std::uint64_t kIdleFrames = 300;
-
-/// The file of the best match for a fontconfig pattern such as "DejaVu Sans:bold".
-std::string findFont(const char* pattern)
-{
-    std::string path;
-    FcConfig* config = FcInitLoadConfigAndFonts();
-    if (config == nullptr) {
-        return path;
-    }
-    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
-    if (pat != nullptr) {
-        FcConfigSubstitute(config, pat, FcMatchPattern);
-        FcDefaultSubstitute(pat);
-        FcResult result = FcResultNoMatch;
-        FcPattern* match = FcFontMatch(config, pat, &result);
-        if (match != nullptr) {
-            FcChar8* file = nullptr;
-            if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file != nullptr) {
-                path = reinterpret_cast<const char*>(file);
-            }
-            FcPatternDestroy(match);
-        }
-        FcPatternDestroy(pat);
-    }
-    FcConfigDestroy(config);
-    return path;
-}
 
 } // namespace
 
@@ -72,16 +45,15 @@ SdlTextCache::SdlTextCache(SDL_Renderer* renderer) : renderer_(renderer)
     }
     ttfStarted_ = true;
     // Asking fontconfig takes a while; the answer holds for the whole run.
-    static const std::string book = findFont("DejaVu Sans:style=Book");
-    static const std::string bold = findFont("DejaVu Sans:style=Bold");
+    static const std::string book = fontFile("DejaVu Sans:style=Book");
+    static const std::string bold = fontFile("DejaVu Sans:style=Bold");
     fontPaths_[0] = book;
     fontPaths_[1] = bold;
     for (int face = 0; face < 2; ++face) {
         TTF_Font* probe =
             fontPaths_[face].empty() ? nullptr : TTF_OpenFont(fontPaths_[face].c_str(), 100);
         if (probe == nullptr) {
-            Log::line("text: no usable font found through fontconfig (" + fontPaths_[face] +
-                      "); texts are not drawn");
+            Log::line("text: no usable font found (" + fontPaths_[face] + "); texts are not drawn");
             fontPaths_[0].clear();
             return;
         }

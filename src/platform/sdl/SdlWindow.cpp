@@ -116,8 +116,12 @@ DisplayEvents SdlWindow::pollEvents(Input& input)
             out.quit = true;
             break;
         case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                input.setFocus(true);
+            }
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 out.focusLost = true;
+                input.setFocus(false);
                 // The button's release will go to another window: do not leave the touch stuck.
                 releaseAll();
             }

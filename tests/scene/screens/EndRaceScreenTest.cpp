@@ -199,15 +199,13 @@ TEST_F(EndRaceScreen, TimesAreTruncatedIntoTheirThreeTexts)
 
 TEST_F(EndRaceScreen, RestartAfterALossRacesTheSameLevelAgain)
 {
-    int checks = 0;
-    screens.endRaceInterfaceMgr->checkAdv = [&checks] { ++checks; };
     raceLevel(4, 6);
     finish(2);
     auto& button = *at(restart).get<platform::Button>();
     EXPECT_FALSE(button.interactable()) << "not before the screen has flown in";
     EXPECT_NE(press(restart), "");
     leaveBy(restart);
-    EXPECT_EQ(checks, 1);
+    EXPECT_EQ(advertisementChecks(), 2) << "one check as play started the race, one at the restart";
     EXPECT_FALSE(button.interactable());
     EXPECT_TRUE(shown("RaceInterface"));
     EXPECT_FALSE(shown("LvlNrInterface"));

@@ -88,42 +88,38 @@ TEST_F(LevelScreen, MoneyIsCappedAndPopsOnlyWhenItChanges)
 
 TEST_F(LevelScreen, PlayStartsTheSelectedRaceAfterOneAdvertisementCheck)
 {
-    int checks = 0;
-    screens.lvlNrInterfaceMgr->checkAdv = [&checks] { ++checks; };
     playerData->setMaxLvl(4);
     playerData->setActualLvl(3);
     openLevelScreen();
     // Opening and closing the statistics panel or looking around starts nothing.
     press("LvlNrInterface/bottomBar/statisticsBtn");
-    EXPECT_EQ(checks, 0);
+    EXPECT_EQ(advertisementChecks(), 0);
 
     EXPECT_EQ(press("LvlNrInterface/bottomBar/playBtn"), "");
-    EXPECT_EQ(checks, 1);
+    EXPECT_EQ(advertisementChecks(), 1);
     EXPECT_NE(press("LvlNrInterface/bottomBar/playBtn"), "") << "the overlay covers the hide";
     ASSERT_TRUE(runUntil([&] { return shown("RaceInterface"); }));
     EXPECT_FALSE(shown(level));
     EXPECT_EQ(race.gameMngr->getActualLvl(), 3);
     EXPECT_EQ(race.gameMngr->getHwMnBananas(), 4);
-    EXPECT_EQ(checks, 1);
+    EXPECT_EQ(advertisementChecks(), 1);
     EXPECT_FALSE(shown("LvlNrInterface/StatisticsInterface/statisticsPanel"))
         << "every hide closes the statistics panel";
 }
 
 TEST_F(LevelScreen, BackReturnsToTheMenuWithoutAnAdvertisementCheck)
 {
-    int checks = 0;
-    screens.lvlNrInterfaceMgr->checkAdv = [&checks] { ++checks; };
     openLevelScreen();
     EXPECT_EQ(press("LvlNrInterface/topBar/backBtn"), "");
     ASSERT_TRUE(runUntil([&] { return shown("MainMenuInterface") && !shown(level); }));
-    EXPECT_EQ(checks, 0);
+    EXPECT_EQ(advertisementChecks(), 0);
     EXPECT_FALSE(shown("RaceInterface"));
 
     // The flag was cleared: the next exit through play starts a race again.
     ASSERT_TRUE(
         runUntil([&] { return press("MainMenuInterface/startBtnHolder/startBtn").empty(); }));
     ASSERT_TRUE(runUntil([&] { return press("LvlNrInterface/bottomBar/playBtn").empty(); }));
-    EXPECT_EQ(checks, 1);
+    EXPECT_EQ(advertisementChecks(), 1);
     EXPECT_TRUE(runUntil([&] { return shown("RaceInterface"); }));
 }
 

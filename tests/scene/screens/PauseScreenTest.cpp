@@ -14,7 +14,6 @@ namespace {
 struct PauseScreen : ScreensScene {
     void SetUp() override
     {
-        screens.pauseInterfaceMgr->checkAdv = [this] { ++advertisementChecks; };
         playerData->setMaxLvl(3);
         playerData->setActualLvl(3);
     }
@@ -27,8 +26,6 @@ struct PauseScreen : ScreensScene {
         ASSERT_EQ(scene->time().timeScale, 0.0f);
     }
     float volume() const { return audio.globalVolume(); }
-
-    int advertisementChecks = 0;
 };
 
 TEST_F(PauseScreen, ContinueLetsTheRaceRunOnWithSound)
@@ -43,7 +40,7 @@ TEST_F(PauseScreen, ContinueLetsTheRaceRunOnWithSound)
     EXPECT_EQ(scene->time().timeScale, 1.0f);
     EXPECT_EQ(volume(), 1.0f);
     EXPECT_TRUE(shown("RaceInterface"));
-    EXPECT_EQ(advertisementChecks, 0);
+    EXPECT_EQ(advertisementChecks(), 1) << "only the one as play started the race";
 }
 
 TEST_F(PauseScreen, WithAllSoundOffThePauseNeverTurnsTheVolumeUp)
@@ -75,7 +72,7 @@ TEST_F(PauseScreen, EndAbandonsTheRaceAndCountsNothing)
     EXPECT_FALSE(race.tracks[0]->activeSelf()) << "the race was torn down";
     ASSERT_TRUE(runUntil([&] { return !shown("LvlNrInterface/topGround"); }));
     EXPECT_EQ(volume(), 1.0f) << "the level screen's show sets the volume from the option";
-    EXPECT_EQ(advertisementChecks, 0);
+    EXPECT_EQ(advertisementChecks(), 1) << "only the one as play started the race";
     EXPECT_EQ(playerData->getEndRaceCount(), 0);
     EXPECT_EQ(playerData->getMoney(), 0);
     EXPECT_EQ(playerData->getActualLvlRecord(), 9999.0f);
@@ -86,7 +83,7 @@ TEST_F(PauseScreen, RestartBuildsTheSameRaceAgainAfterAnAdvertisementCheck)
 {
     startAndPause();
     EXPECT_EQ(press("PauseInterface/buttonRow/restartBtn"), "");
-    EXPECT_EQ(advertisementChecks, 1);
+    EXPECT_EQ(advertisementChecks(), 2) << "play started the race, the restart checks again";
     EXPECT_EQ(volume(), 0.0f);
     ASSERT_TRUE(runUntil([&] { return !shown("PauseInterface"); }));
     EXPECT_TRUE(shown("RaceInterface"));
@@ -95,7 +92,7 @@ TEST_F(PauseScreen, RestartBuildsTheSameRaceAgainAfterAnAdvertisementCheck)
     EXPECT_EQ(race.gameMngr->getActualLvl(), 3);
     EXPECT_EQ(race.gameMngr->getHwMnBananas(), 4);
     EXPECT_EQ(volume(), 1.0f) << "the race screen's fade-in sets the volume from the option";
-    EXPECT_EQ(advertisementChecks, 1);
+    EXPECT_EQ(advertisementChecks(), 2);
 
     // The screen comes back as built for the next pause.
     ASSERT_TRUE(runUntil([&] { return press(race.screen.pauseBtnObj->path()).empty(); }));

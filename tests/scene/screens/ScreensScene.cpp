@@ -1,11 +1,13 @@
 #include "scene/screens/ScreensScene.hpp"
 
+#include "platform/ads/AdService.hpp"
 #include "platform/audio/Synth.hpp"
 #include "platform/audio/SynthClips.hpp"
 #include "platform/core/Object.hpp"
 #include "platform/sdl/AssetLoader.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/UiSystem.hpp"
+#include "playerdata/PlayerData.hpp"
 
 #include <cmath>
 
@@ -57,7 +59,15 @@ void ScreensGame::frame()
     keysNext.clear();
     services.pump();
     scene->runFrame(frameDt);
+    if (context.ads != nullptr) {
+        context.ads->update(*scene);
+    }
     audio.update(*scene);
+}
+
+int ScreensGame::advertisementChecks()
+{
+    return 7 - playerData->getAdvCnt();
 }
 
 void ScreensGame::runFor(float seconds)

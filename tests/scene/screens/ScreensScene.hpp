@@ -68,6 +68,9 @@ struct ScreensGame {
     bool shown(const std::string& path) const;
     /// From launch to the level screen at rest, as a player taps through the menu.
     void openLevelScreen();
+    /// Periodic-video checks since launch, read off the stored counter (a fresh store has 7 and
+    /// each check lowers it by one; no video is ready without an advertising service).
+    int advertisementChecks();
 };
 
 /// One game per test.

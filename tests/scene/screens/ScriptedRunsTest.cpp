@@ -26,12 +26,13 @@ struct ScriptedRun {
 
     std::string name;
 
-    /// Plays scripts/`script`.script with seed 1 in the run's folder.
-    explicit ScriptedRun(const std::string& script) : name(script)
+    /// Plays scripts/`script`.script with seed 1 in the run's folder; `options` are further
+    /// command-line options (such as "--ads skip").
+    explicit ScriptedRun(const std::string& script, const std::string& options = "") : name(script)
     {
         const std::string command =
             "cd " + testrun::quote(dir.path().string()) + " && " + testrun::quote(BANANA_BINARY) +
-            " --headless --seed 1 --data-dir data --script " +
+            " --headless --seed 1 --data-dir data " + options + " --script " +
             testrun::quote(std::string(BANANA_SOURCE_DIR) + "/scripts/" + name + ".script") +
             " 2>&1";
         FILE* pipe = popen(command.c_str(), "r");
@@ -116,7 +117,7 @@ bool isShown(const nlohmann::json& dump, const std::string& suffix)
 /// A dump entry's world position minus another's, as a player would see the offset.
 platform::Vec2 offsetOf(const nlohmann::json& part, const nlohmann::json& from)
 {
-    const auto at = [](const nlohmann::json& o, int i) {
+    const auto at = [](const nlohmann::json& o, std::size_t i) {
         return o.value("position", nlohmann::json::array({0, 0, 0})).at(i).get<float>();
     };
     return {at(part, 0) - at(from, 0), at(part, 1) - at(from, 1)};
@@ -203,6 +204,88 @@ TEST(ScriptedRuns, EscGoesBackPausesAndTurnsTheTutorialsPagesOnEveryScreen)
     ScriptedRun run("escape");
     EXPECT_EQ(run.result.exitCode, 0) << run.result.output;
     EXPECT_EQ(run.data->getEndRaceCount(), 1) << "the race was finished, not abandoned";
+}
+
+/// How often the log says a video ended with that result ("Finished" ...).
+int videoResults(const ScriptedRun& run, const std::string& result)
+{
+    int count = 0;
+    const std::string line = "add " + result + "\n";
+    for (std::size_t at = run.result.output.find(line); at != std::string::npos;
+         at = run.result.output.find(line, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+/// A scripted run with one behaviour of the house ads: the script checks the screens as it
+/// goes; the test checks what the log and the save file say afterwards.
+struct AdsRun {
+    const char* name;
+    const char* script;
+    const char* options;
+    /// The stored periodic counter at the end.
+    int advCnt;
+    int finished;
+    int skipped;
+    int failed;
+};
+
+struct ScriptedAds : ::testing::TestWithParam<AdsRun> {};
+
+TEST_P(ScriptedAds, PlayThroughTheRealScreens)
+{
+    const AdsRun& a = GetParam();
+    ScriptedRun run(a.script, a.options);
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.output;
+    EXPECT_EQ(run.save.getInt("checkFL", 0), 1) << "the guarded values passed their checks";
+    EXPECT_EQ(run.data->getAdvCnt(), a.advCnt);
+    EXPECT_EQ(videoResults(run, "Finished"), a.finished);
+    EXPECT_EQ(videoResults(run, "Skipped"), a.skipped);
+    EXPECT_EQ(videoResults(run, "Failed"), a.failed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ads, ScriptedAds,
+    ::testing::Values(
+        // Seven starts (play and six pause restarts) play nothing, the eighth plays a video.
+        AdsRun{"PeriodicVideoAtTheEighthStartSkipped", "ads-periodic", "--ads skip", 3, 0, 1, 0},
+        AdsRun{"TabPeriodicAndEndRaceVideosFinished", "ads-finish", "--ads finish", 7, 3, 0, 0},
+        AdsRun{"FailedVideosRetriedAtEveryStart", "ads-fail", "--ads fail", -2, 0, 0, 2},
+        AdsRun{"NoVideoReady", "ads-none", "--ads none", -1, 0, 0, 0},
+        AdsRun{"HeadlessRunsHaveNoVideosUnlessAsked", "ads-none", "", -1, 0, 0, 0},
+        // The race after the watched video counted one start: 7 - 1.
+        AdsRun{"HouseAdSkippedWithEscThenWatched", "ads-ready", "--ads ready", 6, 1, 1, 0}),
+    [](const ::testing::TestParamInfo<AdsRun>& run) { return std::string(run.param.name); });
+
+TEST(ScriptedRuns, TheEndRaceVideoPaysItsOfferOnTopOfTheTabsAndShowsIt)
+{
+    ScriptedRun run("ads-finish", "--ads finish");
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.output;
+    const nlohmann::json end = run.dump("ads-finish-end.json");
+    const std::optional<std::string> paid = shownText(end, "cashHwMnOKText");
+    ASSERT_TRUE(paid.has_value()) << "the paid cash is shown";
+    ASSERT_GE(paid->size(), 3u);
+    const int cash = std::stoi(paid->substr(1, paid->size() - 2));
+    const int place = std::stoi(shownText(end, "textPlace").value_or("0"));
+    const int prize = place == 1 ? std::stoi(shownText(end, "textMoneyHwMn").value_or("0")) : 0;
+    EXPECT_GE(cash, 10);
+    EXPECT_EQ(run.data->getMoney(), 10 + prize + cash)
+        << "the tab's 10, the prize of a win and the end-of-race offer";
+}
+
+TEST(ScriptedRuns, WithoutAVideoTheLevelScreensTabWaitsOutOfSight)
+{
+    ScriptedRun run("ads-none");
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.output;
+    for (const auto& object :
+         run.dump("ads-none-level.json").value("objects", nlohmann::json::array())) {
+        if (object.value("name", "") == "adTabBtn") {
+            EXPECT_LT(object["position"][0].get<float>(), -360.0f) << "left of the screen";
+            return;
+        }
+    }
+    ADD_FAILURE() << "no adTabBtn in the dump";
 }
 
 TEST(ScriptedRuns, AWonTenthLevelPlaysItsAwardAndThenOpensTheLevelScreen)

@@ -243,8 +243,6 @@ TEST_F(Shop, TwoTilesOfTheSameActiveItemBothLoseTheirTab)
 
 TEST_F(Shop, EnteringAndLeavingTheShopNeitherChecksForAVideoNorPlaysTheRaceTransition)
 {
-    int adChecks = 0;
-    screens.lvlNrInterfaceMgr->checkAdv = [&adChecks] { ++adChecks; };
     openLevelScreen();
     ASSERT_EQ(press("LvlNrInterface/bumniGroup/bumniBtn"), "");
     EXPECT_FALSE(screens.transitionBananasObj->activeSelf());
@@ -260,12 +258,12 @@ TEST_F(Shop, EnteringAndLeavingTheShopNeitherChecksForAVideoNorPlaysTheRaceTrans
     EXPECT_FALSE(shown("MainMenuInterface"));
     EXPECT_FALSE(screens.lvlNrInterfaceMgr->inShopMode());
     EXPECT_FALSE(screens.transitionBananasObj->activeSelf());
-    EXPECT_EQ(adChecks, 0);
+    EXPECT_EQ(advertisementChecks(), 0);
 
     // The back button in level mode still leads to the menu.
     ASSERT_EQ(press("LvlNrInterface/topBar/backBtn"), "");
     ASSERT_TRUE(runUntil([&] { return shown("MainMenuInterface") && !shown("LvlNrInterface"); }));
-    EXPECT_EQ(adChecks, 0);
+    EXPECT_EQ(advertisementChecks(), 0);
 }
 
 TEST_F(Shop, TheShopResetLeavesOnlyTheFreeItemsAndKeepsTheActiveKeys)

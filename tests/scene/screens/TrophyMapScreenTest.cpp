@@ -13,12 +13,6 @@ constexpr const char* award = "AnimationInformationInterface";
 constexpr const char* statisticsPanel = "LvlNrInterface/StatisticsInterface/statisticsPanel";
 
 struct TrophyMap : ScreensScene {
-    int checks = 0;
-
-    TrophyMap()
-    {
-        screens.lvlNrInterfaceMgr->checkAdv = [this] { ++checks; };
-    }
     void openMap()
     {
         ASSERT_EQ(press("LvlNrInterface/bottomBar/trophyMapBtn"), "");
@@ -41,16 +35,16 @@ TEST_F(TrophyMap, ItsWayInAndOutChecksNoVideoPlaysNoRaceTransitionAndKeepsTheSta
     }));
     EXPECT_FALSE(covered) << "the big-banana transition belongs to races";
     EXPECT_FALSE(shown("LvlNrInterface"));
-    EXPECT_EQ(checks, 0);
+    EXPECT_EQ(advertisementChecks(), 0);
 
     ASSERT_EQ(press("TrophyMapInterface/topBar/trophyMapBackBtn"), "");
     ASSERT_TRUE(runUntil([&] { return shown("LvlNrInterface") && !shown(map); }));
     EXPECT_TRUE(shown(statisticsPanel)) << "the panel stays as it was";
-    EXPECT_EQ(checks, 0);
+    EXPECT_EQ(advertisementChecks(), 0);
 
     // The flag was cleared: play starts a race again.
     ASSERT_TRUE(runUntil([&] { return press("LvlNrInterface/bottomBar/playBtn").empty(); }));
-    EXPECT_EQ(checks, 1);
+    EXPECT_EQ(advertisementChecks(), 1);
     EXPECT_TRUE(runUntil([&] { return shown("RaceInterface"); }));
 }
 
@@ -95,7 +89,7 @@ TEST_F(TrophyMap, TheTrophyButtonInTheShopLeavesTheShopAndTheNextPlayStillRaces)
     }));
     EXPECT_FALSE(shown(map));
     ASSERT_EQ(press("LvlNrInterface/bottomBar/playBtn"), "");
-    EXPECT_EQ(checks, 1);
+    EXPECT_EQ(advertisementChecks(), 1);
     EXPECT_TRUE(runUntil([&] { return shown("RaceInterface"); }));
     EXPECT_FALSE(shown(map));
 }

@@ -1,0 +1,60 @@
+# The web build (emscripten): the libraries come from the folder scripts/web.sh builds them into
+# (CMAKE_PREFIX_PATH), under the names the desktop build uses, so the rest of the build is the
+# same. Included from the top-level CMakeLists.txt instead of the desktop's find_package calls.
+
+# The game throws and catches C++ exceptions (the loaders, the store): the web has them only when
+# every object is compiled and linked for them.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
+find_package(SDL2 REQUIRED)
+find_package(SDL2_image REQUIRED)
+find_package(SDL2_ttf REQUIRED)
+find_package(box2d REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(nlohmann_json REQUIRED)
+find_package(Threads REQUIRED)
+
+# Static SDL2_image and SDL2_ttf name their targets "-static"; emscripten's OpenAL (Web Audio)
+# is a linker flag, and a browser has no fontconfig (the fonts are packed with the assets).
+foreach(lib SDL2_image SDL2_ttf)
+  if(NOT TARGET ${lib}::${lib})
+    add_library(${lib}::${lib} INTERFACE IMPORTED)
+    target_link_libraries(${lib}::${lib} INTERFACE ${lib}::${lib}-static)
+  endif()
+endforeach()
+add_library(OpenAL::OpenAL INTERFACE IMPORTED)
+target_link_options(OpenAL::OpenAL INTERFACE -lopenal)
+add_library(Fontconfig::Fontconfig INTERFACE IMPORTED)
+
+# Device code: the web's own in place of the desktop's.
+set(BANANA_DEVICE_DIRS platform/sdl platform/headless platform/web)
+set(BANANA_APP_EXCLUDE app/desktop)
+# The loopback sound output renders into memory for tests; Web Audio has none.
+set(BANANA_DEVICE_EXCLUDE_FILES "/OpenAlLoopbackDevice\\.cpp$")
+
+# Lays out the page next to the game: banana-racer.js, .wasm and .data are linked into the build
+# folder, and the page's own files (index.html, the manifest, the service worker, the icons) are
+# copied from web/.
+function(banana_web_app target)
+  set_target_properties(${target} PROPERTIES SUFFIX ".js")
+  set(fonts /usr/share/fonts/truetype/dejavu)
+  target_link_options(${target} PRIVATE
+    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+    -sEXIT_RUNTIME=0 -sENVIRONMENT=web
+    -sEXPORTED_RUNTIME_METHODS=[FS,IDBFS,ccall,cwrap,UTF8ToString,addRunDependency,removeRunDependency]
+    -sEXPORTED_FUNCTIONS=[_main,_malloc,_free]
+    -lidbfs.js
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+    "SHELL:--preload-file ${fonts}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
+    "SHELL:--preload-file ${fonts}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
+  # The data file changes when an asset does.
+  file(GLOB_RECURSE assets CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${assets})
+  # Runs after every build: cheap, and the service worker's build id follows the game's files.
+  add_custom_target(${target}-page ALL
+    COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR}/web -DOUT=${CMAKE_BINARY_DIR}
+      -P ${CMAKE_SOURCE_DIR}/cmake/WebPage.cmake
+    DEPENDS ${target}
+    COMMENT "Laying out the web page")
+endfunction()

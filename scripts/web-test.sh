@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# The browser test of the web build: builds it (scripts/web.sh), serves build-web/ on a loopback
+# port and plays it in Debian's Chromium emulating a phone through playwright-core (from npm).
+#   scripts/web-test.sh [--shots DIR] [--bench FILE]    (options go to tests/web/phone.mjs)
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+cache="${BANANA_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/banana-racer-web}"
+playwright_version=1.66.1
+
+bash "$here/scripts/web.sh"
+
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then
+  sudo="sudo"
+fi
+for p in chromium nodejs npm; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" &&
+    ! command -v "${p/nodejs/node}" > /dev/null; then
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "$p"
+  fi
+done
+node_dir="$cache/node-playwright-$playwright_version"
+if [ ! -f "$node_dir/node_modules/playwright-core/package.json" ]; then
+  mkdir -p "$node_dir"
+  npm install --prefix "$node_dir" --no-save --no-audit --no-fund --loglevel=error \
+    "playwright-core@$playwright_version"
+fi
+
+work="$(mktemp -d)"
+server=""
+cleanup() {
+  if [ -n "$server" ]; then kill "$server" 2> /dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+python3 "$here/scripts/web-serve.py" --dir "$here/build-web" --port 0 --quiet > "$work/url" &
+server=$!
+for _ in $(seq 100); do
+  [ -s "$work/url" ] && break
+  sleep 0.1
+done
+url="$(head -1 "$work/url")"
+[ -n "$url" ] || { echo "web test: the server did not start"; exit 1; }
+NODE_PATH="$node_dir/node_modules" timeout 300 node "$here/tests/web/phone.mjs" "$url" "$@"

@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# Builds the game for the web (WebAssembly, for a phone's browser) into build-web/ with Debian's
+# emscripten. The libraries it needs are compiled for the web from Debian's own source packages
+# once and kept in a cache folder, so later builds take seconds.
+#
+#   scripts/web.sh            build build-web/ (index.html, banana-racer.js/.wasm/.data, ...)
+#   scripts/web.sh --serve    build, then serve it on http://127.0.0.1:8080/ (PORT=... to change;
+#                             HOST=0.0.0.0 to let a phone on the same network in)
+#
+# BANANA_WEB_CACHE names the cache folder (default ~/.cache/banana-racer-web).
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+build="$here/build-web"
+cache="${BANANA_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/banana-racer-web}"
+jobs="$(nproc)"
+
+# --- packages -------------------------------------------------------------------------------
+# The library sources come from Debian's archive: a sources file of our own adds the source lines
+# next to the machine's binary ones.
+src_list=/etc/apt/sources.list.d/banana-racer-web-src.sources
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then
+  sudo="sudo"
+fi
+need_update=0
+if [ ! -f "$src_list" ]; then
+  $sudo tee "$src_list" > /dev/null <<'EOF'
+# Source packages of the libraries Banana Racer's web build compiles for WebAssembly.
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: bookworm bookworm-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+EOF
+  need_update=1
+fi
+packages=(emscripten dpkg-dev tcl build-essential cmake ninja-build fonts-dejavu-core python3
+  nlohmann-json3-dev)
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+if [ ${#missing[@]} -gt 0 ] || [ $need_update -eq 1 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -q
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+  fi
+fi
+# Debian's emscripten runs its JavaScript tools on Debian's node modules (acorn).
+export NODE_PATH=/usr/share/nodejs
+
+# --- libraries, built once into the cache -----------------------------------------------------
+# Static libraries for wasm32 in $prefix: SDL2, FreeType, SDL2_ttf, SDL2_image (PNG through
+# stb_image, SVG through nanosvg), Box2D, SQLite (the amalgamation), nlohmann-json's headers.
+# Emscripten's ports download from the internet, so none are used.
+build_libs() {
+  local work="$1" prefix="$2"
+  rm -rf "$work" "$prefix"
+  mkdir -p "$work" "$prefix"
+  (cd "$work" && for p in libsdl2 freetype libsdl2-ttf libsdl2-image box2d sqlite3 \
+    nlohmann-json3; do
+    apt-get source -q "$p" > "$work/source-$p.log" 2>&1 ||
+      { cat "$work/source-$p.log"; return 1; }
+  done)
+  local common=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix"
+    -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF
+    -DCMAKE_POSITION_INDEPENDENT_CODE=OFF)
+  lib() { # name source-dir cmake-options...
+    local name="$1" dir="$2"
+    shift 2
+    echo "web: building $name for WebAssembly"
+    emcmake cmake -S "$dir" -B "$work/build-$name" "${common[@]}" "$@" > "$work/$name.log" 2>&1 &&
+      cmake --build "$work/build-$name" -j "$jobs" >> "$work/$name.log" 2>&1 &&
+      cmake --install "$work/build-$name" >> "$work/$name.log" 2>&1 ||
+      { tail -40 "$work/$name.log"; return 1; }
+  }
+  lib sdl2 "$(echo "$work"/libsdl2-2*/)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
+    -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF
+  lib freetype "$(echo "$work"/freetype-*/)" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
+    -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+  lib sdl2-ttf "$(echo "$work"/libsdl2-ttf-*/)" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
+    -DSDL2TTF_SAMPLES=OFF
+  lib sdl2-image "$(echo "$work"/libsdl2-image-*/)" -DSDL2IMAGE_VENDORED=OFF \
+    -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_SAMPLES=OFF \
+    -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_SVG=ON -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_AVIF=OFF \
+    -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_LBM=OFF \
+    -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_TGA=OFF \
+    -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF \
+    -DSDL2IMAGE_XV=OFF
+  lib box2d "$(echo "$work"/box2d-*/)" -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF \
+    -DBOX2D_BUILD_DOCS=OFF
+  lib nlohmann-json "$(echo "$work"/nlohmann-json3-*/)" -DJSON_BuildTests=OFF -DJSON_Install=ON
+
+  # SQLite's amalgamation is generated from its source tree by the native tools (tclsh).
+  echo "web: building sqlite for WebAssembly"
+  local sq
+  sq="$(echo "$work"/sqlite3-*/)"
+  mkdir -p "$work/build-sqlite"
+  (cd "$work/build-sqlite" && "$sq/configure" > "$work/sqlite.log" 2>&1 &&
+    make sqlite3.c >> "$work/sqlite.log" 2>&1) || { tail -40 "$work/sqlite.log"; return 1; }
+  emcc -O2 -c "$work/build-sqlite/sqlite3.c" -o "$work/build-sqlite/sqlite3.o" \
+    -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_MEMSTATUS=0
+  mkdir -p "$prefix/lib" "$prefix/include"
+  emar rcs "$prefix/lib/libsqlite3.a" "$work/build-sqlite/sqlite3.o"
+  cp "$work/build-sqlite/sqlite3.h" "$work/build-sqlite/sqlite3ext.h" "$prefix/include/"
+}
+
+# The cache is keyed on the recipe above and the compiler, so a changed recipe rebuilds it.
+recipe="$( (declare -f build_libs; emcc --version | head -1) | sha256sum | cut -c1-12)"
+libs="$cache/libs-$recipe"
+mkdir -p "$cache"
+exec 9> "$cache/lock"
+flock 9
+if [ ! -f "$libs/prefix/.complete" ]; then
+  echo "web: building the libraries into $libs (once; later builds reuse them)"
+  build_libs "$libs/work" "$libs/prefix"
+  rm -rf "$libs/work"
+  touch "$libs/prefix/.complete"
+fi
+flock -u 9
+prefix="$libs/prefix"
+# SDL2_image's package file asks for libpng even when it reads PNG through stb_image.
+sed -i 's/^if(SDL2IMAGE_PNG AND NOT SDL2IMAGE_VENDORED AND NOT TARGET PNG::PNG)$/if(FALSE)/' \
+  "$prefix/lib/cmake/SDL2_image/SDL2_imageConfig.cmake"
+
+# --- the game ---------------------------------------------------------------------------------
+emcmake cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
+  -DBANANA_TESTS=OFF -DBANANA_BENCH=OFF > "$cache/configure.log" 2>&1 ||
+  { cat "$cache/configure.log"; exit 1; }
+rm -f "$cache/configure.log"
+cmake --build "$build" -j "$jobs"
+
+if [ "${1:-}" = "--serve" ]; then
+  port="${PORT:-8080}"
+  host="${HOST:-127.0.0.1}"
+  echo "web: serving $build on http://$host:$port/ (Ctrl+C stops)"
+  exec python3 "$here/scripts/web-serve.py" --dir "$build" --host "$host" --port "$port"
+fi

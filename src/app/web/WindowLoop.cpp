@@ -1,0 +1,141 @@
+#include "app/WindowLoop.hpp"
+
+#include "app/GameRunner.hpp"
+#include "app/ScriptRunner.hpp"
+#include "platform/core/Object.hpp"
+#include "platform/core/Scene.hpp"
+#include "platform/store/KeyValueStore.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/Selectable.hpp"
+#include "platform/ui/UiSystem.hpp"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace app {
+
+namespace {
+
+/// A page has no program folder to look beside: the web build packs the assets at /assets of its
+/// file system (cmake/Web.cmake), and says so before main looks for them.
+const bool assetsNamed = [] {
+    setenv("BANANA_ASSETS", "/assets", 0);
+    return true;
+}();
+
+/// The runner the page's animation frames drive; it lives for the whole page.
+GameRunner* running = nullptr;
+double lastFrameMs = 0.0;
+bool firstFrameShown = false;
+
+void frame()
+{
+    const double now = emscripten_get_now();
+    float dt = static_cast<float>((now - lastFrameMs) / 1000.0);
+    lastFrameMs = now;
+    // A tab in the background gets no frames: its first frame back is capped like a stall.
+    dt = std::min(dt, 0.1f);
+    running->runFrameOf(dt > 0.0f ? dt : running->frameDt());
+    if (!firstFrameShown) {
+        // The page's loading card comes off once the game's first picture is on the canvas.
+        firstFrameShown = true;
+        EM_ASM({
+            if (Module.onGameReady)
+                Module.onGameReady();
+        });
+    }
+    if (running->quitRequested()) {
+        // A page cannot close itself: stop the frames and let the page offer a fresh start.
+        emscripten_cancel_main_loop();
+        EM_ASM({
+            if (Module.onGameQuit)
+                Module.onGameQuit();
+        });
+    }
+}
+
+} // namespace
+
+void playInWindow(GameRunner& runner)
+{
+    running = &runner;
+    lastFrameMs = emscripten_get_now();
+    // Frames follow the browser's animation frames (the display's refresh); the call never
+    // returns, so everything the runner uses stays alive on main's stack.
+    emscripten_set_main_loop(frame, 0, 1);
+}
+
+} // namespace app
+
+// The page's window into the running game, for its browser test and its benchmark: the state
+// of a scene object by name (as scripts name them) and a stored number.
+extern "C" {
+
+/// "active pressable x y rotation": whether the object is active in the hierarchy, whether a tap at
+/// its centre would reach its control now, and that centre in interface units (origin at the
+/// centre, y up; world units for an object outside the interface) and its rotation in degrees;
+/// "missing" when there is none.
+EMSCRIPTEN_KEEPALIVE const char* banana_web_query(const char* name)
+{
+    static std::string answer;
+    if (app::running == nullptr) {
+        answer = "missing";
+        return answer.c_str();
+    }
+    platform::Scene& scene = app::running->scene();
+    std::string ignored;
+    platform::Object* object = app::ScriptRunner::resolve(scene, name, ignored);
+    if (object == nullptr) {
+        answer = "missing";
+        return answer.c_str();
+    }
+    const platform::Vec3 p = object->position();
+    float x = p.x;
+    float y = p.y;
+    bool pressable = false;
+    const platform::Canvas* canvas = platform::Canvas::of(*object);
+    if (auto* control = object->get<platform::Selectable>(); control != nullptr && canvas) {
+        const platform::Vec2 centre = control->canvasCentre(*canvas);
+        x = centre.x;
+        y = centre.y;
+        const platform::Widget* hit = platform::UiSystem::hitTest(scene, centre);
+        pressable = object->activeInHierarchy() && canvas->shown() && control->interactable() &&
+                    hit != nullptr && platform::UiSystem::controlOf(*hit) == control;
+    }
+    char buffer[96];
+    std::snprintf(buffer, sizeof buffer, "%d %d %.2f %.2f %.2f",
+                  object->activeInHierarchy() ? 1 : 0, pressable ? 1 : 0, static_cast<double>(x),
+                  static_cast<double>(y), static_cast<double>(object->rotation()));
+    answer = buffer;
+    return answer.c_str();
+}
+
+/// The text shown on the object; empty when it has none.
+EMSCRIPTEN_KEEPALIVE const char* banana_web_text(const char* name)
+{
+    static std::string answer;
+    answer.clear();
+    if (app::running != nullptr) {
+        std::string ignored;
+        if (platform::Object* object =
+                app::ScriptRunner::resolve(app::running->scene(), name, ignored)) {
+            answer = app::running->textOf(*object).value_or("");
+        }
+    }
+    return answer.c_str();
+}
+
+/// The stored int under `key`, or `fallback` when there is none.
+EMSCRIPTEN_KEEPALIVE int banana_web_stored_int(const char* key, int fallback)
+{
+    if (app::running == nullptr) {
+        return fallback;
+    }
+    return app::running->scene().store().getInt(key, fallback);
+}
+
+} // extern "C"

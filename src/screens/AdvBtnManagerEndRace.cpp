@@ -1,0 +1,112 @@
+#include "screens/AdvBtnManagerEndRace.hpp"
+
+#include "platform/core/Object.hpp"
+#include "platform/ui/Text.hpp"
+#include "race/AdvManager.hpp"
+#include "race/GameMngr.hpp"
+
+#include <string>
+#include <utility>
+
+namespace screens {
+
+namespace {
+
+/// A last place's share: one of an eleven-rider field.
+constexpr float lastPlaceShare = 0.09090909f;
+/// The smallest offer.
+constexpr std::int32_t leastCash = 10;
+
+std::string cashText(std::int32_t cash)
+{
+    return "+" + std::to_string(cash) + "$";
+}
+
+} // namespace
+
+void AdvBtnManagerEndRace::start()
+{
+    textOfHwMn();
+}
+
+race::AdvManager* AdvBtnManagerEndRace::adMnr()
+{
+    auto* races = gameMngrObj != nullptr ? gameMngrObj->get<race::GameMngr>() : nullptr;
+    return races != nullptr ? races->getAdvMgr() : nullptr;
+}
+
+platform::Text* AdvBtnManagerEndRace::textOfHwMn()
+{
+    if (textHwMn == nullptr && textHwMnObj != nullptr) {
+        textHwMn = textHwMnObj->get<platform::Text>();
+    }
+    return textHwMn;
+}
+
+std::int32_t AdvBtnManagerEndRace::cashForAdv(std::int32_t _playerPlace, std::int32_t _actualLvl,
+                                              std::int32_t moneyForWinThisLvl)
+{
+    if (_playerPlace < 2) {
+        if (moneyForWinThisLvl < leastCash) {
+            return leastCash;
+        }
+        return static_cast<std::int32_t>(static_cast<float>(moneyForWinThisLvl) * 0.99f);
+    }
+    const std::int32_t k = _actualLvl % 10;
+    const std::int32_t riders = k == 0 ? 11 : k + 1;
+    float share = static_cast<float>(riders - _playerPlace) / static_cast<float>(riders);
+    if (share == 0.0f) {
+        share = lastPlaceShare;
+    }
+    const auto cash = static_cast<std::int32_t>(static_cast<float>(moneyForWinThisLvl) * share);
+    return cash <= leastCash ? leastCash : cash;
+}
+
+void AdvBtnManagerEndRace::checkAdv(std::int32_t _playerPlace, std::int32_t _actualLvl,
+                                    std::int32_t moneyForWinThisLvl,
+                                    animationCashAdOkType _animationCashAdOk)
+{
+    if (cashHwMnOKTextObj != nullptr) {
+        cashHwMnOKTextObj->setActive(false);
+    }
+    animationCashAdOk = std::move(_animationCashAdOk);
+    hwMnCashForAdv = 0;
+    if (race::AdvManager* ads = adMnr()) {
+        ads->chackAdvBtnEndRaceIsReady([this](bool on, bool paid) { setOnOff(on, paid); });
+    } else {
+        setOnOff(false, false);
+    }
+    const std::int32_t cash = cashForAdv(_playerPlace, _actualLvl, moneyForWinThisLvl);
+    if (platform::Text* text = textOfHwMn()) {
+        text->setText(cashText(cash));
+    }
+    hwMnCashForAdv = cash;
+}
+
+void AdvBtnManagerEndRace::tapBtn()
+{
+    if (race::AdvManager* ads = adMnr()) {
+        ads->checkAdvBtnEndRace(hwMnCashForAdv, [this](bool on, bool paid) { setOnOff(on, paid); });
+    } else {
+        setOnOff(false, false);
+    }
+}
+
+void AdvBtnManagerEndRace::setOnOff(bool _FL, bool _adOKFL)
+{
+    object().setActive(_FL);
+    if (!_adOKFL) {
+        return;
+    }
+    if (cashHwMnOKTextObj != nullptr) {
+        if (auto* paid = cashHwMnOKTextObj->get<platform::Text>()) {
+            paid->setText(cashText(hwMnCashForAdv));
+        }
+        cashHwMnOKTextObj->setActive(true);
+    }
+    if (animationCashAdOk) {
+        animationCashAdOk();
+    }
+}
+
+} // namespace screens

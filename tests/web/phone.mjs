@@ -1,0 +1,279 @@
+// Plays the web build in Debian's Chromium emulating a phone (390 x 844 CSS pixels, device pixel
+// ratio 3, touch): taps through the main menu and the level screen into a race, holds and lets go
+// of the touch, and checks that the race runs, that the save survives a reload, that a second tab
+// is turned away and that the game starts offline once loaded.
+//
+//   node tests/web/phone.mjs URL [--shots DIR] [--bench FILE]
+//
+// URL is the page on a local server (scripts/web-test.sh starts one). --shots writes the menu and
+// the race as the phone shows them; --bench writes measured figures as JSON instead of checking
+// (time to the first frame, frame rate). Every wait is bounded; the whole run is too.
+import {createRequire} from 'node:module';
+import fs from 'node:fs';
+import path from 'node:path';
+
+const require = createRequire(import.meta.url);
+const {chromium} = require('playwright-core');
+
+const args = process.argv.slice(2);
+const url = args[0];
+const option = (name) => {
+  const i = args.indexOf(name);
+  return i > 0 ? args[i + 1] : undefined;
+};
+const shots = option('--shots');
+const benchFile = option('--bench');
+if (!url) {
+  console.error('usage: node tests/web/phone.mjs URL [--shots DIR] [--bench FILE]');
+  process.exit(2);
+}
+
+// The whole run stops itself, whatever hangs.
+const overall = setTimeout(() => {
+  console.error('web test: gave up after 240 s');
+  process.exit(1);
+}, 240000);
+
+const results = [];
+const check = (name, ok, detail = '') => {
+  results.push({name, ok});
+  console.log(`${ok ? 'PASS' : 'FAIL'}: ${name}${detail ? ' (' + detail + ')' : ''}`);
+};
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+const browser = await chromium.launch({
+  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+  headless: true,
+  args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+    '--ignore-gpu-blocklist'],
+});
+const phone = {
+  viewport: {width: 390, height: 844},
+  screen: {width: 390, height: 844},
+  deviceScaleFactor: 3,
+  isMobile: true,
+  hasTouch: true,
+  userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) ' +
+    'Chrome/126.0 Mobile Safari/537.36',
+};
+const context = await browser.newContext(phone);
+const log = [];
+const watch = (page, tag) => {
+  page.on('console', (m) => log.push(`${tag}: ${m.text()}`));
+  page.on('pageerror', (e) => log.push(`${tag}: page error: ${e.message}`));
+};
+
+/** Runs until the predicate holds or the time is up; the last value either way. */
+async function until(what, fn, seconds) {
+  const end = Date.now() + seconds * 1000;
+  let value;
+  for (;;) {
+    value = await fn();
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`timed out after ${seconds} s waiting for ${what}`);
+    await sleep(50);
+  }
+}
+const query = (page, name) => page.evaluate((n) => window.Module && Module.query ?
+  (() => { try { return Module.query(n); } catch (e) { return null; } })() : null, name);
+const logHas = (text) => log.some((l) => l.includes(text));
+
+/** Where the interface point (units from the centre, y up) is on the page, in CSS pixels. */
+async function toPage(page, x, y) {
+  const r = await page.evaluate(() => {
+    const b = document.getElementById('canvas').getBoundingClientRect();
+    return {left: b.left, top: b.top, width: b.width, height: b.height};
+  });
+  const scale = Math.min(r.width / 720, r.height / 1280);
+  return {x: r.left + r.width / 2 + x * scale, y: r.top + r.height / 2 - y * scale};
+}
+async function tap(page, name) {
+  // A screen that has just come in takes taps once it has settled, as a player's would: the
+  // control must be pressable and at rest.
+  let last = null;
+  const q = await until(`${name} to be pressable and at rest`, async () => {
+    const v = await query(page, name);
+    const still = v && last && v.pressable && v.x === last.x && v.y === last.y;
+    last = v;
+    if (!still) await sleep(250);
+    return still ? v : null;
+  }, 15);
+  const p = await toPage(page, q.x, q.y);
+  await page.touchscreen.tap(p.x, p.y);
+}
+let touching = false;
+async function touch(cdp, page, down) {
+  if (down === touching) return;
+  touching = down;
+  const p = await toPage(page, 0, -300);
+  await cdp.send('Input.dispatchTouchEvent', {
+    type: down ? 'touchStart' : 'touchEnd',
+    touchPoints: down ? [{x: p.x, y: p.y, id: 1}] : [],
+  });
+}
+/** The player's rider: the last of the riders (rider0, rider1, ...). */
+async function playerRider(page) {
+  let name = null;
+  for (let i = 0; i <= 10; i++) {
+    if (await query(page, 'rider' + i)) name = 'rider' + i;
+  }
+  return name;
+}
+/** The rider's heading change over `ms`, in degrees, unwrapped. */
+async function turnOver(page, rider, ms) {
+  let total = 0;
+  let last = (await query(page, rider)).rotation;
+  const end = Date.now() + ms;
+  while (Date.now() < end) {
+    await sleep(40);
+    const now = (await query(page, rider)).rotation;
+    let d = now - last;
+    while (d > 180) d -= 360;
+    while (d < -180) d += 360;
+    total += d;
+    last = now;
+  }
+  return total;
+}
+const frameRate = (page, ms) => page.evaluate((span) => new Promise((done) => {
+  let frames = 0;
+  const start = performance.now();
+  const step = (t) => {
+    frames++;
+    if (t - start < span) requestAnimationFrame(step);
+    else done(frames * 1000 / (t - start));
+  };
+  requestAnimationFrame(step);
+}), ms);
+
+let failed = false;
+const bench = {};
+try {
+  const page = await context.newPage();
+  watch(page, 'tab1');
+  const cdp = await context.newCDPSession(page);
+  const loadStart = Date.now();
+  await page.goto(url + '?seed=5', {waitUntil: 'load', timeout: 60000});
+  await until('the game to start', () => logHas('tab1: web: game running'), 60);
+  bench.firstFrameSeconds = (Date.now() - loadStart) / 1000;
+  check('the game starts in the phone', true, `${bench.firstFrameSeconds.toFixed(2)} s`);
+  const size = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return {w: c.width, h: c.height, cssW: c.clientWidth, cssH: c.clientHeight};
+  });
+  check('the canvas fills the screen at the device pixel ratio',
+    size.cssW === 390 && size.cssH === 844 && size.w === 1170 && size.h === 2532,
+    `${size.cssW}x${size.cssH} CSS, ${size.w}x${size.h} pixels`);
+
+  // Turned to landscape and back, the drawing buffer follows the screen.
+  await page.setViewportSize({width: 844, height: 390});
+  const turned = await until('the canvas to follow a turn', () => page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return c.width === 2532 && c.height === 1170 ? `${c.width}x${c.height}` : null;
+  }), 10).catch(() => null);
+  check('the canvas follows the phone turned to landscape', turned !== null, turned || '');
+  await page.setViewportSize({width: 390, height: 844});
+  await until('the canvas to turn back', () => page.evaluate(() =>
+    document.getElementById('canvas').width === 1170), 10);
+
+  await until('the main menu', async () => (await query(page, 'startBtn'))?.pressable, 20);
+  await sleep(800);
+  if (shots) await page.screenshot({path: path.join(shots, 'phone-menu.png')});
+  bench.menuFps = await frameRate(page, 3000);
+
+  await tap(page, 'startBtn');
+  await until('the level screen', async () => (await query(page, 'playBtn'))?.pressable, 15);
+  check('a tap on the menu opens the level screen', true);
+  const sound = await page.evaluate(() => Module.soundStates());
+  check('the sound runs after the first touch', sound.length > 0 && sound.every((s) => s === 'running'),
+    sound.join(', ') || 'no sound context');
+  await tap(page, 'playBtn');
+  await until('the race screen', async () => (await query(page, 'RaceInterface'))?.active, 15);
+  check('a tap on play starts a race', true);
+  // A first race shows the two pages of tips.
+  await tap(page, 'page1Btn');
+  await tap(page, 'page2Btn');
+  await until('the tips to close', async () =>
+    !(await query(page, 'TutorialInterface'))?.active, 10);
+
+  const rider = await playerRider(page);
+  const clock = () => page.evaluate(() =>
+    ['timeRaceInfoMinute', 'timeRaceInfoSecond', 'timeRaceInfoMilli'].map(Module.text).join(':'));
+  const atStart = await clock();
+  await until('the race clock to run', async () => (await clock()) !== atStart, 15);
+  check('the race runs: its clock counts', true, `${atStart} then ${await clock()}`);
+  // Fast taps drive the rider straight ahead (left alone it circles to the right).
+  let travelled = 0;
+  let last = await query(page, rider);
+  for (let i = 0; i < 30; i++) {
+    await touch(cdp, page, i % 2 === 0);
+    await sleep(100);
+    const now = await query(page, rider);
+    travelled += Math.hypot(now.x - last.x, now.y - last.y);
+    last = now;
+  }
+  await touch(cdp, page, false);
+  check('fast taps drive the rider on', travelled > 0.8,
+    `${travelled.toFixed(2)} units in 3 s of fast taps`);
+  await touch(cdp, page, true);
+  const held = await turnOver(page, rider, 1000);
+  await touch(cdp, page, false);
+  const released = await turnOver(page, rider, 1000);
+  check('holding the touch turns left, letting go turns right', held > released + 20,
+    `held ${held.toFixed(0)} deg, released ${released.toFixed(0)} deg`);
+  bench.raceFps = await frameRate(page, 5000);
+  if (shots) await page.screenshot({path: path.join(shots, 'phone-race.png')});
+
+  const started = await page.evaluate(() => Module.storedInt('startRaceCount', 0));
+  check('the race start is stored', started >= 1, `startRaceCount ${started}`);
+  await until('the save to reach IndexedDB', () => page.evaluate(() => {
+    const s = Module.saveState;
+    return s.synced > 0 && !s.dirty && !s.syncing;
+  }), 10);
+
+  // A second tab of the same browser is turned away while the first plays.
+  const second = await context.newPage();
+  watch(second, 'tab2');
+  await second.goto(url, {waitUntil: 'load', timeout: 30000});
+  await until('the second tab to say the game is open elsewhere',
+    () => logHas('tab2: web: open in another tab'), 15);
+  check('a second tab says the game is open in another tab',
+    !logHas('tab2: web: game running'));
+  await second.close();
+
+  await page.reload({waitUntil: 'load', timeout: 60000});
+  await until('the game to start again', () =>
+    log.filter((l) => l.startsWith('tab1: web: game running')).length >= 2, 60);
+  const kept = await page.evaluate(() => Module.storedInt('startRaceCount', 0));
+  check('the save survives a reload', kept === started, `startRaceCount ${kept}`);
+
+  // Once loaded, the service worker starts the game without a network.
+  await until('the service worker', () => page.evaluate(async () => {
+    const r = await navigator.serviceWorker.getRegistration();
+    return !!(r && r.active && navigator.serviceWorker.controller);
+  }), 30);
+  await context.setOffline(true);
+  await page.reload({waitUntil: 'load', timeout: 60000});
+  await until('the game to start offline', () =>
+    log.filter((l) => l.startsWith('tab1: web: game running')).length >= 3, 60);
+  check('the game starts offline once loaded', true);
+  await context.setOffline(false);
+} catch (e) {
+  failed = true;
+  console.error(`web test: ${e.message}`);
+}
+const errors = log.filter((l) => /page error|Aborted|exception/i.test(l));
+if (errors.length) {
+  failed = true;
+  console.error('web test: errors in the page:\n' + errors.join('\n'));
+}
+if (failed || results.some((r) => !r.ok)) {
+  console.error('--- page log (last 40 lines) ---\n' + log.slice(-40).join('\n'));
+}
+await browser.close();
+clearTimeout(overall);
+if (benchFile) fs.writeFileSync(benchFile, JSON.stringify(bench, null, 1) + '\n');
+const passed = results.filter((r) => r.ok).length;
+const failedCount = results.length - passed + (failed ? 1 : 0);
+console.log(`${passed} passed, ${failedCount} failed`);
+process.exit(failedCount === 0 ? 0 : 1);
