@@ -94,7 +94,7 @@ def log():
         "markers": {
             "posLapNrInfo": marker(-0.95, 3.5, 1.4, 0.6),
             "posPositionNrInfo": marker(0.75, 3.5, 1.35, 0.6),
-            "posCountingDown": marker(1.2, -0.05, 1.2, 1.2),
+            "posCountingDown": marker(1.05, -0.05, 1.2, 1.2, scale=0.7),
             "posRaceTimeInfo": marker(-0.55, -0.45, 1.5, 0.55),
             "posLapTimeInfo": marker(0.5, -4.25, 1.9, 0.55),
         },
@@ -189,7 +189,7 @@ def cave():
         "markers": {
             "posLapNrInfo": marker(-0.7, 3.45, 1.25, 0.55),
             "posPositionNrInfo": marker(0.72, 3.45, 1.25, 0.55),
-            "posCountingDown": marker(0.0, 2.35, 1.2, 1.2),
+            "posCountingDown": marker(0.0, 2.2, 1.2, 1.2, scale=0.7),
             "posRaceTimeInfo": marker(-2.5, 0.3, 1.35, 0.5),
             "posLapTimeInfo": marker(-2.5, -0.3, 1.35, 0.5),
         },

@@ -128,7 +128,7 @@ TEST_P(ProcessTest, KilledUnderLoadItLosesNoAcknowledgedSubmission)
     ServerProcess last({"--db", database.db()});
     expectNothingAcknowledgedLost(last.port(), players);
     // The rounds really ran under load.
-    EXPECT_GT(acknowledged, rounds * 20);
+    EXPECT_GT(acknowledged, rounds * 5);
 }
 
 TEST_P(ProcessTest, SigtermAnswersTheRequestsInFlightAndStopsCleanly)

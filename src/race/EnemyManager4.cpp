@@ -6,6 +6,7 @@
 #include "platform/core/Object.hpp"
 #include "platform/core/References.hpp"
 #include "platform/core/Scene.hpp"
+#include "platform/particles/ParticleSystem.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/render/SpriteSheet.hpp"
@@ -104,6 +105,9 @@ void EnemyManager4::start()
     }
     if (audioCollisionObj != nullptr) {
         audioCollision = audioCollisionObj->get<scenery::AudioCollisionManager>();
+    }
+    if (playerMarkerObj != nullptr) {
+        playerMarkerObj->setActive(driverPlayerFL);
     }
     if (newLookImageFL && lookRaceAtlas != nullptr) {
         spriteTurnLeft = lookRaceAtlas->find(newLookImageName + "Left");
@@ -273,7 +277,20 @@ void EnemyManager4::driverPLAYER()
     showTurnPicture();
     nitroCheck();
     nitroOn();
+    showNitroFlame();
     motorMngr->checkMotorChanges(scene().time().deltaTime);
+}
+
+void EnemyManager4::showNitroFlame()
+{
+    if (nitroFlameObj == nullptr) {
+        return;
+    }
+    if (auto* flame = nitroFlameObj->get<platform::ParticleSystem>()) {
+        // The flame burns while the nitro adds power (from the sixth step) and grows with it.
+        flame->emission().rateOverTime =
+            nitro.step() < 6 ? 0.0f : 30.0f + 10.0f * static_cast<float>(nitro.step() - 6);
+    }
 }
 
 void EnemyManager4::driverCPU()
@@ -546,6 +563,18 @@ void EnemyManager4::takeSensorLayer(int sensorLayer)
     }
     if (particleCollMnr != nullptr) {
         particleCollMnr->setMask(under);
+    }
+    const platform::MaskInteraction hidden =
+        under ? platform::MaskInteraction::VisibleOutsideMask : platform::MaskInteraction::None;
+    if (playerMarkerObj != nullptr) {
+        if (auto* ring = playerMarkerObj->get<platform::SpriteRenderer>()) {
+            ring->setMaskInteraction(hidden);
+        }
+    }
+    if (nitroFlameObj != nullptr) {
+        if (auto* flame = nitroFlameObj->get<platform::ParticleSystem>()) {
+            flame->renderer().maskInteraction = hidden;
+        }
     }
 }
 

@@ -137,6 +137,9 @@ class EnemyManager4 : public platform::Component {
     platform::AudioListener* audioListener = nullptr;
     platform::Object* audioCollisionObj = nullptr;
     platform::Object* particleCollisionObj = nullptr;
+    /// The player's ring (shown only on the player's rider) and the nitro flame behind it.
+    platform::Object* playerMarkerObj = nullptr;
+    platform::Object* nitroFlameObj = nullptr;
 
   private:
     /// Player's frame: touch (or the autopilot's aim) into `turnFL`, nitro, motor.
@@ -164,6 +167,8 @@ class EnemyManager4 : public platform::Component {
     void checkParticleDust(bool _FL);
     scenery::ParticleBananaDustManager* dustManager();
     double now() const;
+    /// The nitro flame burns while the nitro steps add power.
+    void showNitroFlame();
 
     platform::Object* curveTargetObj = nullptr;
     platform::Object* tmpObj = nullptr;

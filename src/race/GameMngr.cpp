@@ -89,6 +89,7 @@ bool GameMngr::loadLvl(std::int32_t _nrTrack, std::int32_t _nrLvl)
         platform::Log::line("race: track " + std::to_string(_nrTrack) + " is unavailable");
         return false;
     }
+    practiceRace = false;
     actualLvl = _nrLvl;
     optionsDustOnRoadFL = playerData->getOptGraDustOnRoad();
     optionsTraceOfTiresFL = playerData->getOptGraTraceOfTires();
@@ -130,7 +131,10 @@ bool GameMngr::loadLvl(std::int32_t _nrTrack, std::int32_t _nrLvl)
 
 bool GameMngr::loadLvlRestart()
 {
-    return loadLvl(actualTrack, actualLvl);
+    const bool practice = practiceRace;
+    const bool loaded = loadLvl(actualTrack, actualLvl);
+    practiceRace = practice;
+    return loaded;
 }
 
 bool GameMngr::raceInterfaceStart()

@@ -61,6 +61,12 @@ class GameMngr : public platform::Component {
     void setActualtrack(std::int32_t _nrTrack) { actualTrack = _nrTrack; }
     std::int32_t getActualtrack() const { return actualTrack; }
     std::int32_t getActualLvl() const { return actualLvl; }
+    /// A race started from the command line on a level not yet unlocked, or on a track not
+    /// bought: it pays no prize, files no record, unlocks nothing, counts towards no periodic
+    /// video and offers no cash for a video. Set after `loadLvl`, which clears it; a restart
+    /// (`loadLvlRestart`) keeps it.
+    bool isPracticeRace() const { return practiceRace; }
+    void setPracticeRace(bool _practice) { practiceRace = _practice; }
     std::int32_t getHwMnLap() const { return hwMnLap; }
     bool loadTrack(std::int32_t _nrTrack);
     /// Makes, configures and places the field of level `_nrLvl`; the player's rider comes last.
@@ -95,6 +101,7 @@ class GameMngr : public platform::Component {
     std::vector<float> startingPlacesRotation;
     std::int32_t actualTrack = 0;
     std::int32_t actualLvl = 1;
+    bool practiceRace = false;
     std::int32_t hwMnLap = 1;
     std::int32_t hwMnBananas = 0;
     bool firstOpponentFL = true;

@@ -1,5 +1,6 @@
 #include "scene/RaceShortcut.hpp"
 
+#include "platform/core/Log.hpp"
 #include "platform/core/Object.hpp"
 #include "playerdata/PlayerData.hpp"
 #include "race/GameMngr.hpp"
@@ -16,11 +17,24 @@ RaceShortcut::RaceShortcut(race::GameMngr& gameMngr, playerdata::PlayerData& pla
 void RaceShortcut::start()
 {
     mainMenu_->setActive(false);
+    const std::int32_t selectedTrack = playerData_->getActualTrack();
     playerData_->setActualTrack(track_);
-    playerData_->getMaxLvl();
-    playerData_->setActualLvl(level_);
-    playerData_->getLapRecord();
+    const std::int32_t unlocked = playerData_->getMaxLvl();
+    const std::string owned = "shp" + std::to_string(1001 + track_);
+    const bool bought = track_ == 0 || playerData_->getStoredInt(owned) > 0;
+    const bool practice = level_ > unlocked || !bought;
+    if (practice) {
+        // Nothing of the player's progress moves: the selection stays where it was.
+        playerData_->setActualTrack(selectedTrack);
+        platform::Log::line("race: practice race on track " + std::to_string(track_) + " level " +
+                            std::to_string(level_) +
+                            (bought ? " (not unlocked yet)" : " (track not bought)"));
+    } else {
+        playerData_->setActualLvl(level_);
+        playerData_->getLapRecord();
+    }
     gameMngr_->loadLvl(track_, level_);
+    gameMngr_->setPracticeRace(practice);
     gameMngr_->raceInterfaceStart();
 }
 

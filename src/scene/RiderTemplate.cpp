@@ -27,6 +27,8 @@ namespace {
 constexpr int riderDrawOrder = 20;
 constexpr int dustDrawOrder = 19;
 constexpr int sparkDrawOrder = 25;
+/// The player's ring lies on the road under the rider and its dust.
+constexpr int markerDrawOrder = 17;
 /// The ring of engine sources.
 constexpr int engineValves = 4;
 
@@ -83,6 +85,40 @@ void addSparks(platform::Object& root, race::EnemyManager4& rider, const platfor
     system.renderer().drawOrder = sparkDrawOrder;
     sparks.add<scenery::ParticleBananaCollisionManager>();
     rider.particleCollisionObj = &sparks;
+}
+
+/// The player's ring, under the rider and its dust so it never hides them, and the nitro flame
+/// behind the rear wheels. Both stay off for the computer riders.
+void addPlayerLooks(platform::Object& root, race::EnemyManager4& rider,
+                    const platform::Assets& assets)
+{
+    platform::Object& marker = root.addChild("playerMarker");
+    auto& ring = marker.add<platform::SpriteRenderer>();
+    ring.setSprite(assets.sprite("riders", "playerMarker"));
+    ring.setDrawOrder(markerDrawOrder);
+    marker.setActive(false);
+    rider.playerMarkerObj = &marker;
+
+    platform::Object& flame = root.addChild("nitroFlame");
+    // Turned to face backwards: the flame blows out behind the rider.
+    flame.setLocalPosition({0.0f, -0.22f, 0.0f});
+    flame.setLocalRotation(180.0f);
+    auto& system = flame.add<platform::ParticleSystem>();
+    auto& main = system.main();
+    main.duration = 1.0f;
+    main.looping = true;
+    main.startLifetime = {0.12f, 0.22f};
+    main.startSpeed = {0.8f, 1.5f};
+    main.startSize = {0.12f, 0.2f};
+    main.startColor = {1.0f, 0.62f, 0.15f, 0.95f};
+    main.maxParticles = 40;
+    system.emission().rateOverTime = 0.0f;
+    system.shape().radius = 0.03f;
+    system.shape().spread = 40.0f;
+    system.overLifetime() = {1.0f, 0.3f, 1.0f, 0.0f};
+    system.renderer().material = assets.sprite("particles", "glow");
+    system.renderer().drawOrder = dustDrawOrder;
+    rider.nitroFlameObj = &flame;
 }
 
 void addSounds(platform::Object& root, race::EnemyManager4& rider,
@@ -149,6 +185,7 @@ platform::Template makeRiderTemplate(const platform::Assets& assets,
 
         addDust(root, rider, assets);
         addSparks(root, rider, assets);
+        addPlayerLooks(root, rider, assets);
         addSounds(root, rider, sounds);
     };
 }

@@ -209,6 +209,10 @@ void buildResultCard(const ScreenContext& context, platform::Object& panel,
     platform::Text& noPrize = addText(panel, "textNoPrize", "", prizeAt, note);
     noPrize.object().setActive(false);
     endRace.textNoPrizeObj = &noPrize.object();
+    platform::Text& practice =
+        addText(panel, "textPractice", "PRACTICE RACE\nno prize, record or unlock", prizeAt, note);
+    practice.object().setActive(false);
+    endRace.textPracticeObj = &practice.object();
 }
 
 /// The record card under the result card: its art and the "NEW RECORD!" sticker belong to the

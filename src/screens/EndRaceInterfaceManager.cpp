@@ -114,20 +114,30 @@ void EndRaceInterfaceManager::setInfosText(std::int32_t _playerPlace, float _tim
 {
     updateTextTimer(_timeRace, timeRaceInfoMinuteObj, timeRaceInfoSecondObj, timeRaceInfoMilliObj);
     updateTextTimer(_timeBestLap, timeLapInfoMinuteObj, timeLapInfoSecondObj, timeLapInfoMilliObj);
+    // The level the race was really ridden on, which a race from the command line may not have
+    // selected on the level screen.
+    const auto* races = componentOf<race::GameMngr>(gameMngrObj);
     auto* levelScreen = componentOf<LvlNrInterfaceManager>(lvlNrInterfaceObj);
-    const std::int32_t lvl = levelScreen != nullptr ? levelScreen->getActualLvl() : 1;
+    const std::int32_t lvl = races != nullptr         ? races->getActualLvl()
+                             : levelScreen != nullptr ? levelScreen->getActualLvl()
+                                                      : 1;
     const std::int32_t prize = progress() != nullptr ? progressDataMgr->moneyForWinLvl(lvl) : 0;
     platform::Object* prizePanel =
         textMoneyHwMnObj != nullptr ? textMoneyHwMnObj->parent() : nullptr;
-    setActive(prizePanel, true);
+    const bool practice = races != nullptr && races->isPracticeRace();
+    setActive(textPracticeObj, practice);
+    setActive(prizePanel, !practice);
     setActive(textNoPrizeObj, false);
-    if (_playerPlace <= 1) {
+    if (practice) {
+        write(textMoneyHwMnObj, "0$");
+    } else if (_playerPlace <= 1) {
         write(textMoneyHwMnObj, std::to_string(prize) + "$");
     } else {
         write(textMoneyHwMnObj, "0$");
         setActive(prizePanel, false);
         // Only a win pays: the empty place says what this level would have paid.
-        write(textNoPrizeObj, "win to earn " + std::to_string(prize) + "$");
+        write(textNoPrizeObj, prize > 0 ? "win to earn " + std::to_string(prize) + "$"
+                                        : std::string("no prize on this level"));
         setActive(textNoPrizeObj, true);
     }
     if (auto* adButton = componentOf<AdvBtnManagerEndRace>(advBtnObj)) {
@@ -140,6 +150,20 @@ void EndRaceInterfaceManager::endRaceDataCheck(std::int32_t _place, float _timeR
 {
     playerdata::ProgressDataManager* rules = progress();
     if (rules == nullptr) {
+        return;
+    }
+    if (const auto* races = componentOf<race::GameMngr>(gameMngrObj);
+        races != nullptr && races->isPracticeRace()) {
+        // A practice race pays, records and unlocks nothing.
+        recordTextBestLapEverFL = false;
+        recordTextBestLapLvlFL = false;
+        recordTextBestRaceLvlFL = false;
+        recordTextBestRaceFoeFL = false;
+        if (auto* caption = componentOf<platform::Text>(nextBtnTextObj)) {
+            caption->setText("End");
+            caption->setFontSize(50);
+        }
+        setActive(restartBtnObj, true);
         return;
     }
     // Records first, so they are filed under the level just raced before an unlock moves the
@@ -345,6 +369,7 @@ void EndRaceInterfaceManager::references(platform::References& refs) const
     refs.required("timeLapInfoMilliObj", timeLapInfoMilliObj);
     refs.required("textMoneyHwMnObj", textMoneyHwMnObj);
     refs.required("textNoPrizeObj", textNoPrizeObj);
+    refs.required("textPracticeObj", textPracticeObj);
     refs.required("animator", animator);
     refs.required("textPlaceObj", textPlaceObj);
     refs.required("progressDataObj", progressDataObj);

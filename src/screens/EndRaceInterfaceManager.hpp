@@ -95,6 +95,8 @@ class EndRaceInterfaceManager : public platform::Component, public race::EndRace
     /// Shown in the prize panel's place when nothing was won, with what a win pays
     /// ("win to earn 6$"); may be null.
     platform::Object* textNoPrizeObj = nullptr;
+    /// Says that the race was a practice race (no prize, record or unlock); off otherwise.
+    platform::Object* textPracticeObj = nullptr;
     platform::Animator* animator = nullptr;
     platform::Object* textPlaceObj = nullptr;
     /// The medal beside the place, and its pictures: gold, silver, bronze, and a plain ribbon

@@ -2,6 +2,7 @@
 #include "platform/core/Contact.hpp"
 #include "platform/core/Object.hpp"
 #include "platform/core/Random.hpp"
+#include "platform/particles/ParticleSystem.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
 #include "race/BananaMotorManager.hpp"
 #include "race/BananaRaceData.hpp"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -205,6 +207,91 @@ TEST_F(RiderEvents, ALapADayIntoTheSessionIsTimedToTheMillisecond)
     const auto framesOf = [](int n) { return n * static_cast<double>(frameDt); };
     EXPECT_NEAR(player.getRaceData()->timeLastLap, framesOf(lapDone - startLine), 0.0005);
     EXPECT_NEAR(refs.screen.middleBellMgr->getBestTimeLap(), framesOf(lapDone - 1 - go), 0.0005);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RiderEvents, OnlyThePlayerWearsTheRingAndItsNitroBurnsBehindIt)
+{
+    platform::Random::seed(3);
+    load(0, 3);
+    runFor(0.1f);
+    for (std::size_t i = 0; i < riders.size(); ++i) {
+        const bool player = i + 1 == riders.size();
+        EXPECT_EQ(riders[i]->findChild("playerMarker")->activeInHierarchy(), player)
+            << riders[i]->name();
+    }
+    auto& flame = *riders.back()->findChild("nitroFlame")->get<platform::ParticleSystem>();
+    // Tap fast from the go: press and release every 0.05 s.
+    ASSERT_TRUE([&] {
+        for (int f = 0; f < 60 * 6 && !em(riders.back()).getOnFL(); ++f) {
+            frame();
+        }
+        return em(riders.back()).getOnFL();
+    }());
+    EXPECT_EQ(flame.particleCount(), 0) << "no flame before the nitro";
+    int most = 0;
+    for (int f = 0; f < 90; ++f) {
+        scene->input().beginFrame();
+        if (f % 3 == 0) {
+            scene->input().setTouchHeld((f / 3) % 2 == 0);
+        }
+        scene->runFrame(frameDt);
+        most = std::max(most, flame.particleCount());
+    }
+    EXPECT_GE(em(riders.back()).getNitroStep(), 6);
+    EXPECT_GT(most, 3) << "the nitro flame burns";
+    // Let go: the steps fall and the flame dies out.
+    scene->input().setTouchHeld(false);
+    for (int f = 0; f < 120; ++f) {
+        frame();
+    }
+    EXPECT_LT(em(riders.back()).getNitroStep(), 6);
+    EXPECT_EQ(flame.particleCount(), 0);
+}
+
+} // namespace
+
+namespace {
+
+/// Barrier contacts per lap of a lone computer rider at full engine power (3.9), counted per
+/// body, five laps for seeds 1 to 10 on each track: the figure the track shapes are judged by.
+/// A measurement, not a check: run it with --gtest_also_run_disabled_tests.
+TEST_F(RiderEvents, DISABLED_LoneFullPowerRiderBarrierContactsPerLap)
+{
+    for (int track = 0; track < 3; ++track) {
+        int contacts = 0;
+        int laps = 0;
+        for (std::uint64_t seed = 1; seed <= 10; ++seed) {
+            struct Game : RiderEvents {
+                void TestBody() override {}
+            } game;
+            platform::Random::seed(seed);
+            game.load(track, 10);
+            platform::Object* lone = game.riders.front();
+            for (platform::Object* r : game.riders) {
+                r->setActive(r == lone);
+            }
+            EnemyManager4& rider = em(lone);
+            race::BananaMotorManager& motor = *rider.getMotorMngr();
+            motor.enginePower = motor.enginePowerChange = motor.maxSpeed = 3.9f;
+            for (int f = 0; f < 60 * 240 && !rider.getRaceData()->endRaceFL; ++f) {
+                game.frame();
+                if (!rider.getOnFL()) {
+                    // The countdown runs on the race screen: start the lone rider by hand.
+                    game.refs.gameMngr->setOnAllCars();
+                }
+            }
+            for (platform::Object* o : game.counters.front()->contacts) {
+                contacts += o->tag() == "band" ? 1 : 0;
+            }
+            laps += rider.getRaceData()->actualNrLap;
+        }
+        std::printf("track %d: %d barrier contacts in %d laps, %.2f a lap\n", track, contacts, laps,
+                    laps > 0 ? static_cast<double>(contacts) / laps : 0.0);
+    }
 }
 
 } // namespace

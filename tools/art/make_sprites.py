@@ -27,6 +27,11 @@ def riders():
                                         f"{c} rider, {pose.lower()} pose (world 0.30 x 0.48)")
 
 
+def player_marker():
+    ui.player_marker().save(ROOT, "riders", "playerMarker", REG,
+                            "ring under the player's rider (world 0.64 x 0.64)")
+
+
 def race_looks():
     for i, look in enumerate([None, "look02", "look03", "look04", "look05"], start=1):
         for pose in ("Left", "Right", "Neutral"):
@@ -286,7 +291,7 @@ def write_readme():
 
 def main():
     only = set(sys.argv[1:])
-    for name, fn in [("riders", riders), ("big", big), ("looks", looks_portraits), ("racelooks", race_looks), ("fans", fans), ("grandpa", grandpa_parts), ("ui", ui_sheet), ("shop", shop_sheet), ("particles", particles_sheet), ("trophy", trophy_sheet), ("scenes", scenes_sheet)]:
+    for name, fn in [("riders", riders), ("big", big), ("looks", looks_portraits), ("racelooks", race_looks), ("marker", player_marker), ("fans", fans), ("grandpa", grandpa_parts), ("ui", ui_sheet), ("shop", shop_sheet), ("particles", particles_sheet), ("trophy", trophy_sheet), ("scenes", scenes_sheet)]:
         if not only or name in only:
             fn()
     if not only:

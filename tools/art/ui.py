@@ -404,6 +404,19 @@ def tutorial_tap(w=320, h=320):
     return s
 
 
+def player_marker(size=64):
+    """The ring under the player's rider: a soft white halo for dark roads, the player's yellow
+    for light ones and a thin outline between them, open in the middle so the rider shows."""
+    s = SVG(size, size)
+    c = size / 2
+    s.circle(c, c, c - 4, stroke="#ffffff", sw=7, opacity=0.55)
+    s.circle(c, c, c - 6, stroke=OUT, sw=5, opacity=0.8)
+    s.circle(c, c, c - 6, stroke="#ffd21f", sw=3)
+    # a small notch ahead shows which way the rider faces
+    s.poly([(c - 6, 3), (c + 6, 3), (c, 11)], fill="#ffd21f", stroke=OUT, sw=2)
+    return s
+
+
 def ad_tab(w=230, h=100):
     """The level screen's video tab; it slides in from the right edge (square right side)."""
     s = SVG(w, h)
