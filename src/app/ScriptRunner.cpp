@@ -13,12 +13,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <thread>
 
 namespace app {
 
@@ -78,6 +80,10 @@ void collect(platform::Object& object, const std::vector<std::string>& parts,
 /// The longest wait a script may ask for: a day of game frames. Longer (or infinite) limits
 /// would make a scripted run hang or overflow its frame count.
 constexpr float maxScriptSeconds = 86400.0f;
+
+/// Real seconds an `until` waits at least (or its whole limit, if shorter) for what a worker
+/// thread delivers, however fast the frames run.
+constexpr float asyncGraceSeconds = 15.0f;
 
 std::string secondsError(const std::string& text)
 {
@@ -394,17 +400,30 @@ std::string ScriptRunner::runUntil(const std::string& rest, bool logWanted)
         platform::Object* o = resolve(host_.scene(), subject, ignored);
         return o != nullptr && o->activeInHierarchy();
     };
+    // Headless frames run far faster than real time, but what a worker thread brings (a score
+    // server's answer) takes real time: the wait also lasts at least `asyncGrace` on the wall
+    // clock (or the limit, if shorter) before it gives up, pausing a little between frames then.
+    const auto wallStart = std::chrono::steady_clock::now();
+    const auto wallFloor = std::chrono::duration<float>(std::min(limit, asyncGraceSeconds));
     float waited = 0.0f;
-    while (!satisfied()) {
-        if (waited >= limit || host_.quitRequested()) {
-            return (logWanted ? "no log line with '" + subject + "'"
-                              : "'" + subject + "' did not become active") +
-                   " within " + std::to_string(static_cast<int>(limit)) + " s";
+    bool met = satisfied();
+    while (!met && !host_.quitRequested()) {
+        if (waited >= limit) {
+            if (std::chrono::steady_clock::now() - wallStart >= wallFloor) {
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         host_.runFrame();
         waited += host_.frameDt();
+        met = satisfied();
     }
-    return {};
+    if (met) {
+        return {};
+    }
+    return (logWanted ? "no log line with '" + subject + "'"
+                      : "'" + subject + "' did not become active") +
+           " within " + std::to_string(static_cast<int>(limit)) + " s";
 }
 
 std::string ScriptRunner::dump(const std::string& path)
