@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth sox clang-format clang desktop-file-utils appstream
   libcpp-httplib-dev libssl-dev openssl libpqxx-dev postgresql libsecret-1-dev ca-certificates
+  libvorbis-dev fluidsynth musescore-general-soundfont-small vorbis-tools
   # the web build (scripts/web.sh) and its browser test
   emscripten dpkg-dev tcl chromium
 )

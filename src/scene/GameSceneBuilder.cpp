@@ -1,5 +1,6 @@
 #include "scene/GameSceneBuilder.hpp"
 
+#include "platform/ads/AdService.hpp"
 #include "platform/audio/AudioListener.hpp"
 #include "platform/core/References.hpp"
 #include "platform/core/Scene.hpp"
@@ -11,6 +12,10 @@
 #include "race/MiddleBellManager.hpp"
 #include "race/RaceInterfaceManager.hpp"
 #include "scene/RaceShortcut.hpp"
+#include "scenery/MusicManager.hpp"
+#include "screens/AnimationInformationInterfaceManager.hpp"
+#include "screens/EndRaceInterfaceManager.hpp"
+#include "screens/OptionsInterfaceManager.hpp"
 
 namespace scene {
 
@@ -62,6 +67,42 @@ GameSceneRefs buildGameScene(platform::Scene& scene, const GameSetup& setup)
     race.screen.raceInterfaceMgr->pauseInterfaceObj = screens.pauseInterfaceObj;
     race.screen.middleBellMgr->endRaceInterfaceObj = screens.endRaceInterfaceObj;
     race.helperSceneObjectsMgr->RaceVisualEffectsObj = scenery.raceVisualEffectsObj;
+
+    // The music director asks the screens and the race what is in view.
+    auto& music = root.addChild("music").add<scenery::MusicManager>();
+    music.musicDir = scene.context().assetDir / "music";
+    {
+        platform::Object* raceInterface = race.screen.raceInterfaceObj;
+        platform::Object* countingDown =
+            raceInterface != nullptr ? raceInterface->find("countingDown") : nullptr;
+        platform::Object* endRace = screens.endRaceInterfaceObj;
+        platform::Object* pause = screens.pauseInterfaceObj;
+        race::GameMngr* gameMngr = race.gameMngr;
+        const auto shown = [](const platform::Object* o) {
+            return o != nullptr && o->activeInHierarchy();
+        };
+        music.raceTrack = [=] {
+            return shown(raceInterface) ? static_cast<int>(gameMngr->getActualtrack()) : -1;
+        };
+        music.ducked = [=] { return shown(countingDown) || shown(endRace); };
+        music.paused = [=] { return shown(pause); };
+        platform::Scene* game = &scene;
+        music.videoPlaying = [game] {
+            const platform::AdService* ads = game->context().ads;
+            return ads != nullptr && ads->isShowing();
+        };
+        music.soundsAll = [&playerData] { return playerData.getOptSoundSoundsAll(); };
+        music.musicOn = [&playerData] { return playerData.getOptSoundMusic(); };
+        screens.endRaceInterfaceMgr->playSting = [&music](bool won) {
+            return music.playSting(won ? scenery::MusicManager::Sting::Win
+                                       : scenery::MusicManager::Sting::Loss);
+        };
+        screens.animationInformationInterfaceMgr->playSting = [&music] {
+            return music.playSting(scenery::MusicManager::Sting::Award);
+        };
+        // The toggle is heard at once, not at the next frame.
+        screens.optionsInterfaceMgr->onMusicChanged = [&music](bool) { music.frame(); };
+    }
 
     // A reference a builder forgot would fail silently much later; stop here instead.
     platform::requireWiring(scene);

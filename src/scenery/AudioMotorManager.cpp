@@ -1,7 +1,6 @@
 #include "scenery/AudioMotorManager.hpp"
 
 #include "platform/audio/AudioSource.hpp"
-#include "platform/core/Random.hpp"
 #include "platform/core/Scene.hpp"
 
 #include <algorithm>
@@ -33,8 +32,7 @@ void AudioMotorManager::start()
         return;
     }
     for (int& nr : randomIntArr) {
-        nr = static_cast<int>(
-            platform::Random::range(0.0f, static_cast<float>(soundsMotorLenght) - 0.001f));
+        nr = static_cast<int>(random_.range(0.0f, static_cast<float>(soundsMotorLenght) - 0.001f));
     }
     for (int i = 0; i < valvesMotorLenght; ++i) {
         platform::AudioSource* valve = valvesMotor[static_cast<std::size_t>(i)];
@@ -71,7 +69,7 @@ bool AudioMotorManager::checkAudioMotor(float _hwMn, float _motorEnginePower)
 
 void AudioMotorManager::audioMotorBeforeStartRace(float _motorEnginePower)
 {
-    if (platform::Random::value() < startChance) {
+    if (random_.value() < startChance) {
         startEngineSoundFL = true;
     }
     if (startEngineSoundFL) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.hpp"
+#include "platform/core/EffectRandom.hpp"
 
 #include <array>
 #include <memory>
@@ -61,6 +62,10 @@ class AudioMotorManager : public platform::Component {
     bool endRaceFL = false;
     /// The engine has caught before the start.
     bool startEngineSoundFL = false;
+
+  private:
+    /// The engine's own draws (clip choice, the moment it catches): they never move the race.
+    platform::EffectRandom random_;
 };
 
 } // namespace scenery

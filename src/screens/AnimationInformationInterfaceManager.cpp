@@ -155,7 +155,7 @@ void AnimationInformationInterfaceManager::setActiveBckrImgAnimation(bool _flag)
 void AnimationInformationInterfaceManager::animatorNewCompetitorShowStart()
 {
     setButtonInteractable(false);
-    if (awardSound != nullptr) {
+    if (!(playSting && playSting()) && awardSound != nullptr) {
         awardSound->play();
     }
     if (animator != nullptr) {

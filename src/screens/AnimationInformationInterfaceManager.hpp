@@ -4,6 +4,7 @@
 #include "platform/core/Math.hpp"
 
 #include <cstdint>
+#include <functional>
 
 namespace platform {
 class References;
@@ -82,6 +83,9 @@ class AnimationInformationInterfaceManager : public platform::Component {
     platform::Object* buttonObj = nullptr;
     /// The award sting, played as each award starts; may be null (silent).
     platform::AudioSource* awardSound = nullptr;
+    /// Plays the music's award sting; false when the music is off (then `awardSound` plays).
+    /// Optional, set by the scene builder.
+    std::function<bool()> playSting;
 
   private:
     void setTitle(const char* title);

@@ -83,8 +83,11 @@ void EndRaceInterfaceManager::showEndRaceInterface(std::int32_t _playerPlace, fl
             medal->setSprite(placeMedals[index]);
         }
     }
-    if (platform::AudioSource* jingle = _playerPlace <= 1 ? victorySound : failSound) {
-        jingle->play();
+    // The music's sting when the music plays, the jingle otherwise.
+    if (!(playSting && playSting(_playerPlace <= 1))) {
+        if (platform::AudioSource* jingle = _playerPlace <= 1 ? victorySound : failSound) {
+            jingle->play();
+        }
     }
     if (animator != nullptr) {
         animator->setBool("showEndRaceFL", true);
@@ -141,7 +144,11 @@ void EndRaceInterfaceManager::setInfosText(std::int32_t _playerPlace, float _tim
         setActive(textNoPrizeObj, true);
     }
     if (auto* adButton = componentOf<AdvBtnManagerEndRace>(advBtnObj)) {
-        adButton->checkAdv(_playerPlace, lvl, prize, [this] { animatorShowCashForAdStart(); });
+        if (practice) {
+            adButton->setOnOff(false, false); // a practice race offers no cash for a video
+        } else {
+            adButton->checkAdv(_playerPlace, lvl, prize, [this] { animatorShowCashForAdStart(); });
+        }
     }
 }
 
@@ -270,7 +277,9 @@ void EndRaceInterfaceManager::animatorStartDisappear()
 void EndRaceInterfaceManager::restartBtn()
 {
     restartFL = true;
-    if (race::AdvManager* ads = advMgr()) {
+    const auto* races = componentOf<race::GameMngr>(gameMngrObj);
+    // The restart of a practice race does not count towards the periodic video.
+    if (race::AdvManager* ads = advMgr(); ads != nullptr && !(races && races->isPracticeRace())) {
         ads->checkAdv();
     }
     animatorStartDisappear();

@@ -120,6 +120,9 @@ class EndRaceInterfaceManager : public platform::Component, public race::EndRace
     /// Played as the screen comes in: a fanfare for a win, a "wah wah" for any other place;
     /// either may be null (a silent finish).
     platform::AudioSource* victorySound = nullptr;
+    /// Plays the music's win (true) or loss sting; false when the music is off (then the
+    /// jingles play). Optional, set by the scene builder.
+    std::function<bool(bool won)> playSting;
     platform::AudioSource* failSound = nullptr;
     /// The till that rings as a video's cash is paid; may be null.
     platform::AudioSource* cashSound = nullptr;

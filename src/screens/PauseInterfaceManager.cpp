@@ -77,7 +77,8 @@ void PauseInterfaceManager::startLeaving(bool checkAdvFL)
     setActive(tutorialInterfaceObj, false);
     auto* races = componentOf<race::GameMngr>(gameMngrObj);
     race::AdvManager* ads = races != nullptr ? races->getAdvMgr() : nullptr;
-    if (checkAdvFL && ads != nullptr) {
+    // The restart of a practice race does not count towards the periodic video.
+    if (checkAdvFL && ads != nullptr && !races->isPracticeRace()) {
         ads->checkAdv();
     }
     // The leaving clips end 0.35 and 0.4 s in, while the bananas cover the screen; a video due

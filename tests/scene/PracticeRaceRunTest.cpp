@@ -12,16 +12,25 @@ const char* const raceToTheEnd = "autopilot on\n"
 TEST(PracticeRaceRun, ARaceAboveTheUnlockedLevelsPaysRecordsAndUnlocksNothing)
 {
     testrun::TempDir dir;
-    const auto result = testrun::runGame(
-        {"--headless", "--seed", "4", "--data-dir", dir.path().string(), "--race", "0", "3"},
-        std::string(raceToTheEnd) + "expect-active textPractice\n"
-                                    "expect-inactive textNoPrize\n"
-                                    "expect-int money 0\n"
-                                    "expect-int maxLvl 1\n"
-                                    "expect-int actualLvl 1\n"
-                                    "expect-int startRaceCount 1\n"
-                                    "expect-text nextBtnText End\n",
-        dir);
+    const auto result =
+        testrun::runGame({"--headless", "--seed", "4", "--data-dir", dir.path().string(), "--race",
+                          "0", "3", "--ads", "finish"},
+                         std::string("set-int advCnt 5\n") + raceToTheEnd +
+                             "expect-active textPractice\n"
+                             "expect-inactive textNoPrize\n"
+                             "expect-inactive adBtnEndRace\n"
+                             "expect-int money 0\n"
+                             "expect-int maxLvl 1\n"
+                             "expect-int actualLvl 1\n"
+                             "expect-int startRaceCount 1\n"
+                             "expect-text nextBtnText End\n"
+                             // Its restart is no race start for the periodic
+                             // video either.
+                             "press restartBtn\n"
+                             "until RaceInterface 10\n"
+                             "wait 1\n"
+                             "expect-int advCnt 5\n",
+                         dir);
     EXPECT_EQ(result.exitCode, 0) << result.output;
     EXPECT_NE(result.output.find("race: practice race on track 0 level 3 (not unlocked yet)"),
               std::string::npos)

@@ -295,6 +295,8 @@ TEST_F(EngineHeard, RidingStraightStrokesFasterHigherAndLouderThanJustAfterATurn
 
 TEST_F(EngineHeard, HarderHitsCrashLouder)
 {
+    // The effects bus turned down, so the mix's limiter stays out of the way of the rule heard.
+    device->setEffectsGain(0.25f);
     std::vector<float> levels;
     for (const float force : {2.0f, 6.0f, 6.0f}) {
         platform::Random::seed(3); // the same clip each time

@@ -1,6 +1,8 @@
 #include "platform/audio/AudioClip.hpp"
 
+#include <algorithm>
 #include <cassert>
+#include <cmath>
 
 namespace platform {
 
@@ -8,6 +10,9 @@ AudioClip::AudioClip(std::string name, int sampleRate, std::vector<float> sample
     : name_(std::move(name)), sampleRate_(sampleRate), samples_(std::move(samples))
 {
     assert(sampleRate_ > 0);
+    for (const float v : samples_) {
+        peak_ = std::max(peak_, std::abs(v));
+    }
 }
 
 std::shared_ptr<const AudioClip> AudioClip::fromFloat(std::string name, int sampleRate,

@@ -26,6 +26,8 @@ class AudioClip {
     const std::vector<float>& samples() const { return samples_; }
     /// Seconds the clip lasts when played at pitch 1.
     float length() const;
+    /// The largest sample magnitude (what the mix's limiter reckons with).
+    float peak() const { return peak_; }
 
   private:
     AudioClip(std::string name, int sampleRate, std::vector<float> samples);
@@ -33,6 +35,7 @@ class AudioClip {
     std::string name_;
     int sampleRate_;
     std::vector<float> samples_;
+    float peak_ = 0.0f;
 };
 
 } // namespace platform

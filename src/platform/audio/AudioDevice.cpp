@@ -1,11 +1,13 @@
 #include "platform/audio/AudioDevice.hpp"
 
+#include "platform/audio/AudioClip.hpp"
 #include "platform/audio/AudioListener.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/core/Object.hpp"
 #include "platform/core/Scene.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform {
 
@@ -26,6 +28,159 @@ void AudioDevice::setGlobalVolume(float volume)
 {
     globalVolume_ = std::clamp(volume, 0.0f, 1.0f);
     applyGlobalVolume(globalVolume_);
+    remixAll();
+}
+
+void AudioDevice::setEffectsGain(float gain)
+{
+    effectsGain_ = std::clamp(gain, 0.0f, 1.0f);
+    remixAll();
+}
+
+void AudioDevice::remixAll()
+{
+    for (AudioSource* s : sources_) {
+        if (s->voice_ >= 0 && voicePlaying(s->voice_)) {
+            mixVoice(s->voice_, mixFor(*s));
+        }
+    }
+}
+
+void AudioDevice::playMusic(const std::filesystem::path& file, float fadeSeconds, bool loop)
+{
+    if (file == musicFile_) {
+        return;
+    }
+    const float rate = fadeSeconds > 0.0f ? 1.0f / fadeSeconds : 1000.0f;
+    for (Deck& d : decks_) {
+        if (!d.sting) {
+            d.fadeTarget = 0.0f;
+            d.fadeRate = rate;
+        }
+    }
+    musicFile_ = file;
+    Deck deck;
+    deck.file = file;
+    deck.loop = loop;
+    deck.fadeRate = rate;
+    deck.fade = fadeSeconds > 0.0f ? 0.0f : 1.0f;
+    deck.stream = openStream(file, loop);
+    decks_.push_back(deck);
+    if (deck.stream >= 0) {
+        streamGain(deck.stream, 0.0f);
+    }
+}
+
+void AudioDevice::playSting(const std::filesystem::path& file, float gain)
+{
+    Deck deck;
+    deck.file = file;
+    deck.loop = false;
+    deck.fade = 1.0f;
+    deck.sting = true;
+    deck.stingGain = gain;
+    deck.stingLeft = stingSeconds;
+    deck.stream = openStream(file, false);
+    if (deck.stream >= 0) {
+        streamGain(deck.stream, gain * limiter_);
+    }
+    decks_.push_back(deck);
+}
+
+bool AudioDevice::stingPlaying() const
+{
+    return std::any_of(decks_.begin(), decks_.end(), [](const Deck& d) { return d.sting; });
+}
+
+void AudioDevice::stopMusic(float fadeSeconds)
+{
+    const float rate = fadeSeconds > 0.0f ? 1.0f / fadeSeconds : 1000.0f;
+    for (Deck& d : decks_) {
+        if (d.sting) {
+            continue;
+        }
+        d.fadeTarget = 0.0f;
+        d.fadeRate = rate;
+    }
+    musicFile_.clear();
+}
+
+void AudioDevice::setMusicGain(float gain, float rampSeconds)
+{
+    musicGainTarget_ = std::clamp(gain, 0.0f, 1.0f);
+    musicGainRate_ = rampSeconds > 0.0f ? 1.0f / rampSeconds : 1000.0f;
+}
+
+void AudioDevice::updateMusic(float seconds)
+{
+    const float step = musicGainRate_ * seconds;
+    musicGain_ = musicGain_ < musicGainTarget_ ? std::min(musicGainTarget_, musicGain_ + step)
+                                               : std::max(musicGainTarget_, musicGain_ - step);
+    for (Deck& d : decks_) {
+        if (d.sting) {
+            d.stingLeft -= seconds;
+            continue;
+        }
+        const float fadeStep = d.fadeRate * seconds;
+        d.fade = d.fade < d.fadeTarget ? std::min(d.fadeTarget, d.fade + fadeStep)
+                                       : std::max(d.fadeTarget, d.fade - fadeStep);
+    }
+    // A song faded out, or a sting that has ended, gives its stream back.
+    std::erase_if(decks_, [this](Deck& d) {
+        const bool ended = d.stream >= 0 ? !pumpStream(d.stream) : d.sting && d.stingLeft <= 0.0f;
+        if (!(d.fadeTarget == 0.0f && d.fade == 0.0f) && !ended) {
+            return false;
+        }
+        if (d.stream >= 0) {
+            closeStream(d.stream);
+        }
+        if (!d.sting && d.file == musicFile_) {
+            musicFile_.clear();
+        }
+        return true;
+    });
+}
+
+void AudioDevice::updateLimiter(float seconds)
+{
+    // How loud the next moments can get. Voices of one clip started in the same frame play in
+    // step and peak together: they add up in full. Other voices rarely peak in the same sample:
+    // they add like powers, with a margin, and never below the loudest group alone. The music
+    // adds its peak in full.
+    sameClip_.clear();
+    for (AudioSource* s : sources_) {
+        if (s->voice_ >= 0 && s->clip() != nullptr && voicePlaying(s->voice_)) {
+            const float p = mixFor(*s).gain / std::max(limiter_, 0.0001f) * s->clip()->peak();
+            const InStep key{s->clip().get(), s->startedAt_};
+            auto it = std::find_if(sameClip_.begin(), sameClip_.end(), [&key](const auto& c) {
+                return c.first.clip == key.clip && c.first.frame == key.frame;
+            });
+            if (it == sameClip_.end()) {
+                sameClip_.emplace_back(key, p);
+            } else {
+                it->second += p;
+            }
+        }
+    }
+    float loudest = 0.0f;
+    float power = 0.0f;
+    for (const auto& c : sameClip_) {
+        loudest = std::max(loudest, c.second);
+        power += c.second * c.second;
+    }
+    float worst = std::max(loudest, peakMargin * std::sqrt(power));
+    for (const Deck& d : decks_) {
+        if (d.stream >= 0) {
+            worst += musicPeak * (d.sting ? d.stingGain : d.fade * musicGain_);
+        }
+    }
+    const float allowed = worst > ceiling ? ceiling / worst : 1.0f;
+    if (allowed < limiter_) {
+        limiter_ = allowed;
+    } else {
+        limiter_ = std::min(allowed, limiter_ + (1.0f - limiter_) *
+                                                    (1.0f - std::exp(-seconds / limiterRelease)));
+    }
 }
 
 float AudioDevice::distanceGain(float distance, float minDistance, float maxDistance)
@@ -43,12 +198,18 @@ void AudioDevice::update(const Scene& scene)
         }
     }
     chooseListener();
-    for (AudioSource* s : sources_) {
-        if (s->voice_ >= 0 && voicePlaying(s->voice_)) {
-            mixVoice(s->voice_, mixFor(*s));
+    const float seconds = scene.time().unscaledDeltaTime;
+    updateMusic(seconds);
+    updateLimiter(seconds);
+    remixAll();
+    for (const Deck& d : decks_) {
+        if (d.stream >= 0) {
+            const float level = d.sting ? d.stingGain : d.fade * musicGain_;
+            streamGain(d.stream, level * limiter_);
         }
     }
-    advance(scene.time().unscaledDeltaTime);
+    advance(seconds);
+    ++frames_;
 }
 
 void AudioDevice::chooseListener()
@@ -75,7 +236,7 @@ AudioDevice::Mix AudioDevice::mixFor(const AudioSource& source) const
     const float blend = source.spatialBlend();
     const float positional = distanceGain(distance, source.minDistance(), source.maxDistance());
     Mix mix;
-    mix.gain = source.volume() * ((1.0f - blend) + blend * positional);
+    mix.gain = source.volume() * ((1.0f - blend) + blend * positional) * busGain();
     mix.pitch = source.pitch();
     mix.loop = source.loop();
     mix.pan = distance > 0.0f ? blend * flat.x / distance : 0.0f;
@@ -100,6 +261,7 @@ void AudioDevice::removeSource(AudioSource& source)
 void AudioDevice::play(AudioSource& source)
 {
     if (source.voice_ >= 0) {
+        source.startedAt_ = frames_;
         startVoice(source.voice_, source.clip(), mixFor(source));
     }
 }

@@ -3,7 +3,9 @@
 #include "platform/core/Math.hpp"
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -35,6 +37,16 @@ class Scene;
 /// by accident.
 ///
 /// Game time is not the device's business: a paused game stops its own sources.
+///
+/// The master bus: every voice goes through two buses, the effects (engines, crashes, beeps,
+/// jingles: the sources) and the music (streamed songs), each with its own gain, and then through
+/// one limiter. The limiter is a look-ahead of sorts: each frame it reckons the loudest the mix
+/// can be (each sounding voice's gain times its clip's peak: in full for voices of one clip,
+/// as powers with a margin between clips; plus the music's gain times the songs' peak) and, when
+/// that could go above `ceiling`, turns the whole mix down at once so it does not; it lets go again
+/// slowly (`limiterRelease`). The global volume (the all-sound option and the pause's mute) is the
+/// effects' alone: the music's gain is set by the game's music director, which follows the
+/// all-sound option itself and plays on, quieter, in a pause.
 class AudioDevice {
   public:
     virtual ~AudioDevice();
@@ -44,6 +56,43 @@ class AudioDevice {
     /// The listener gain 0..1 over everything (the all-sound option sets 1 or 0); applies at once.
     void setGlobalVolume(float volume);
     float globalVolume() const { return globalVolume_; }
+
+    /// The loudest the mix may get: -1 dBFS.
+    static constexpr float ceiling = 0.891f;
+    /// Seconds the limiter takes to come back up by a factor e after it turned the mix down.
+    static constexpr float limiterRelease = 0.35f;
+    /// How far above their summed power the peaks of voices sounding together are reckoned.
+    static constexpr float peakMargin = 1.7f;
+    /// The loudest sample of every song we ship (they are rendered to peak at -1 dBFS).
+    static constexpr float musicPeak = 0.891f;
+
+    /// Gain of the effects bus (every AudioSource), 0..1; applies at once.
+    void setEffectsGain(float gain);
+    float effectsGain() const { return effectsGain_; }
+    /// The limiter's gain in force, 0..1 (1 = not limiting).
+    float limiterGain() const { return limiter_; }
+
+    /// Plays a song file (Ogg Vorbis) on the music bus, fading it in over `fadeSeconds` while
+    /// the song that played fades out (a crossfade). The same song again goes on undisturbed.
+    /// `loop`: starts over seamlessly at its end; otherwise it plays once (a sting).
+    void playMusic(const std::filesystem::path& file, float fadeSeconds, bool loop = true);
+    /// Plays a short song file once over the music (a sting) at `gain`, not the music bus's:
+    /// the music goes on under it (the game ducks it).
+    void playSting(const std::filesystem::path& file, float gain = 1.0f);
+    /// Whether a sting is still sounding (on the silent device: for as long as it was asked to
+    /// last, `stingSeconds`).
+    bool stingPlaying() const;
+    /// How long the silent device counts a sting as sounding.
+    static constexpr float stingSeconds = 3.5f;
+    /// Fades the music out over `fadeSeconds` and stops it.
+    void stopMusic(float fadeSeconds);
+    /// The song playing or fading in, empty when none.
+    const std::filesystem::path& musicFile() const { return musicFile_; }
+    /// Gain of the music bus, 0..1, reached smoothly over about `rampSeconds` (ducking, pause,
+    /// the music and all-sound options).
+    void setMusicGain(float gain, float rampSeconds = 0.25f);
+    float musicGain() const { return musicGain_; }
+    float musicGainTarget() const { return musicGainTarget_; }
 
     /// Once per frame, after the scene's frame (see the class comment).
     void update(const Scene& scene);
@@ -59,7 +108,7 @@ class AudioDevice {
 
     /// What one voice plays like.
     struct Mix {
-        /// 0..1, the global volume not included (the device applies that as the listener gain).
+        /// 0..1 (or a little over with the limiter's headroom), buses and limiter included.
         float gain = 1.0f;
         float pitch = 1.0f;
         bool loop = false;
@@ -81,6 +130,27 @@ class AudioDevice {
     /// The frame's unscaled seconds have passed.
     virtual void advance(float seconds) = 0;
 
+    /// A streamed song from a file, or -1 when this device plays no music (the silent device
+    /// never decodes songs) or the file cannot be read (logged).
+    virtual int openStream(const std::filesystem::path& file, bool loop)
+    {
+        (void)file;
+        (void)loop;
+        return -1;
+    }
+    virtual void closeStream(int stream) { (void)stream; }
+    virtual void streamGain(int stream, float gain)
+    {
+        (void)stream;
+        (void)gain;
+    }
+    /// Decodes what the stream needs to keep playing; false once a song played once has ended.
+    virtual bool pumpStream(int stream)
+    {
+        (void)stream;
+        return false;
+    }
+
   private:
     friend class AudioSource;
     friend class AudioListener;
@@ -100,14 +170,49 @@ class AudioDevice {
     void addListener(AudioListener& listener);
     void removeListener(AudioListener& listener);
 
+    /// One song on the music bus: fading in, playing or fading out.
+    struct Deck {
+        std::filesystem::path file;
+        int stream = -1;
+        float fade = 0.0f;
+        float fadeTarget = 1.0f;
+        /// Fade units per second.
+        float fadeRate = 1.0f;
+        bool loop = true;
+        /// A sting: plays once at `stingGain`, outside the crossfades; seconds left on the silent
+        /// device.
+        bool sting = false;
+        float stingGain = 1.0f;
+        float stingLeft = 0.0f;
+    };
+
     Mix mixFor(const AudioSource& source) const;
     void chooseListener();
+    void remixAll();
+    void updateMusic(float seconds);
+    void updateLimiter(float seconds);
+    float busGain() const { return globalVolume_ * effectsGain_ * limiter_; }
 
     std::vector<AudioSource*> sources_;
     std::vector<ListenerEntry> listeners_;
     std::uint64_t listenerSwitches_ = 0;
     Vec3 listenerPosition_;
     float globalVolume_ = 1.0f;
+    float effectsGain_ = 1.0f;
+    float limiter_ = 1.0f;
+    std::vector<Deck> decks_;
+    /// Voices that play in step: one clip started in one frame.
+    struct InStep {
+        const AudioClip* clip;
+        std::uint64_t frame;
+    };
+    /// The limiter's sum per group in step, kept to spare an allocation a frame.
+    std::vector<std::pair<InStep, float>> sameClip_;
+    std::uint64_t frames_ = 0;
+    std::filesystem::path musicFile_;
+    float musicGain_ = 1.0f;
+    float musicGainTarget_ = 1.0f;
+    float musicGainRate_ = 4.0f;
 };
 
 } // namespace platform

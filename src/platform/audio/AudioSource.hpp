@@ -2,6 +2,7 @@
 
 #include "platform/core/Component.hpp"
 
+#include <cstdint>
 #include <memory>
 
 namespace platform {
@@ -69,6 +70,8 @@ class AudioSource : public Component {
     bool bound_ = false;
     AudioDevice* device_ = nullptr;
     int voice_ = -1;
+    /// The device's frame in which the clip was last started (for its limiter).
+    std::uint64_t startedAt_ = 0;
 };
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/sdl/OpenAlAudioDevice.hpp"
 
 #include "platform/audio/AudioClip.hpp"
+#include "platform/audio/OggStream.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/headless/NullAudioDevice.hpp"
 #include "platform/sdl/OpenAlNative.hpp"
@@ -21,7 +22,14 @@ std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::open()
         Log::line("sound: OpenAL cannot open an output device");
         return nullptr;
     }
-    native->context = alcCreateContext(native->device, nullptr);
+    // OpenAL's own output limiter stays on behind ours, as the last guard of the sound card.
+#ifdef ALC_OUTPUT_LIMITER_SOFT
+    const ALCint attributes[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
+#else
+    // The browser's audio has no such switch.
+    const ALCint attributes[] = {0};
+#endif
+    native->context = alcCreateContext(native->device, attributes);
     if (native->context == nullptr) {
         Log::line("sound: OpenAL cannot make a context (error " +
                   std::to_string(alcGetError(native->device)) + ")");
@@ -45,12 +53,15 @@ OpenAlAudioDevice::OpenAlAudioDevice(std::unique_ptr<OpenAlNative> native)
     makeCurrent();
     // Distance and pan come worked out from the shared mix; OpenAL only places the voice.
     alDistanceModel(AL_NONE);
-    alListenerf(AL_GAIN, globalVolume());
+    alListenerf(AL_GAIN, 1.0f);
 }
 
 OpenAlAudioDevice::~OpenAlAudioDevice()
 {
     makeCurrent();
+    for (int i = 0; i < static_cast<int>(streams_.size()); ++i) {
+        closeStream(i);
+    }
     for (Voice& v : voices_) {
         if (v.inUse) {
             alSourceStop(v.source);
@@ -143,8 +154,110 @@ void OpenAlAudioDevice::mixVoice(int voice, const Mix& mix)
 
 void OpenAlAudioDevice::applyGlobalVolume(float volume)
 {
+    // Applied in every voice's gain (see AudioDevice::remixAll): the music does not follow it.
+    (void)volume;
+}
+
+namespace {
+/// Frames per queued buffer and buffers per song: about 0.37 s each, 1.5 s queued, so a slow
+/// frame never starves the music.
+constexpr std::size_t streamFrames = 16384;
+constexpr int streamBuffers = 4;
+} // namespace
+
+int OpenAlAudioDevice::openStream(const std::filesystem::path& file, bool loop)
+{
+    std::unique_ptr<OggStream> ogg = OggStream::open(file);
+    if (ogg == nullptr) {
+        return -1;
+    }
     makeCurrent();
-    alListenerf(AL_GAIN, volume);
+    auto stream = std::make_unique<Stream>();
+    alGetError();
+    alGenSources(1, &stream->source);
+    if (alGetError() != AL_NO_ERROR) {
+        Log::line("sound: out of OpenAL sources, the music stays silent");
+        return -1;
+    }
+    alSourcei(stream->source, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSourcef(stream->source, AL_ROLLOFF_FACTOR, 0.0f);
+    alSource3f(stream->source, AL_POSITION, 0.0f, 0.0f, 0.0f);
+    alSourcef(stream->source, AL_GAIN, 0.0f);
+    stream->buffers.resize(streamBuffers);
+    alGenBuffers(streamBuffers, stream->buffers.data());
+    stream->ogg = std::move(ogg);
+    stream->loop = loop;
+    const ALenum format = stream->ogg->channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+    for (const unsigned buffer : stream->buffers) {
+        const std::vector<std::int16_t> pcm = stream->ogg->read(streamFrames, loop);
+        if (pcm.empty()) {
+            break;
+        }
+        alBufferData(buffer, format, pcm.data(),
+                     static_cast<ALsizei>(pcm.size() * sizeof(std::int16_t)),
+                     stream->ogg->sampleRate());
+        alSourceQueueBuffers(stream->source, 1, &buffer);
+    }
+    alSourcePlay(stream->source);
+    auto free = std::find(streams_.begin(), streams_.end(), nullptr);
+    if (free == streams_.end()) {
+        free = streams_.insert(streams_.end(), nullptr);
+    }
+    *free = std::move(stream);
+    return static_cast<int>(free - streams_.begin());
+}
+
+void OpenAlAudioDevice::closeStream(int stream)
+{
+    std::unique_ptr<Stream>& s = streams_[static_cast<std::size_t>(stream)];
+    if (s == nullptr) {
+        return;
+    }
+    makeCurrent();
+    alSourceStop(s->source);
+    alSourcei(s->source, AL_BUFFER, 0);
+    alDeleteSources(1, &s->source);
+    alDeleteBuffers(static_cast<ALsizei>(s->buffers.size()), s->buffers.data());
+    s.reset();
+}
+
+void OpenAlAudioDevice::streamGain(int stream, float gain)
+{
+    makeCurrent();
+    alSourcef(streams_[static_cast<std::size_t>(stream)]->source, AL_GAIN, gain);
+}
+
+bool OpenAlAudioDevice::pumpStream(int stream)
+{
+    Stream& s = *streams_[static_cast<std::size_t>(stream)];
+    makeCurrent();
+    ALint processed = 0;
+    alGetSourcei(s.source, AL_BUFFERS_PROCESSED, &processed);
+    const ALenum format = s.ogg->channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+    while (processed-- > 0 && !s.ended) {
+        ALuint buffer = 0;
+        alSourceUnqueueBuffers(s.source, 1, &buffer);
+        const std::vector<std::int16_t> pcm = s.ogg->read(streamFrames, s.loop);
+        if (pcm.empty()) {
+            s.ended = true;
+            break;
+        }
+        alBufferData(buffer, format, pcm.data(),
+                     static_cast<ALsizei>(pcm.size() * sizeof(std::int16_t)), s.ogg->sampleRate());
+        alSourceQueueBuffers(s.source, 1, &buffer);
+    }
+    ALint state = AL_STOPPED;
+    alGetSourcei(s.source, AL_SOURCE_STATE, &state);
+    ALint queued = 0;
+    alGetSourcei(s.source, AL_BUFFERS_QUEUED, &queued);
+    if (state != AL_PLAYING) {
+        if (s.ended || queued == 0) {
+            return false;
+        }
+        // A starved stream (a very slow frame) picks up where its queue stands.
+        alSourcePlay(s.source);
+    }
+    return true;
 }
 
 void OpenAlAudioDevice::advance(float seconds)

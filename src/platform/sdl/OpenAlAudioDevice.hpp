@@ -8,11 +8,13 @@
 namespace platform {
 
 struct OpenAlNative;
+class OggStream;
 
 /// Sound through OpenAL Soft. Each AudioSource gets one OpenAL source, listener-relative and
-/// with OpenAL's distance model off: gain and pan come worked out from AudioDevice's mix. The
-/// global volume is the OpenAL listener gain. Clips become OpenAL buffers on first play (16-bit
-/// mono) and are kept until the clip itself is gone.
+/// with OpenAL's distance model off: gain and pan come worked out from AudioDevice's mix (buses,
+/// global volume and limiter included; the listener gain stays 1). Songs stream from their Ogg
+/// files through a few queued buffers on a source of their own. Clips become OpenAL buffers on
+/// first play (16-bit mono) and are kept until the clip itself is gone.
 class OpenAlAudioDevice : public AudioDevice {
   public:
     /// The default sound output; nullptr, with the reason logged, when OpenAL cannot open one.
@@ -52,7 +54,21 @@ class OpenAlAudioDevice : public AudioDevice {
     void applyGlobalVolume(float volume) override;
     void advance(float seconds) override;
 
+    int openStream(const std::filesystem::path& file, bool loop) override;
+    void closeStream(int stream) override;
+    void streamGain(int stream, float gain) override;
+    bool pumpStream(int stream) override;
+
     unsigned bufferFor(const std::shared_ptr<const AudioClip>& clip);
+
+    struct Stream {
+        std::unique_ptr<OggStream> ogg;
+        unsigned source = 0;
+        std::vector<unsigned> buffers;
+        bool loop = true;
+        bool ended = false;
+    };
+    std::vector<std::unique_ptr<Stream>> streams_;
 
     std::unique_ptr<OpenAlNative> native_;
     std::vector<Voice> voices_;

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -259,6 +261,80 @@ TEST_F(Loopback, SourcesOutlivingTheDeviceFallSilent)
     s.play();
     s.setVolume(0.5f);
     EXPECT_FALSE(s.isPlaying());
+}
+
+/// The master bus: a crowd of loud voices starting together is turned down under the ceiling at
+/// once, and the limiter lets go again once they have ended.
+TEST_F(Loopback, TheLimiterKeepsACrowdOfLoudVoicesUnderTheCeilingAndLetsGoAfterwards)
+{
+    auto loud = AudioClip::fromFloat("loud", rate, std::vector<float>(rate / 2, 0.9f));
+    for (int i = 0; i < 8; ++i) {
+        AudioSource& s = source({}, loud);
+        s.play();
+    }
+    frame();
+    EXPECT_LT(device->limiterGain(), 0.2f);
+    const std::vector<float> out = device->render(8192);
+    EXPECT_LE(audiotest::peak(out), platform::AudioDevice::ceiling + 0.01f);
+    EXPECT_GT(audiotest::peak(out), 0.2f) << "turned down, not silenced";
+    for (int i = 0; i < 120; ++i) {
+        frame();
+        device->render(735);
+    }
+    EXPECT_GT(device->limiterGain(), 0.95f);
+}
+
+/// Songs stream from their Ogg files: the menu theme is heard under -1 dBFS, follows the music
+/// bus's gain, crossfades to another song, and stops.
+TEST_F(Loopback, ASongStreamsFollowsTheMusicGainCrossfadesAndStops)
+{
+    const auto music = std::filesystem::path(BANANA_SOURCE_DIR) / "assets" / "music";
+    device->playMusic(music / "menu.ogg", 0.0f);
+    device->setMusicGain(1.0f, 0.0f);
+    frame();
+    EXPECT_EQ(device->musicFile(), music / "menu.ogg");
+    std::vector<float> out;
+    for (int i = 0; i < 180; ++i) {
+        frame();
+        const std::vector<float> f = device->render(735);
+        out.insert(out.end(), f.begin(), f.end());
+    }
+    EXPECT_GT(audiotest::rms(out), 0.03f) << "the menu is not silent";
+    EXPECT_LT(audiotest::peak(out), platform::AudioDevice::ceiling);
+
+    device->setMusicGain(0.25f, 0.0f);
+    frame();
+    EXPECT_NEAR(renderedRms() / audiotest::rms(out), 0.25f, 0.12f);
+
+    device->playMusic(music / "cave.ogg", 0.5f);
+    EXPECT_EQ(device->musicFile(), music / "cave.ogg");
+    for (int i = 0; i < 60; ++i) {
+        frame();
+        device->render(735);
+    }
+    EXPECT_GT(renderedRms(), 0.005f) << "the cave loop took over";
+
+    device->stopMusic(0.0f);
+    frame();
+    frame();
+    EXPECT_TRUE(device->musicFile().empty());
+    EXPECT_LT(renderedRms(), 1e-4f);
+}
+
+/// A sting plays once over the music and ends by itself.
+TEST_F(Loopback, AStingPlaysOnceAndEnds)
+{
+    const auto music = std::filesystem::path(BANANA_SOURCE_DIR) / "assets" / "music";
+    device->playSting(music / "sting-win.ogg", 1.0f);
+    frame();
+    EXPECT_TRUE(device->stingPlaying());
+    EXPECT_GT(renderedRms(), 0.01f);
+    for (int i = 0; i < 60 * 6 && device->stingPlaying(); ++i) {
+        frame();
+        device->render(735);
+    }
+    EXPECT_FALSE(device->stingPlaying());
+    EXPECT_LT(renderedRms(), 1e-4f);
 }
 
 } // namespace

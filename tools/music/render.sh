@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Renders the songs written by compose.py into the Ogg Vorbis files the game streams
+# (assets/music/*.ogg): FluidSynth through Debian's MuseScore General SoundFont, the loop's
+# second pass cut out sample-exact (so it runs into itself without a seam), peaks set to
+# -1.5 dBFS before encoding (Vorbis adds a few tenths of a dB; the files stay under -1 dBFS).
+# Needs: python3, fluidsynth, musescore-general-soundfont-small, sox, vorbis-tools.
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+out="${1:-$here/../../assets/music}"
+font="${BANANA_SOUNDFONT:-/usr/share/sounds/sf3/MuseScore_General_Lite.sf3}"
+rate=44100
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+
+python3 "$here/compose.py" "$tmp"
+for mid in "$tmp"/*.mid; do
+  name="$(basename "$mid" .mid)"
+  fluidsynth -ni -q -g 0.5 -r "$rate" -F "$tmp/$name.raw.wav" "$font" "$mid" > /dev/null
+  if [ -f "$tmp/$name.loop" ]; then
+    seconds="$(cat "$tmp/$name.loop")"
+    samples="$(python3 -c "print(round($seconds * $rate))")"
+    sox "$tmp/$name.raw.wav" "$tmp/$name.wav" trim "${samples}s" "${samples}s" norm -1.5
+  else
+    # A sting: its own start, its reverb tail trimmed where it has died away, a short fade.
+    sox "$tmp/$name.raw.wav" "$tmp/$name.wav" reverse silence 1 0.01 -60d fade 0.3 reverse norm -1.5
+  fi
+  oggenc -Q -q 1 -o "$out/$name.ogg" "$tmp/$name.wav"
+  cp "$mid" "$out/$name.mid"
+done
