@@ -196,7 +196,6 @@ template <typename Request> Figures drive(int port, int clients, double seconds,
 {
     std::vector<std::vector<double>> latencies(static_cast<std::size_t>(clients));
     std::atomic<int> failures{0};
-    std::atomic<bool> go{false};
     std::vector<std::thread> threads;
     const auto start = Clock::now();
     const auto end = start + std::chrono::duration<double>(seconds);

@@ -292,6 +292,7 @@ void buildLeaderboards(const ScreenContext& context)
     addLevelButton(context, manager);
 
     screens::LeaderboardInterfaceManager& display = addDisplay(context);
+    manager.leaderboardInterfaceObj = &display.object();
     if (platform::GameServices* services = context.scene.context().gameServices) {
         display.gameServices = services;
         services->setLeaderboardDisplay([&display] { display.animatorStartShow(); });

@@ -1,6 +1,7 @@
 #include "screens/GooglePlayGameManager.hpp"
 
 #include "platform/core/Log.hpp"
+#include "platform/core/References.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/services/GameServices.hpp"
 #include "screens/ObjectLinks.hpp"
@@ -70,6 +71,17 @@ void GooglePlayGameManager::ShowLeaderboardUI()
 {
     platform::Log::line("leaderboards: show");
     services()->showLeaderboards();
+}
+
+void GooglePlayGameManager::references(platform::References& refs) const
+{
+    refs.required("lamp1g", lamp1g);
+    refs.required("lamp1r", lamp1r);
+    refs.optional("lamp2g", lamp2g);
+    refs.optional("lamp2r", lamp2r);
+    refs.optional("lamp3g", lamp3g);
+    refs.optional("lamp3r", lamp3r);
+    refs.optional("gameServices", gameServices);
 }
 
 } // namespace screens

@@ -7,6 +7,7 @@
 #include <string>
 
 namespace platform {
+class References;
 class GameServices;
 class Object;
 } // namespace platform
@@ -20,6 +21,8 @@ class GooglePlayGameManager : public platform::Component {
     GooglePlayGameManager();
 
     void start() override;
+    /// The references the scene builder wires (see platform::References).
+    void references(platform::References& refs) const override;
 
     /// Signs in when needed (the lamps show the outcome), then submits `score` to the board.
     void SignIn(const std::string& leaderboardId, std::int64_t score);

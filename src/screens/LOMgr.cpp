@@ -1,10 +1,12 @@
 #include "screens/LOMgr.hpp"
 
 #include "platform/core/Log.hpp"
+#include "platform/core/References.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/services/GameServices.hpp"
 #include "playerdata/PlayerData.hpp"
 #include "screens/DebugCanvasInterfaceManager.hpp"
+#include "screens/LeaderboardInterfaceManager.hpp"
 #include "screens/LvlNrInterfaceManager.hpp"
 #include "screens/ObjectLinks.hpp"
 #include "services/GPGSIds.hpp"
@@ -12,16 +14,6 @@
 #include <algorithm>
 
 namespace screens {
-
-namespace {
-
-/// Answers of one submission batch, shared by its five result callbacks.
-struct Batch {
-    int tmpNr = 0;
-    int tmpNrMax = 4;
-};
-
-} // namespace
 
 LOMgr::LOMgr() : self_(std::make_shared<LOMgr*>(this)) {}
 
@@ -97,19 +89,26 @@ void LOMgr::SendScoreToLeaderboard()
     for (std::size_t i = 0; i < scores.size(); ++i) {
         services()->reportScore(scores[i], services::GPGSIds::submissionOrder[i],
                                 [alive, batch](bool ok) {
-                                    const auto self = alive.lock();
-                                    if (!self) {
-                                        return;
-                                    }
-                                    batch->tmpNr += 1;
-                                    if (batch->tmpNr > batch->tmpNrMax) {
-                                        // The fifth answer opens the boards whatever it was.
-                                        (*self)->ShowLeaderboardUI();
-                                        (*self)->animatorEndWait();
-                                    } else if (!ok) {
-                                        (*self)->animatorError();
+                                    if (const auto self = alive.lock()) {
+                                        (*self)->scoreAnswered(*batch, ok);
                                     }
                                 });
+    }
+}
+
+void LOMgr::scoreAnswered(Batch& batch, bool ok)
+{
+    batch.tmpNr += 1;
+    batch.failed += ok ? 0 : 1;
+    if (batch.tmpNr > batch.tmpNrMax) {
+        // The fifth answer opens the boards whatever it was.
+        ShowLeaderboardUI();
+        if (auto* display = componentOf<LeaderboardInterfaceManager>(leaderboardInterfaceObj)) {
+            display->noteUnsentScores(batch.failed);
+        }
+        animatorEndWait();
+    } else if (!ok) {
+        animatorError();
     }
 }
 
@@ -139,6 +138,15 @@ void LOMgr::setTxtDebugCanvas(const std::string& _txt, bool _clearFL)
     if (auto* debug = componentOf<DebugCanvasInterfaceManager>(debugCanvasObj)) {
         debug->setTxtDebug(_txt, _clearFL);
     }
+}
+
+void LOMgr::references(platform::References& refs) const
+{
+    refs.required("playerDataObj", playerDataObj);
+    refs.required("LvlNrInterfaceObj", LvlNrInterfaceObj);
+    refs.required("debugCanvasObj", debugCanvasObj);
+    refs.required("leaderboardInterfaceObj", leaderboardInterfaceObj);
+    refs.optional("gameServices", gameServices);
 }
 
 } // namespace screens

@@ -8,6 +8,7 @@
 #include <string>
 
 namespace platform {
+class References;
 class GameServices;
 class Object;
 } // namespace platform
@@ -29,6 +30,8 @@ namespace screens {
 class LOMgr : public platform::Component {
   public:
     LOMgr();
+    /// The references the scene builder wires (see platform::References).
+    void references(platform::References& refs) const override;
 
     /// The leaderboard button's handler.
     void LeaderBoardButton();
@@ -51,10 +54,23 @@ class LOMgr : public platform::Component {
     platform::Object* LvlNrInterfaceObj = nullptr;
     /// The debug text panel's object (`DebugCanvasInterfaceManager`).
     platform::Object* debugCanvasObj = nullptr;
+    /// The board display (`LeaderboardInterfaceManager`), told how many scores a batch could not
+    /// send, so old boards are not shown as if all went well.
+    platform::Object* leaderboardInterfaceObj = nullptr;
     /// The game-services client; when null, the scene's own is used. Not owned.
     platform::GameServices* gameServices = nullptr;
 
   private:
+    /// Answers of one submission batch, shared by its five result callbacks.
+    struct Batch {
+        int tmpNr = 0;
+        int tmpNrMax = 4;
+        /// Submissions of this batch that failed, the fifth included.
+        int failed = 0;
+    };
+
+    /// One answer of a batch: the fifth opens the boards, an earlier failure plays the error.
+    void scoreAnswered(Batch& batch, bool ok);
     /// Sets up the game-services client with its default configuration.
     void InitGameServices();
     /// Signs in; the scores follow on success, the error animation on a refusal.

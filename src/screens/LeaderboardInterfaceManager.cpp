@@ -4,6 +4,7 @@
 #include "platform/core/Input.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Object.hpp"
+#include "platform/core/References.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/services/GameServices.hpp"
 #include "platform/ui/Text.hpp"
@@ -240,6 +241,16 @@ void LeaderboardInterfaceManager::frame()
     }
 }
 
+void LeaderboardInterfaceManager::noteUnsentScores(int count)
+{
+    if (count <= 0 || editingFL) {
+        return;
+    }
+    setTextOf(playerNameHintObj, count >= 5
+                                     ? std::string("your scores could not be sent")
+                                     : std::to_string(count) + " of 5 scores could not be sent");
+}
+
 void LeaderboardInterfaceManager::refreshBoards()
 {
     platform::GameServices* client = services();
@@ -283,6 +294,28 @@ void LeaderboardInterfaceManager::showPage(int board, bool ok, const platform::B
         setTextOf(view.ownScore, "-");
     }
     setTextOf(view.status, !ok ? "Offline" : page.top.empty() ? "No scores yet" : "");
+}
+
+void LeaderboardInterfaceManager::references(platform::References& refs) const
+{
+    refs.required("animator", animator);
+    refs.required("topGroundObj", topGroundObj);
+    refs.required("playerNameTextObj", playerNameTextObj);
+    refs.required("playerNameHintObj", playerNameHintObj);
+    for (const BoardView& board : boards) {
+        refs.required("boards.title", board.title);
+        refs.required("boards.ownRank", board.ownRank);
+        refs.required("boards.ownScore", board.ownScore);
+        refs.required("boards.status", board.status);
+        for (const EntryView& entry : board.entries) {
+            refs.required("boards.entries.root", entry.root);
+            refs.required("boards.entries.rank", entry.rank);
+            refs.required("boards.entries.name", entry.name);
+            refs.required("boards.entries.score", entry.score);
+            refs.required("boards.entries.highlight", entry.highlight);
+        }
+    }
+    refs.optional("gameServices", gameServices);
 }
 
 } // namespace screens

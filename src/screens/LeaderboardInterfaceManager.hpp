@@ -7,6 +7,7 @@
 #include <string>
 
 namespace platform {
+class References;
 class Animator;
 class GameServices;
 class Object;
@@ -48,6 +49,8 @@ class LeaderboardInterfaceManager : public platform::Component {
 
     LeaderboardInterfaceManager();
     ~LeaderboardInterfaceManager() override;
+    /// The references the scene builder wires (see platform::References).
+    void references(platform::References& refs) const override;
 
     /// Types into the name while it is being edited.
     void frame() override;
@@ -67,6 +70,9 @@ class LeaderboardInterfaceManager : public platform::Component {
     void commitName();
     /// Drops the name typed so far.
     void cancelName();
+    /// Says under the name that `count` of the five scores just submitted could not be sent
+    /// (nothing when 0), so old boards are not taken for new ones.
+    void noteUnsentScores(int count);
     /// Reads every board again.
     void refreshBoards();
 

@@ -1,5 +1,6 @@
 #include "screens/LeaderboardOnlineManager.hpp"
 
+#include "platform/core/References.hpp"
 #include "playerdata/PlayerData.hpp"
 #include "screens/GooglePlayGameManager.hpp"
 #include "screens/ObjectLinks.hpp"
@@ -27,6 +28,12 @@ std::array<std::int64_t, 5> LeaderboardOnlineManager::getTopAllLvl()
         scores[1] = std::max(scores[1], m);
     }
     return scores;
+}
+
+void LeaderboardOnlineManager::references(platform::References& refs) const
+{
+    refs.required("playerData", playerData);
+    refs.required("gpgMgr", gpgMgr);
 }
 
 } // namespace screens

@@ -6,8 +6,9 @@
 #include <cstdint>
 
 namespace platform {
+class References;
 class Object;
-}
+} // namespace platform
 
 namespace screens {
 
@@ -19,6 +20,8 @@ class LeaderboardOnlineManager : public platform::Component {
   public:
     /// The button's handler.
     void leaderboardOnlineBtn();
+    /// The references the scene builder wires (see platform::References).
+    void references(platform::References& refs) const override;
     /// The same five scores as `LOMgr::getTopAllLvl`; nothing calls it.
     std::array<std::int64_t, 5> getTopAllLvl();
 

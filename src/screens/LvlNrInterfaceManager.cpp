@@ -507,6 +507,7 @@ void LvlNrInterfaceManager::references(platform::References& refs) const
     refs.required("lookAllInOneLvlNrInterfaceAtlas", lookAllInOneLvlNrInterfaceAtlas);
     refs.required("transitionBananasObj", transitionBananasObj);
     refs.required("trophyMapInterfaceObj", trophyMapInterfaceObj);
+    refs.required("leaderboardWaitObj", leaderboardWaitObj);
 }
 
 } // namespace screens

@@ -91,6 +91,10 @@ TEST_P(LeaderboardRuns, TheButtonThroughTheRealScreens)
 
     const nlohmann::json dump = readDump(dir.path() / "leaderboards.json");
     ASSERT_FALSE(dump.is_null());
+    if (c.displayOpens) {
+        EXPECT_EQ(shownText(dump, "LeaderboardInterface/nameGroup/playerNameHint"),
+                  c.scoresKept ? "tap your name to change it" : "your scores could not be sent");
+    }
     const std::string boards = "LeaderboardInterface/boards/board";
     const std::array<const char*, 5> titles{"ALL LEVELS", "TOP LEVEL", "BEACH", "LOG", "CAVE"};
     const std::array<std::int64_t, 5> expected{18, 12, 12, 5, 1};

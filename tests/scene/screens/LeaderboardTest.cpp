@@ -163,6 +163,9 @@ TEST_F(LeaderboardScene, FailedSubmissionsPlayFourErrorsAndTheDisplayStillOpens)
     EXPECT_EQ(services.reportCount(), 5);
     EXPECT_FALSE(stored(GPGSIds::leaderboard_all_levels));
     EXPECT_EQ(textOf("LeaderboardInterface/boards/board0/status"), "No scores yet");
+    EXPECT_EQ(textOf("LeaderboardInterface/nameGroup/playerNameHint"),
+              "your scores could not be sent")
+        << "old boards are not shown as if all went well";
     EXPECT_FALSE(shown("LeaderboardInterface/boards/board0/entry0"));
     ASSERT_TRUE(runUntil([&] { return !erroring(); }, 2.0f)) << "the error clip ends";
     EXPECT_FALSE(waiting());
@@ -234,6 +237,8 @@ TEST_F(LeaderboardScene, TheFifthAnswerOpensTheDisplayWhateverItIs)
     EXPECT_TRUE(shown(display));
     EXPECT_FALSE(waiting());
     EXPECT_EQ(level().leaderboardErrorCount(), 1) << "no error for the fifth answer";
+    EXPECT_EQ(textOf("LeaderboardInterface/nameGroup/playerNameHint"),
+              "2 of 5 scores could not be sent");
 
     // A second press: set up once per run, no sign-in, a new batch with its own counter.
     step(0.6f);
