@@ -152,7 +152,8 @@ template <typename F> auto guarded(F&& call) -> decltype(call())
     }
 }
 
-PgScoreStore::PgScoreStore(const std::string& connection, int connections) : connection_(connection)
+PgScoreStore::PgScoreStore(const std::string& connection, int connections)
+    : writes_(maxGroup), connection_(connection)
 {
     guarded([&] {
         auto first = connect();
@@ -174,11 +175,7 @@ PgScoreStore::PgScoreStore(const std::string& connection, int connections) : con
 
 PgScoreStore::~PgScoreStore()
 {
-    {
-        std::lock_guard lock(queueMutex_);
-        stopping_ = true;
-    }
-    queueReady_.notify_all();
+    writes_.close();
     writerThread_.join();
 }
 
@@ -261,33 +258,15 @@ SubmitOutcome PgScoreStore::submit(std::int64_t player, const std::string& board
 
 void PgScoreStore::runWrite(Job job)
 {
-    std::future<void> done;
-    {
-        std::lock_guard lock(queueMutex_);
-        if (stopping_) {
-            throw StoreError("the store is closing");
-        }
-        queue_.push_back(Pending{std::move(job), {}});
-        done = queue_.back().done.get_future();
-    }
-    queueReady_.notify_one();
-    done.get();
+    writes_.run(std::move(job));
 }
 
 void PgScoreStore::writerLoop()
 {
     for (;;) {
-        std::deque<Pending> group;
-        {
-            std::unique_lock lock(queueMutex_);
-            queueReady_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-            if (queue_.empty()) {
-                return;
-            }
-            while (!queue_.empty() && group.size() < maxGroup) {
-                group.push_back(std::move(queue_.front()));
-                queue_.pop_front();
-            }
+        auto group = writes_.takeGroup();
+        if (group.empty()) {
+            return;
         }
         std::exception_ptr error;
         for (int attempt = 1; attempt <= writeAttempts; ++attempt) {
@@ -298,7 +277,7 @@ void PgScoreStore::writerLoop()
                 }
                 pqxx::work tx(writer_->link);
                 CountChanges counts;
-                for (Pending& pending : group) {
+                for (auto& pending : group) {
                     pending.job(tx, counts);
                 }
                 // In key order, so that the groups of several servers never wait on each
@@ -330,7 +309,7 @@ void PgScoreStore::writerLoop()
                 break;
             }
         }
-        for (Pending& pending : group) {
+        for (auto& pending : group) {
             if (error) {
                 pending.done.set_exception(error);
             } else {

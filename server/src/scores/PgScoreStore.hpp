@@ -1,11 +1,10 @@
 #pragma once
 
 #include "scores/ScoreStore.hpp"
+#include "scores/WriteGroups.hpp"
 
 #include <condition_variable>
-#include <deque>
 #include <functional>
-#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -52,17 +51,10 @@ class PgScoreStore final : public ScoreStore {
         std::map<std::pair<std::string, std::int64_t>, std::int64_t> buckets;
     };
     using Job = std::function<void(pqxx::dbtransaction&, CountChanges&)>;
-    struct Pending {
-        Job job;
-        std::promise<void> done;
-    };
     void runWrite(Job job);
     void writerLoop();
 
-    std::mutex queueMutex_;
-    std::condition_variable queueReady_;
-    std::deque<Pending> queue_;
-    bool stopping_ = false;
+    WriteGroups<Job> writes_;
     std::unique_ptr<Connection> writer_;
     std::thread writerThread_;
 

@@ -203,7 +203,8 @@ std::int64_t countAbove(sqlite3* db, const std::string& board, std::int64_t scor
 
 } // namespace
 
-SqliteScoreStore::SqliteScoreStore(const std::string& path, int readers) : path_(path)
+SqliteScoreStore::SqliteScoreStore(const std::string& path, int readers)
+    : path_(path), writes_(maxGroup)
 {
     // SQLite's allocation statistics take one process-wide lock on every allocation, which
     // serialised all readers; nothing here reads them.
@@ -229,11 +230,7 @@ SqliteScoreStore::SqliteScoreStore(const std::string& path, int readers) : path_
 
 SqliteScoreStore::~SqliteScoreStore()
 {
-    {
-        std::lock_guard lock(queueMutex_);
-        stopping_ = true;
-    }
-    queueReady_.notify_all();
+    writes_.close();
     writerThread_.join();
     for (sqlite3* reader : allReaders_) {
         forgetStatements(reader);
@@ -245,33 +242,15 @@ SqliteScoreStore::~SqliteScoreStore()
 
 void SqliteScoreStore::runWrite(Job job)
 {
-    std::future<void> done;
-    {
-        std::lock_guard lock(queueMutex_);
-        if (stopping_) {
-            throw StoreError("the store is closing");
-        }
-        queue_.push_back(Pending{std::move(job), {}});
-        done = queue_.back().done.get_future();
-    }
-    queueReady_.notify_one();
-    done.get();
+    writes_.run(std::move(job));
 }
 
 void SqliteScoreStore::writerLoop()
 {
     for (;;) {
-        std::deque<Pending> group;
-        {
-            std::unique_lock lock(queueMutex_);
-            queueReady_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-            if (queue_.empty()) {
-                return;
-            }
-            while (!queue_.empty() && group.size() < maxGroup) {
-                group.push_back(std::move(queue_.front()));
-                queue_.pop_front();
-            }
+        auto group = writes_.takeGroup();
+        if (group.empty()) {
+            return;
         }
         // Each write runs under its own savepoint, so one failing write leaves the others of
         // the group intact; all of them are answered only once the commit is on disk.

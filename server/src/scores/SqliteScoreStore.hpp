@@ -1,11 +1,10 @@
 #pragma once
 
 #include "scores/ScoreStore.hpp"
+#include "scores/WriteGroups.hpp"
 
 #include <condition_variable>
-#include <deque>
 #include <functional>
-#include <future>
 #include <mutex>
 #include <thread>
 
@@ -37,10 +36,6 @@ class SqliteScoreStore final : public ScoreStore {
   private:
     /// A write run inside the writer's open transaction; its result is handed out after commit.
     using Job = std::function<void(sqlite3*)>;
-    struct Pending {
-        Job job;
-        std::promise<void> done;
-    };
 
     void runWrite(Job job);
     void writerLoop();
@@ -49,10 +44,7 @@ class SqliteScoreStore final : public ScoreStore {
 
     std::string path_;
     sqlite3* writer_ = nullptr;
-    std::mutex queueMutex_;
-    std::condition_variable queueReady_;
-    std::deque<Pending> queue_;
-    bool stopping_ = false;
+    WriteGroups<Job> writes_;
     std::thread writerThread_;
 
     std::mutex readersMutex_;
