@@ -28,19 +28,6 @@ constexpr int busyTimeoutMs = 15;
 /// The log is copied into the main file once it holds this many pages (SQLite's own default).
 constexpr int checkpointPages = 1000;
 
-const char* kindName(ValueKind kind)
-{
-    switch (kind) {
-    case ValueKind::Int:
-        return "int";
-    case ValueKind::Float:
-        return "float";
-    case ValueKind::Text:
-        break;
-    }
-    return "text";
-}
-
 /// Whether the stored value's SQLite type fits the kind its row claims; anything else was
 /// written from outside the game and reads as absent.
 bool storageFits(ValueKind kind, int columnType)
@@ -324,16 +311,16 @@ bool SqliteStore::copyReadOnly(const std::filesystem::path& file, KeyValueStore&
                 const std::string key = textOf(s, 0);
                 const std::string kind = textOf(s, 1);
                 const int type = sqlite3_column_type(s, 2);
-                if (kind == kindName(ValueKind::Int) && storageFits(ValueKind::Int, type)) {
+                if (kind == storeKindName(ValueKind::Int) && storageFits(ValueKind::Int, type)) {
                     const sqlite3_int64 v = sqlite3_column_int64(s, 2);
                     if (v >= std::numeric_limits<std::int32_t>::min() &&
                         v <= std::numeric_limits<std::int32_t>::max()) {
                         target.setInt(key, static_cast<std::int32_t>(v));
                     }
-                } else if (kind == kindName(ValueKind::Float) &&
+                } else if (kind == storeKindName(ValueKind::Float) &&
                            storageFits(ValueKind::Float, type)) {
                     target.setFloat(key, static_cast<float>(sqlite3_column_double(s, 2)));
-                } else if (kind == kindName(ValueKind::Text) &&
+                } else if (kind == storeKindName(ValueKind::Text) &&
                            storageFits(ValueKind::Text, type)) {
                     target.setText(key, textOf(s, 2));
                 }
@@ -372,8 +359,14 @@ int SqliteStore::walCommitted(void* self, sqlite3* db, const char* /*name*/, int
     if (pages >= checkpointPages) {
         sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
         store->recordLogPairing(true);
+        store->logPages_ = std::numeric_limits<int>::max();
     } else {
-        store->recordLogPairing(false);
+        // The log only starts a new generation when it restarts from its beginning, which
+        // shows as fewer pages than after the commit before: only then is its header read.
+        if (pages <= store->logPages_) {
+            store->recordLogPairing(false);
+        }
+        store->logPages_ = pages;
     }
     return SQLITE_OK;
 }
@@ -423,7 +416,7 @@ bool SqliteStore::beginRead(const std::string& key, ValueKind kind)
 {
     sqlite3_bind_text(select_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     const int rc = sqlite3_step(select_);
-    if (rc == SQLITE_ROW && textOf(select_, 0) == kindName(kind) &&
+    if (rc == SQLITE_ROW && textOf(select_, 0) == storeKindName(kind) &&
         storageFits(kind, sqlite3_column_type(select_, 1))) {
         return true;
     }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -96,6 +97,8 @@ class SqliteStore final : public KeyValueStore {
     std::unique_ptr<SqliteWriteQueue> queue_;
     /// The log generation the pairing record names.
     std::optional<std::pair<std::uint32_t, std::uint32_t>> recordedSalts_;
+    /// Pages in the log after the last commit; the most an int holds when not known.
+    int logPages_ = std::numeric_limits<int>::max();
 };
 
 } // namespace platform

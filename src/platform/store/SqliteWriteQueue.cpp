@@ -8,19 +8,6 @@ namespace platform {
 
 namespace {
 
-const char* kindName(ValueKind kind)
-{
-    switch (kind) {
-    case ValueKind::Int:
-        return "int";
-    case ValueKind::Float:
-        return "float";
-    case ValueKind::Text:
-        break;
-    }
-    return "text";
-}
-
 /// Steps one bound statement; SQLITE_OK when it ran.
 int stepOnce(sqlite3_stmt* statement)
 {
@@ -37,7 +24,7 @@ int applyOne(sqlite3_stmt* upsert, sqlite3_stmt* clear, const StoreWrite& write)
     }
     sqlite3_bind_text(upsert, 1, write.key.data(), static_cast<int>(write.key.size()),
                       SQLITE_STATIC);
-    sqlite3_bind_text(upsert, 2, kindName(write.kind), -1, SQLITE_STATIC);
+    sqlite3_bind_text(upsert, 2, storeKindName(write.kind), -1, SQLITE_STATIC);
     switch (write.kind) {
     case ValueKind::Int:
         sqlite3_bind_int64(upsert, 3, write.intValue);
@@ -62,6 +49,19 @@ bool heldElsewhere(int rc)
 constexpr auto retryPause = std::chrono::milliseconds(50);
 
 } // namespace
+
+const char* storeKindName(ValueKind kind)
+{
+    switch (kind) {
+    case ValueKind::Int:
+        return "int";
+    case ValueKind::Float:
+        return "float";
+    case ValueKind::Text:
+        break;
+    }
+    return "text";
+}
 
 int commitBatch(sqlite3* db, sqlite3_stmt* upsert, sqlite3_stmt* clear, const StoreBatch& batch,
                 std::string& failure)

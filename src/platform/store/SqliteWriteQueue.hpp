@@ -28,6 +28,9 @@ struct StoreWrite {
     std::string textValue;
 };
 
+/// The save file's `kind` column for a value kind: "int", "float" or "text".
+const char* storeKindName(ValueKind kind);
+
 /// Writes committed together, in one transaction.
 using StoreBatch = std::vector<StoreWrite>;
 
