@@ -70,8 +70,12 @@ void LOMgr::SignIn()
 
 std::array<std::int64_t, 5> LOMgr::getTopAllLvl()
 {
+    return topScoresOf(componentOf<playerdata::PlayerData>(playerDataObj));
+}
+
+std::array<std::int64_t, 5> LOMgr::topScoresOf(playerdata::PlayerData* data)
+{
     std::array<std::int64_t, 5> scores{};
-    auto* data = componentOf<playerdata::PlayerData>(playerDataObj);
     for (int t = 0; t < 3; ++t) {
         const std::int64_t m = data != nullptr ? data->getMaxLvl(t) : 1;
         scores[static_cast<std::size_t>(t) + 2] = m;

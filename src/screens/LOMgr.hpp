@@ -38,6 +38,8 @@ class LOMgr : public platform::Component {
     /// The five scores, in submission order: the sum of the three tracks' highest levels, the
     /// highest of them, then the beach, log and cave tracks' own (1 for a track never raced).
     std::array<std::int64_t, 5> getTopAllLvl();
+    /// The five scores from the player data's levels (1 a track when there is no player data).
+    static std::array<std::int64_t, 5> topScoresOf(playerdata::PlayerData* data);
 
     /// Ends the level screen's wait animation.
     void animatorEndWait();
