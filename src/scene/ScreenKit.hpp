@@ -107,6 +107,11 @@ template <class T> platform::Keys<T> then(platform::Keys<T> a, const platform::K
     return a;
 }
 
+/// Where the menu screens' top bar (back, money, sound) rests, and where it waits out of sight
+/// while its screen flies in or out.
+inline constexpr platform::Vec3 topBarHome{0.0f, 560.0f, 0.0f};
+inline constexpr platform::Vec3 topBarAway{0.0f, 780.0f, 0.0f};
+
 /// How far a full-screen backdrop is zoomed as its screen begins to open (and is built).
 inline constexpr float backdropZoom = 1.06f;
 /// The scale keys of a full-screen backdrop as its screen opens. Backdrops stay opaque through

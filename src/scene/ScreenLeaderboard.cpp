@@ -29,8 +29,6 @@ using platform::Vec3;
 
 /// The button's place on the level screen: the left edge, level with the rider's head.
 constexpr Vec3 buttonHome{-285.0f, 140.0f, 0.0f};
-constexpr Vec3 topHome{0.0f, 560.0f, 0.0f};
-constexpr Vec3 topAway{0.0f, 780.0f, 0.0f};
 constexpr Vec3 nameHome{0.0f, 462.0f, 0.0f};
 /// The boards' centres, top to bottom, in submission order.
 constexpr std::array<float, 5> boardY{288.0f, 93.0f, -102.0f, -297.0f, -492.0f};
@@ -186,10 +184,10 @@ void addDisplayClips(platform::Animator& animator)
     platform::ClipBuilder show("leaderboardShow", 0.65f);
     show.colour("background", tween(0.0f, 0.15f, clear, white))
         .scale("background", backdropSettle(0.45f))
-        .position("topBar", tween(0.05f, 0.4f, topAway, topHome, Ease::OutBack))
+        .position("topBar", tween(0.05f, 0.4f, topBarAway, topBarHome, Ease::OutBack))
         .scale("nameGroup", tween(0.1f, 0.4f, uniform(0.0f), uniform(1.0f), Ease::OutBack));
     platform::ClipBuilder hide("leaderboardHide", 0.4f);
-    hide.position("topBar", tween(0.0f, 0.25f, topHome, topAway, Ease::InBack))
+    hide.position("topBar", tween(0.0f, 0.25f, topBarHome, topBarAway, Ease::InBack))
         .scale("nameGroup", tween(0.0f, 0.2f, uniform(1.0f), uniform(0.0f), Ease::InBack))
         .colour("background", tween(0.2f, 0.4f, white, clear));
     for (std::size_t i = 0; i < boardY.size(); ++i) {
@@ -219,7 +217,7 @@ screens::LeaderboardInterfaceManager& addDisplay(const ScreenContext& context)
     // The sunbeams stay, dimmed, so the boards read easily over them.
     addRect(root, "backgroundDim", dim, {720.0f, 1280.0f});
 
-    platform::Object& top = addGroup(root, "topBar", topAway);
+    platform::Object& top = addGroup(root, "topBar", topBarAway);
     platform::Button& back =
         addButton(top, "leaderboardBackBtn", context.ui->find("btnBack"), {-280.0f, 0.0f, 0.0f},
                   context.sounds, [&display] { display.leaderboardBackBtn(); });

@@ -28,8 +28,6 @@ namespace {
 using namespace screenkit;
 using platform::Vec3;
 
-constexpr Vec3 topHome{0.0f, 560.0f, 0.0f};
-constexpr Vec3 topAway{0.0f, 780.0f, 0.0f};
 constexpr Vec3 levelHome{0.0f, 350.0f, 0.0f};
 constexpr Vec3 bumniHome{0.0f, 45.0f, 0.0f};
 constexpr Vec3 upgradesHome{0.0f, -285.0f, 0.0f};
@@ -59,7 +57,7 @@ void addScreenClips(platform::Animator& animator)
             .scale("background", backdropSettle(0.4f))
             .scale("backgroundShop", backdropSettle(0.4f))
             .position("ShopInterface", tween(0.1f, 0.5f, shopIn, shopHome, Ease::OutBack))
-            .position("topBar", tween(0.05f, 0.4f, topAway, topHome, Ease::OutBack))
+            .position("topBar", tween(0.05f, 0.4f, topBarAway, topBarHome, Ease::OutBack))
             .scale("levelGroup", tween(0.1f, 0.42f, uniform(0.0f), uniform(1.0f), Ease::OutBack))
             .scale("bumniGroup", tween(0.15f, 0.45f, uniform(0.0f), uniform(1.0f), Ease::OutBack))
             .position("upgrades", tween(0.15f, 0.5f, upgradesIn, upgradesHome, Ease::OutBack))
@@ -74,7 +72,7 @@ void addScreenClips(platform::Animator& animator)
             .build());
     animator.addClip(
         platform::ClipBuilder("levelHide", 0.4f)
-            .position("topBar", tween(0.0f, 0.3f, topHome, topAway, Ease::InBack))
+            .position("topBar", tween(0.0f, 0.3f, topBarHome, topBarAway, Ease::InBack))
             .scale("levelGroup", tween(0.0f, 0.25f, uniform(1.0f), uniform(0.0f), Ease::InBack))
             .scale("bumniGroup", tween(0.05f, 0.3f, uniform(1.0f), uniform(0.0f), Ease::InBack))
             .position("upgrades", tween(0.05f, 0.35f, upgradesHome, upgradesOut, Ease::InCubic))
@@ -133,7 +131,7 @@ void addScreenClips(platform::Animator& animator)
 void buildTopBar(const ScreenContext& context, platform::Object& root,
                  screens::LvlNrInterfaceManager& level)
 {
-    platform::Object& top = addGroup(root, "topBar", topAway);
+    platform::Object& top = addGroup(root, "topBar", topBarAway);
     platform::Button& back =
         addButton(top, "backBtn", context.ui->find("btnBack"), {-280.0f, 0.0f, 0.0f},
                   context.sounds, [&level] { level.backBtn(); });

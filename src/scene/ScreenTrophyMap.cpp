@@ -22,9 +22,6 @@ namespace {
 using namespace screenkit;
 using platform::Vec3;
 
-constexpr Vec3 topHome{0.0f, 560.0f, 0.0f};
-constexpr Vec3 topAway{0.0f, 780.0f, 0.0f};
-
 /// The cups' places on every track's map, the first at the bottom of the trail.
 constexpr std::array<Vec3, screens::TrophyMapInterfaceManager::trophyCount> cupPlaces{{
     {0.0f, -490.0f, 0.0f},
@@ -50,9 +47,9 @@ void addClips(platform::Animator& animator)
 {
     platform::ClipBuilder show("trophyMapShow", 0.7f);
     show.scale("trophyMapBckr", backdropSettle(0.45f))
-        .position("topBar", tween(0.05f, 0.4f, topAway, topHome, Ease::OutBack));
+        .position("topBar", tween(0.05f, 0.4f, topBarAway, topBarHome, Ease::OutBack));
     platform::ClipBuilder hide("trophyMapHide", 0.4f);
-    hide.position("topBar", tween(0.0f, 0.3f, topHome, topAway, Ease::InBack));
+    hide.position("topBar", tween(0.0f, 0.3f, topBarHome, topBarAway, Ease::InBack));
     platform::ClipBuilder idle("trophyMapCupsIdle", 2.0f);
     // The cups pop up one after another along the trail, and back down the same way.
     for (int i = 0; i < screens::TrophyMapInterfaceManager::trophyCount; ++i) {
@@ -115,7 +112,7 @@ void buildTrophyMap(const ScreenContext& context)
     }
     map.trophyButtons = &cups;
 
-    platform::Object& top = addGroup(root, "topBar", topAway);
+    platform::Object& top = addGroup(root, "topBar", topBarAway);
     platform::Button& back =
         addButton(top, "trophyMapBackBtn", context.ui->find("btnBack"), {-280.0f, 0.0f, 0.0f},
                   context.sounds, [&map] { map.backBtn(); });
