@@ -309,6 +309,18 @@ void ShopBlockManager::devResetBlockData()
     checkStuffState();
 }
 
+bool ShopBlockManager::slideActiveTab(platform::Vec3 target, float distance)
+{
+    const bool there = moveTowards(*tapActiveObj, target, distance);
+    // The tab fades in as it comes down out of its hiding place, and shows nothing on a tile
+    // that cannot be pressed (out at the shelf's ends).
+    const float a =
+        buttonPressable() ? (tabAway.y - tapActiveObj->localPosition().y) / tabTravel : 0.0f;
+    setAlphaImage(a, tabActiveImage);
+    setAlphaTxt(a, tabActiveTxt);
+    return there;
+}
+
 bool ShopBlockManager::moveTowards(platform::Object& o, platform::Vec3 target, float distance)
 {
     const platform::Vec3 p = o.localPosition();
@@ -372,25 +384,13 @@ void ShopBlockManager::frame()
             }
         }
         if (animationActiveOnFL && tapActiveObj != nullptr) {
-            const bool there = moveTowards(*tapActiveObj, tabHome, travel);
-            const float a = buttonPressable()
-                                ? (tabAway.y - tapActiveObj->localPosition().y) / tabTravel
-                                : 0.0f;
-            setAlphaImage(a, tabActiveImage);
-            setAlphaTxt(a, tabActiveTxt);
-            if (there) {
+            if (slideActiveTab(tabHome, travel)) {
                 animationActiveOnFL = false;
                 animationFL = false;
             }
         }
         if (animationActiveOffFL && tapActiveObj != nullptr) {
-            const bool there = moveTowards(*tapActiveObj, tabAway, travel);
-            const float a = buttonPressable()
-                                ? (tabAway.y - tapActiveObj->localPosition().y) / tabTravel
-                                : 0.0f;
-            setAlphaImage(a, tabActiveImage);
-            setAlphaTxt(a, tabActiveTxt);
-            if (there) {
+            if (slideActiveTab(tabAway, travel)) {
                 animationActiveOffFL = false;
                 animationFL = false;
                 show(tapActiveObj, false);

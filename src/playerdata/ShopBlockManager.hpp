@@ -107,6 +107,8 @@ class ShopBlockManager : public platform::Component {
     bool buttonPressable() const;
     /// Moves `o` straight towards `target` by at most `distance`; true once it is there.
     static bool moveTowards(platform::Object& o, platform::Vec3 target, float distance);
+    /// One step of the active tab towards `target`, its fade following; true once there.
+    bool slideActiveTab(platform::Vec3 target, float distance);
 
     platform::Vec3 targetPos{};
     bool moveFL = false;
