@@ -140,8 +140,7 @@ bool ShopManager::stuffAvailable(const ShopStuff& _shopStuff) const
     if (!trackAvailable || _shopStuff.getNameType() != "track") {
         return true;
     }
-    // Tracks are catalogued from 1001 on: track01 is track 0.
-    return trackAvailable(_shopStuff.getInvNr() - 1001);
+    return trackAvailable(_shopStuff.getInvNr() - ShopStuff::firstTrackInvNr);
 }
 
 } // namespace playerdata

@@ -32,6 +32,14 @@ class ShopStuff {
     /// The store key of the item's state ("shp2002").
     std::string stateKey() const { return "shp" + std::to_string(invNr); }
 
+    /// Tracks are catalogued from this inventory number on: track 0 (track01) is 1001.
+    static constexpr std::int32_t firstTrackInvNr = 1001;
+    /// The store key of track `track`'s state (from 0): "shp1001" for the beach.
+    static std::string trackStateKey(std::int32_t track)
+    {
+        return "shp" + std::to_string(firstTrackInvNr + track);
+    }
+
   private:
     std::int32_t typeNr = 0;
     std::int32_t invNr = 0;

@@ -3,6 +3,7 @@
 #include "platform/core/Log.hpp"
 #include "platform/core/Object.hpp"
 #include "playerdata/PlayerData.hpp"
+#include "playerdata/ShopStuff.hpp"
 #include "race/GameMngr.hpp"
 
 namespace scene {
@@ -20,8 +21,8 @@ void RaceShortcut::start()
     const std::int32_t selectedTrack = playerData_->getActualTrack();
     playerData_->setActualTrack(track_);
     const std::int32_t unlocked = playerData_->getMaxLvl();
-    const std::string owned = "shp" + std::to_string(1001 + track_);
-    const bool bought = track_ == 0 || playerData_->getStoredInt(owned) > 0;
+    const bool bought =
+        track_ == 0 || playerData_->getStoredInt(playerdata::ShopStuff::trackStateKey(track_)) > 0;
     const bool practice = level_ > unlocked || !bought;
     if (practice) {
         // Nothing of the player's progress moves: the selection stays where it was.

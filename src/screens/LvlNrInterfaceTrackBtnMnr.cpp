@@ -5,6 +5,7 @@
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Selectable.hpp"
 #include "platform/ui/Text.hpp"
+#include "playerdata/ShopStuff.hpp"
 #include "screens/LvlNrInterfaceManager.hpp"
 #include "screens/ObjectLinks.hpp"
 
@@ -99,9 +100,10 @@ void LvlNrInterfaceTrackBtnMnr::refreshActualTrackNr()
 bool LvlNrInterfaceTrackBtnMnr::checkUnlockTrack(std::int32_t _nr,
                                                  LvlNrInterfaceManager* _lvlNrInterfaceMnr)
 {
-    const std::int32_t owned = _lvlNrInterfaceMnr != nullptr
-                                   ? _lvlNrInterfaceMnr->checkShopState("shp1" + padded(_nr, 3))
-                                   : 0;
+    const std::int32_t owned =
+        _lvlNrInterfaceMnr != nullptr
+            ? _lvlNrInterfaceMnr->checkShopState(playerdata::ShopStuff::trackStateKey(_nr - 1))
+            : 0;
     const bool exists = !trackAvailable || trackAvailable(_nr - 1);
     const bool open = exists && (owned > 0 || _nr < 2);
     if (auto* image = object().get<platform::Image>();
