@@ -27,8 +27,8 @@ namespace {
 
 constexpr int kScreenWidth = 720;
 constexpr int kScreenHeight = 1280;
-/// The upload buffer is kept for pictures up to 1024 x 1024; a larger one gives it back.
-constexpr std::size_t kLargestKeptFlipBuffer = 1024u * 1024u;
+/// Pictures go to the device in bands of rows of at most this many pixels (256 KiB).
+constexpr std::size_t kUploadBandPixels = 64u * 1024u;
 
 std::uint8_t channel(float v)
 {
@@ -128,11 +128,11 @@ SdlRenderer::deviceTexture(const std::shared_ptr<Texture>& texture)
     // Device textures use the screen's own pixel layout, so the software renderer copies rows
     // instead of converting every pixel; the CPU copy counts rows from the bottom (as the world
     // does), the device from the top. Opaque pictures are noted on the way.
-    const auto copyRows = [&](void* pixels, int pitch) {
+    bool opaque = true;
+    const auto copyRows = [&](void* pixels, int pitch, int firstRow, int rows) {
         auto* dst = static_cast<std::uint8_t*>(pixels);
-        bool opaque = true;
-        for (int y = 0; y < h; ++y) {
-            const std::uint8_t* in = src + static_cast<std::size_t>(h - 1 - y) * row;
+        for (int y = 0; y < rows; ++y) {
+            const std::uint8_t* in = src + static_cast<std::size_t>(h - 1 - firstRow - y) * row;
             auto* out =
                 reinterpret_cast<std::uint32_t*>(dst + static_cast<std::ptrdiff_t>(y) * pitch);
             for (int x = 0; x < w; ++x, in += 4) {
@@ -142,22 +142,29 @@ SdlRenderer::deviceTexture(const std::shared_ptr<Texture>& texture)
                 opaque = opaque && in[3] == 255;
             }
         }
-        dev.opaque = opaque;
     };
     if (dev.streaming) {
         void* pixels = nullptr;
         int pitch = 0;
         if (SDL_LockTexture(dev.texture, nullptr, &pixels, &pitch) == 0) {
-            copyRows(pixels, pitch);
+            copyRows(pixels, pitch, 0, h);
             SDL_UnlockTexture(dev.texture);
         }
+        dev.opaque = opaque;
     } else {
-        flipBuffer_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-        copyRows(flipBuffer_.data(), static_cast<int>(row));
-        SDL_UpdateTexture(dev.texture, nullptr, flipBuffer_.data(), static_cast<int>(row));
-        if (flipBuffer_.size() > kLargestKeptFlipBuffer) {
-            std::vector<std::uint32_t>().swap(flipBuffer_);
+        // A band of rows at a time: a page of art is never held a third time while it goes
+        // to the device.
+        const int band =
+            std::max(1, std::min(h, static_cast<int>(kUploadBandPixels /
+                                                     static_cast<std::size_t>(std::max(1, w)))));
+        flipBuffer_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(band));
+        for (int y = 0; y < h; y += band) {
+            const int rows = std::min(band, h - y);
+            copyRows(flipBuffer_.data(), static_cast<int>(row), y, rows);
+            const SDL_Rect rect{0, y, w, rows};
+            SDL_UpdateTexture(dev.texture, &rect, flipBuffer_.data(), static_cast<int>(row));
         }
+        dev.opaque = opaque;
         if (texture->deviceOnly()) {
             // The device holds the picture now; the game never paints or reads it.
             texture->releaseMasterCopy();
