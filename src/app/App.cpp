@@ -204,7 +204,9 @@ int runApp(int argc, char** argv)
 
     int code = 0;
     {
-        GameRunner runner(context, *display, setup, options.frameDt, !options.headless);
+        GameRunner runner(context, *display, setup, options.frameDt,
+                          options.headless ? GameRunner::Drawing::ForScreenshots
+                                           : GameRunner::Drawing::WhenChanged);
         if (script) {
             ScriptRunner scriptRunner(runner);
             code = scriptRunner.run(*script);
