@@ -219,8 +219,14 @@ int Scene::pendingSequences(const Component& owner) const
 double Scene::secondsUntilDue() const
 {
     constexpr double never = std::numeric_limits<double>::infinity();
-    if (!pendingStart_.empty() || !destroyQueue_.empty() || reloadRequested_ || quitRequested_) {
+    if (!destroyQueue_.empty() || reloadRequested_ || quitRequested_) {
         return 0.0;
+    }
+    for (const Component* c : pendingStart_) {
+        // Components of switched-off objects wait for them; the others start next frame.
+        if (!c->object().destroyed() && c->object().activeInHierarchy()) {
+            return 0.0;
+        }
     }
     for (const Component* c : frameList_) {
         // The frame list is the last frame's; a component switched off since is left out.
