@@ -4,7 +4,7 @@
 # once and kept in a cache folder, so later builds take seconds.
 #
 #   scripts/web.sh            build build-web/ (index.html, banana-racer.js/.wasm/.data, ...)
-#   scripts/web.sh --serve    build, then serve it on http://127.0.0.1:8080/ (PORT=... to change;
+#   scripts/web.sh --serve    build, then serve it on http://127.0.0.1:8000/ (PORT=... to change;
 #                             HOST=0.0.0.0 to let a phone on the same network in)
 #
 # BANANA_WEB_CACHE names the cache folder (default ~/.cache/banana-racer-web).
@@ -136,7 +136,7 @@ rm -f "$cache/configure.log"
 cmake --build "$build" -j "$jobs"
 
 if [ "${1:-}" = "--serve" ]; then
-  port="${PORT:-8080}"
+  port="${PORT:-8000}"
   host="${HOST:-127.0.0.1}"
   echo "web: serving $build on http://$host:$port/ (Ctrl+C stops)"
   exec python3 "$here/scripts/web-serve.py" --dir "$build" --host "$host" --port "$port"

@@ -31,6 +31,7 @@ void UpBellManager::setTextNrLevel(std::int32_t _nrLvl)
 
 void UpBellManager::setTextMoney(std::int32_t _hwMn)
 {
+    shownMoney = _hwMn;
     write(textMoneyObj, std::min<std::int32_t>(_hwMn, 999999));
 }
 
@@ -39,6 +40,15 @@ void UpBellManager::refreshTextHwMnMoney()
     auto* playerData =
         playerDataObj != nullptr ? playerDataObj->get<playerdata::PlayerData>() : nullptr;
     if (playerData != nullptr) {
+        setTextMoney(playerData->getMoney());
+    }
+}
+
+void UpBellManager::frame()
+{
+    auto* playerData =
+        playerDataObj != nullptr ? playerDataObj->get<playerdata::PlayerData>() : nullptr;
+    if (playerData != nullptr && shownMoney != playerData->getMoney()) {
         setTextMoney(playerData->getMoney());
     }
 }

@@ -3,6 +3,7 @@
 #include "platform/core/Component.hpp"
 
 #include <cstdint>
+#include <optional>
 
 namespace platform {
 class Object;
@@ -21,11 +22,17 @@ class UpBellManager : public platform::Component {
     void setTextMoney(std::int32_t _hwMn);
     /// Shows the stored money.
     void refreshTextHwMnMoney();
+    /// Follows the stored money while the strip is up, so a prize or a video's cash paid at
+    /// the end of the race shows above the card at once.
+    void frame() override;
 
     // Scene references, wired by the scene builder.
     platform::Object* textNrLevelObj = nullptr;
     platform::Object* textMoneyObj = nullptr;
     platform::Object* playerDataObj = nullptr;
+
+  private:
+    std::optional<std::int32_t> shownMoney;
 };
 
 } // namespace race

@@ -54,8 +54,14 @@ bool GameServices::validDisplayName(std::string_view name)
         }
         const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
         const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
-        const bool control = code < 0x20 || (code >= 0x7F && code <= 0x9F);
-        if (overlong || surrogate || control || code > 0x10FFFF || code == '<' || code == '>') {
+        // The score server refuses the same characters: controls, the invisible ones that
+        // reorder or hide text on a board, and those that would start markup in a page.
+        const bool control = code < 0x20 || (code >= 0x7F && code <= 0x9F) || code == 0x2028 ||
+                             code == 0x2029 || (code >= 0x200B && code <= 0x200F) ||
+                             (code >= 0x202A && code <= 0x202E) ||
+                             (code >= 0x2066 && code <= 0x2069) || code == 0xFEFF;
+        const bool markup = code == '<' || code == '>' || code == '&';
+        if (overlong || surrogate || control || markup || code > 0x10FFFF) {
             return false;
         }
         i += length;

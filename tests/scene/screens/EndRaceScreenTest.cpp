@@ -96,6 +96,8 @@ TEST_F(EndRaceScreen, AWinOnTheHighestLevelReturnsToTheNextLevel)
     raceLevel(9, 9);
     finish(1);
     EXPECT_EQ(playerData->getMoney(), 45);
+    frame();
+    EXPECT_EQ(textOf("RaceInterface/upBell/moneyPill/textMoney"), "45");
     leaveBy("EndRaceInterface/nextBtn");
     EXPECT_FALSE(shown("RaceInterface"));
     ASSERT_TRUE(
