@@ -6,6 +6,7 @@
 #include "platform/core/Log.hpp"
 #include "platform/render/Display.hpp"
 #include "platform/render/FrameDigest.hpp"
+#include "platform/sdl/AssetLoader.hpp"
 #include "platform/services/GameServices.hpp"
 #include "platform/ui/EscapeControl.hpp"
 #include "platform/ui/Text.hpp"
@@ -53,6 +54,13 @@ void GameRunner::runFrameOf(float unscaledDt)
     // script's touch alone decides there, and a released script touch really lets go.
     input.setTouchHeld(false);
     const platform::DisplayEvents events = display_.pollEvents(input);
+    if (rasteriseArt_) {
+        const float wanted = platform::artScaleFor(display_.drawScale());
+        if (wanted != artScale_) {
+            artScale_ = wanted;
+            rasteriseArt_(wanted);
+        }
+    }
     if (scriptedTouch_) {
         input.setTouchHeld(true);
     }
@@ -66,6 +74,10 @@ void GameRunner::runFrameOf(float unscaledDt)
     scriptedPointer_.clear();
     input.addTypedText(scriptedText_);
     scriptedText_.clear();
+    if (scriptedActivity_) {
+        input.noteActivity();
+        scriptedActivity_ = false;
+    }
     if (events.quit) {
         quit_ = true;
         return;
@@ -114,6 +126,12 @@ void GameRunner::runFrameOf(float unscaledDt)
     }
 }
 
+void GameRunner::followArtScale(float current, std::function<void(float)> rasterise)
+{
+    artScale_ = current;
+    rasteriseArt_ = std::move(rasterise);
+}
+
 void GameRunner::draw()
 {
     display_.draw(*scene_);
@@ -152,6 +170,8 @@ void GameRunner::pressFirstShown(std::initializer_list<const char*> names)
 
 std::optional<std::string> GameRunner::press(platform::Object& object)
 {
+    // A scripted press stands for the player's tap: the screens see the player about.
+    scriptedActivity_ = true;
     return platform::UiSystem::press(object);
 }
 

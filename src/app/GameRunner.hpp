@@ -5,6 +5,7 @@
 #include "scene/GameSceneBuilder.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace platform {
@@ -49,6 +50,10 @@ class GameRunner : public ScriptHost {
     /// anything.
     double secondsUntilNextFrame() const;
     platform::Display& display() { return display_; }
+    /// Follows the display's size: when the art scale it wants (`platform::artScaleFor` of
+    /// its draw scale) is no longer `current`, `rasterise` is called with the new one before
+    /// the frame runs (a window grown past the 720 x 1280 interface, or shrunk back).
+    void followArtScale(float current, std::function<void(float)> rasterise);
     float frameDt() const override { return frameDt_; }
     platform::Scene& scene() override { return *scene_; }
     bool quitRequested() const override { return quit_; }
@@ -79,6 +84,9 @@ class GameRunner : public ScriptHost {
     std::vector<platform::Key> scriptedKeys_;
     std::vector<platform::PointerEvent> scriptedPointer_;
     std::string scriptedText_;
+    bool scriptedActivity_ = false;
+    float artScale_ = 1.0f;
+    std::function<void(float)> rasteriseArt_;
     bool drawnSinceFrame_ = false;
     /// The last frame changed the picture (or input arrived): the next one likely moves on.
     bool changedLastFrame_ = true;

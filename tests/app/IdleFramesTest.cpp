@@ -2,7 +2,13 @@
 #include "platform/anim/Animator.hpp"
 #include "platform/core/Log.hpp"
 
+#include "platform/render/Display.hpp"
+
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -64,6 +70,47 @@ TEST_F(IdleFrames, ARunningRaceIsDrawnEveryFrameAndAPausedOneNot)
     game.run(2.0f);
     EXPECT_LT(game.scene().time().timeScale, 1e-6f) << "the pause screen is up";
     EXPECT_EQ(drawnDuring(game, 2.0f), 0u);
+}
+
+} // namespace
+
+namespace {
+
+/// A display whose size the test sets, drawing nothing.
+class SizedDisplay : public platform::Display {
+  public:
+    float scale = 0.625f;
+    platform::DisplayEvents pollEvents(platform::Input&) override { return {}; }
+    void draw(const platform::Scene&) override {}
+    std::optional<std::string> screenshot(const platform::Scene&, const std::string&) override
+    {
+        return std::nullopt;
+    }
+    float drawScale() const override { return scale; }
+};
+
+/// The game asks for its art again, before the frame, when the window crosses the interface's
+/// size either way, and only then.
+TEST_F(IdleFrames, TheArtIsRasterisedAgainWhenTheWindowCrossesTheInterfaceSize)
+{
+    app::HeadlessGame game;
+    SizedDisplay display;
+    app::GameRunner runner(game.context(), display, {}, 1.0f / 60.0f, Drawing::WhenChanged);
+    std::vector<float> asked;
+    runner.followArtScale(1.0f, [&asked](float scale) { asked.push_back(scale); });
+    runner.runFrame();
+    display.scale = 0.9f;
+    runner.runFrame();
+    EXPECT_TRUE(asked.empty());
+    display.scale = 1.5f;
+    runner.runFrame();
+    runner.runFrame();
+    display.scale = 2.0f;
+    runner.runFrame();
+    EXPECT_EQ(asked, std::vector<float>{2.0f});
+    display.scale = 0.75f;
+    runner.runFrame();
+    EXPECT_EQ(asked, (std::vector<float>{2.0f, 1.0f}));
 }
 
 } // namespace

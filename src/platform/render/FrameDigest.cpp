@@ -13,7 +13,7 @@
 #include "platform/ui/Selectable.hpp"
 #include "platform/ui/Text.hpp"
 
-#include <bit>
+#include <cstring>
 #include <string>
 
 namespace platform {
@@ -31,7 +31,12 @@ class Digest {
         }
     }
     void u64(std::uint64_t v) { bytes(&v, sizeof v); }
-    void f(float v) { u64(std::bit_cast<std::uint32_t>(v)); }
+    void f(float v)
+    {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        u64(bits);
+    }
     void v2(Vec2 v)
     {
         f(v.x);
