@@ -1,4 +1,5 @@
 #include "app/ScriptRunner.hpp"
+#include "platform/audio/AudioDevice.hpp"
 
 #include "platform/core/Log.hpp"
 #include "platform/core/Scene.hpp"
@@ -331,6 +332,17 @@ std::string ScriptRunner::execute(const ScriptCommand& cmd, bool& quit)
             return "dump needs a file name";
         }
         return dump(rest);
+    }
+    if (v == "effects-bus") {
+        // For measuring the mix: the music heard alone (0) or with everything again (1).
+        float gain = 0.0f;
+        if (!parseSeconds(rest, gain) || gain > 1.0f) {
+            return "effects-bus takes a gain from 0 to 1, not '" + rest + "'";
+        }
+        if (platform::AudioDevice* audio = host_.scene().context().audio) {
+            audio->setEffectsGain(gain);
+        }
+        return {};
     }
     if (v == "set-int" || v == "expect-int") {
         return storedInt(rest, v == "set-int");

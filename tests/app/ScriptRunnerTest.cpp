@@ -1,7 +1,9 @@
 #include "app/ScriptRunner.hpp"
 #include "app/HeadlessGame.hpp"
 #include "app/Script.hpp"
+#include "platform/audio/AudioDevice.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/core/Scene.hpp"
 #include "platform/store/MemoryStore.hpp"
 #include "playerdata/PlayerData.hpp"
 #include "scene/RunGame.hpp"
@@ -81,6 +83,22 @@ TEST_F(ScriptRunnerTest, ExpectIntAndMalformedStoreCommandsFailWithTheirLine)
         InProcessRun run;
         EXPECT_EQ(run.play(c.script), 1) << c.script;
         EXPECT_NE(run.errors.find(c.reason), std::string::npos) << run.errors;
+    }
+}
+
+TEST_F(ScriptRunnerTest, EffectsBusMutesEverySoundButTheMusicForAMeasurement)
+{
+    InProcessRun run;
+    ASSERT_EQ(run.play("wait 0.1\neffects-bus 0\n"), 0) << run.errors;
+    platform::AudioDevice* audio = run.game.runner().scene().context().audio;
+    ASSERT_NE(audio, nullptr);
+    EXPECT_EQ(audio->effectsGain(), 0.0f);
+    ASSERT_EQ(run.play("effects-bus 1\n"), 0) << run.errors;
+    EXPECT_EQ(audio->effectsGain(), 1.0f);
+    for (const char* bad : {"effects-bus 1.5\n", "effects-bus\n", "effects-bus loud\n"}) {
+        EXPECT_EQ(run.play(bad), 1) << bad;
+        EXPECT_NE(run.errors.find("effects-bus takes a gain from 0 to 1"), std::string::npos)
+            << run.errors;
     }
 }
 

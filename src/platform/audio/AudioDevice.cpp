@@ -65,10 +65,18 @@ void AudioDevice::playMusic(const std::filesystem::path& file, float fadeSeconds
     deck.fadeRate = rate;
     deck.fade = fadeSeconds > 0.0f ? 0.0f : 1.0f;
     deck.stream = openStream(file, loop);
+    deck.arriving = deck.stream < 0 && streamArriving(file);
     decks_.push_back(deck);
     if (deck.stream >= 0) {
         streamGain(deck.stream, 0.0f);
     }
+}
+
+bool AudioDevice::musicStreaming() const
+{
+    return std::any_of(decks_.begin(), decks_.end(), [this](const Deck& d) {
+        return !d.sting && d.stream >= 0 && !musicFile_.empty() && d.file == musicFile_;
+    });
 }
 
 void AudioDevice::playSting(const std::filesystem::path& file, float gain)
@@ -120,6 +128,14 @@ void AudioDevice::updateMusic(float seconds)
         if (d.sting) {
             d.stingLeft -= seconds;
             continue;
+        }
+        if (d.arriving && !streamArriving(d.file)) {
+            // Come at last: it joins its fade where the fade has got to.
+            d.arriving = false;
+            d.stream = openStream(d.file, d.loop);
+            if (d.stream >= 0) {
+                streamGain(d.stream, 0.0f);
+            }
         }
         const float fadeStep = d.fadeRate * seconds;
         d.fade = d.fade < d.fadeTarget ? std::min(d.fadeTarget, d.fade + fadeStep)

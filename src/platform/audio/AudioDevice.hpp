@@ -88,6 +88,9 @@ class AudioDevice {
     void stopMusic(float fadeSeconds);
     /// The song playing or fading in, empty when none.
     const std::filesystem::path& musicFile() const { return musicFile_; }
+    /// Whether that song is being decoded and played (not only asked for: the silent device and a
+    /// song file still on its way play none).
+    bool musicStreaming() const;
     /// Gain of the music bus, 0..1, reached smoothly over about `rampSeconds` (ducking, pause,
     /// the music and all-sound options).
     void setMusicGain(float gain, float rampSeconds = 0.25f);
@@ -150,6 +153,13 @@ class AudioDevice {
         (void)stream;
         return false;
     }
+    /// Whether a song file that could not be opened yet is still on its way (the web page fetches
+    /// its larger songs only when they are first wanted); the device tries again once it is there.
+    virtual bool streamArriving(const std::filesystem::path& file) const
+    {
+        (void)file;
+        return false;
+    }
 
   private:
     friend class AudioSource;
@@ -179,6 +189,8 @@ class AudioDevice {
         /// Fade units per second.
         float fadeRate = 1.0f;
         bool loop = true;
+        /// The file is still on its way: opened once it has come.
+        bool arriving = false;
         /// A sting: plays once at `stingGain`, outside the crossfades; seconds left on the silent
         /// device.
         bool sting = false;

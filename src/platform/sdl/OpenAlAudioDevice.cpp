@@ -260,6 +260,11 @@ bool OpenAlAudioDevice::pumpStream(int stream)
     return true;
 }
 
+bool OpenAlAudioDevice::streamArriving(const std::filesystem::path& file) const
+{
+    return OggStream::arriving(file);
+}
+
 void OpenAlAudioDevice::advance(float seconds)
 {
     (void)seconds;
