@@ -228,6 +228,35 @@ void AudioDevice::update(const Scene& scene)
     ++frames_;
 }
 
+double AudioDevice::secondsUntilUpdate() const
+{
+    // The limiter comes back up by ever smaller steps; within a thousandth it is up.
+    if (musicGain_ != musicGainTarget_ || limiter_ < 0.999f) {
+        return 0.0;
+    }
+    for (const AudioSource* s : sources_) {
+        // A sound playing follows its object and is heard by the limiter every frame.
+        if (s->voice_ >= 0 && voicePlaying(s->voice_)) {
+            return 0.0;
+        }
+    }
+    double due = std::numeric_limits<double>::infinity();
+    for (const Deck& d : decks_) {
+        if (!d.sting && d.fade != d.fadeTarget) {
+            return 0.0;
+        }
+        if (d.stream >= 0) {
+            due = std::min(due, streamRefillSeconds(d.stream));
+        } else if (d.arriving) {
+            // A song on its way is looked for again a few times a second.
+            due = std::min(due, 0.1);
+        } else if (d.sting) {
+            due = std::min(due, static_cast<double>(std::max(0.0f, d.stingLeft)));
+        }
+    }
+    return due;
+}
+
 void AudioDevice::chooseListener()
 {
     const ListenerEntry* chosen = nullptr;

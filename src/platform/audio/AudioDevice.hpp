@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -99,6 +100,11 @@ class AudioDevice {
 
     /// Once per frame, after the scene's frame (see the class comment).
     void update(const Scene& scene);
+    /// How long the game may wait before the next `update`, in seconds: 0 while a sound is
+    /// playing or the music's gain, a crossfade or the limiter is moving; while songs only
+    /// stream on, the time one of their queued buffers lasts (a refill then still finds the
+    /// rest of the queue playing); infinity when nothing sounds.
+    double secondsUntilUpdate() const;
 
     /// World position the sound is heard from: the chosen listener's object, else the origin.
     Vec3 listenerPosition() const { return listenerPosition_; }
@@ -146,6 +152,13 @@ class AudioDevice {
     {
         (void)stream;
         (void)gain;
+    }
+    /// Seconds of sound in one of the stream's queued buffers: the longest the game may go
+    /// without pumping it before the queue runs short. Infinity for a device that queues none.
+    virtual double streamRefillSeconds(int stream) const
+    {
+        (void)stream;
+        return std::numeric_limits<double>::infinity();
     }
     /// Decodes what the stream needs to keep playing; false once a song played once has ended.
     virtual bool pumpStream(int stream)
