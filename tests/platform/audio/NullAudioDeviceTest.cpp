@@ -173,6 +173,7 @@ TEST(SongArrival, ASongStillOnItsWayPlaysOnceItHasComeInStepWithItsFade)
     EXPECT_EQ(device.musicFile(), "music/beach.ogg");
     EXPECT_FALSE(device.musicStreaming()) << "nothing to play yet";
     EXPECT_EQ(device.opens, 1) << "no new try while it is on its way";
+    EXPECT_LE(device.secondsUntilUpdate(), 0.1) << "a sleeping window still looks for it";
 
     device.arriving = false;
     frame();
