@@ -333,14 +333,13 @@ std::string ScriptRunner::execute(const ScriptCommand& cmd, bool& quit)
         }
         return dump(rest);
     }
-    if (v == "effects-bus") {
-        // For measuring the mix: the music heard alone (0) or with everything again (1).
-        float gain = 0.0f;
-        if (!parseSeconds(rest, gain) || gain > 1.0f) {
-            return "effects-bus takes a gain from 0 to 1, not '" + rest + "'";
+    if (v == "mute-effects") {
+        // For measuring the mix: the music heard alone, exactly as loud as beside the effects.
+        if (rest != "on" && rest != "off") {
+            return "mute-effects takes on or off, not '" + rest + "'";
         }
         if (platform::AudioDevice* audio = host_.scene().context().audio) {
-            audio->setEffectsGain(gain);
+            audio->setEffectsMuted(rest == "on");
         }
         return {};
     }

@@ -86,19 +86,19 @@ TEST_F(ScriptRunnerTest, ExpectIntAndMalformedStoreCommandsFailWithTheirLine)
     }
 }
 
-TEST_F(ScriptRunnerTest, EffectsBusMutesEverySoundButTheMusicForAMeasurement)
+TEST_F(ScriptRunnerTest, MuteEffectsSilencesEverySoundButTheMusicForAMeasurement)
 {
     InProcessRun run;
-    ASSERT_EQ(run.play("wait 0.1\neffects-bus 0\n"), 0) << run.errors;
+    ASSERT_EQ(run.play("wait 0.1\nmute-effects on\n"), 0) << run.errors;
     platform::AudioDevice* audio = run.game.runner().scene().context().audio;
     ASSERT_NE(audio, nullptr);
-    EXPECT_EQ(audio->effectsGain(), 0.0f);
-    ASSERT_EQ(run.play("effects-bus 1\n"), 0) << run.errors;
-    EXPECT_EQ(audio->effectsGain(), 1.0f);
-    for (const char* bad : {"effects-bus 1.5\n", "effects-bus\n", "effects-bus loud\n"}) {
+    EXPECT_TRUE(audio->effectsMuted());
+    EXPECT_EQ(audio->effectsGain(), 1.0f) << "the limiter still reckons with them";
+    ASSERT_EQ(run.play("mute-effects off\n"), 0) << run.errors;
+    EXPECT_FALSE(audio->effectsMuted());
+    for (const char* bad : {"mute-effects 0\n", "mute-effects\n"}) {
         EXPECT_EQ(run.play(bad), 1) << bad;
-        EXPECT_NE(run.errors.find("effects-bus takes a gain from 0 to 1"), std::string::npos)
-            << run.errors;
+        EXPECT_NE(run.errors.find("mute-effects takes on or off"), std::string::npos) << run.errors;
     }
 }
 

@@ -31,6 +31,12 @@ void AudioDevice::setGlobalVolume(float volume)
     remixAll();
 }
 
+void AudioDevice::setEffectsMuted(bool muted)
+{
+    effectsMuted_ = muted;
+    remixAll();
+}
+
 void AudioDevice::setEffectsGain(float gain)
 {
     effectsGain_ = std::clamp(gain, 0.0f, 1.0f);
@@ -166,7 +172,8 @@ void AudioDevice::updateLimiter(float seconds)
     sameClip_.clear();
     for (AudioSource* s : sources_) {
         if (s->voice_ >= 0 && s->clip() != nullptr && voicePlaying(s->voice_)) {
-            const float p = mixFor(*s).gain / std::max(limiter_, 0.0001f) * s->clip()->peak();
+            const float p =
+                mixFor(*s, false).gain / std::max(limiter_, 0.0001f) * s->clip()->peak();
             const InStep key{s->clip().get(), s->startedAt_};
             auto it = std::find_if(sameClip_.begin(), sameClip_.end(), [&key](const auto& c) {
                 return c.first.clip == key.clip && c.first.frame == key.frame;
@@ -273,7 +280,7 @@ void AudioDevice::chooseListener()
     listenerPosition_ = chosen != nullptr ? chosen->listener->object().position() : Vec3{};
 }
 
-AudioDevice::Mix AudioDevice::mixFor(const AudioSource& source) const
+AudioDevice::Mix AudioDevice::mixFor(const AudioSource& source, bool heard) const
 {
     const Vec3 offset = source.object().position() - listenerPosition_;
     const Vec2 flat = offset.xy();
@@ -281,7 +288,8 @@ AudioDevice::Mix AudioDevice::mixFor(const AudioSource& source) const
     const float blend = source.spatialBlend();
     const float positional = distanceGain(distance, source.minDistance(), source.maxDistance());
     Mix mix;
-    mix.gain = source.volume() * ((1.0f - blend) + blend * positional) * busGain();
+    mix.gain = source.volume() * ((1.0f - blend) + blend * positional) * busGain() *
+               (heard && effectsMuted_ ? 0.0f : 1.0f);
     mix.pitch = source.pitch();
     mix.loop = source.loop();
     mix.pan = distance > 0.0f ? blend * flat.x / distance : 0.0f;

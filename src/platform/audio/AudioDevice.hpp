@@ -70,6 +70,10 @@ class AudioDevice {
     /// Gain of the effects bus (every AudioSource), 0..1; applies at once.
     void setEffectsGain(float gain);
     float effectsGain() const { return effectsGain_; }
+    /// For measuring the mix: the effects go unheard while the limiter still reckons with them,
+    /// so the music plays exactly as it would in the full mix (see docs/sound.md).
+    void setEffectsMuted(bool muted);
+    bool effectsMuted() const { return effectsMuted_; }
     /// The limiter's gain in force, 0..1 (1 = not limiting).
     float limiterGain() const { return limiter_; }
 
@@ -211,7 +215,9 @@ class AudioDevice {
         float stingLeft = 0.0f;
     };
 
-    Mix mixFor(const AudioSource& source) const;
+    /// `heard`: with the measuring mute (what the voice plays), or without it (what the limiter
+    /// reckons with).
+    Mix mixFor(const AudioSource& source, bool heard = true) const;
     void chooseListener();
     void remixAll();
     void updateMusic(float seconds);
@@ -224,6 +230,7 @@ class AudioDevice {
     Vec3 listenerPosition_;
     float globalVolume_ = 1.0f;
     float effectsGain_ = 1.0f;
+    bool effectsMuted_ = false;
     float limiter_ = 1.0f;
     std::vector<Deck> decks_;
     /// Voices that play in step: one clip started in one frame.
