@@ -2,7 +2,8 @@
 //   image_diff before.png after.png [differences.png]
 // prints the mean difference per channel (0..255), the share of pixels with a channel off by
 // more than 32 and the largest difference; the optional third picture shows the after picture
-// darkened with every pixel off by more than 8 in bright magenta. Exits 1 when the sizes differ or a file cannot be read.
+// darkened with every pixel off by more than 8 in bright magenta. Exits 1 when the sizes differ or
+// a file cannot be read.
 #include <SDL.h>
 #include <SDL_image.h>
 
