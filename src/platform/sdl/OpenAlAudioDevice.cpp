@@ -260,6 +260,11 @@ bool OpenAlAudioDevice::pumpStream(int stream)
     return true;
 }
 
+bool OpenAlAudioDevice::streamArriving(const std::filesystem::path& file) const
+{
+    return OggStream::arriving(file);
+}
+
 double OpenAlAudioDevice::streamRefillSeconds(int stream) const
 {
     const Stream& s = *streams_[static_cast<std::size_t>(stream)];

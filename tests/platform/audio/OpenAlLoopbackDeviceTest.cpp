@@ -288,6 +288,23 @@ TEST_F(Loopback, TheLimiterKeepsACrowdOfLoudVoicesUnderTheCeilingAndLetsGoAfterw
     EXPECT_GT(device->limiterGain(), 0.95f);
 }
 
+/// The measuring mute: the effects go unheard, yet the limiter turns the mix down for them as it
+/// would if they were heard, so the music measured alone is the music of the full mix.
+TEST_F(Loopback, MutedEffectsAreNotHeardButStillTurnTheMixDown)
+{
+    auto loud = AudioClip::fromFloat("loud", rate, std::vector<float>(rate / 2, 0.9f));
+    device->setEffectsMuted(true);
+    for (int i = 0; i < 8; ++i) {
+        AudioSource& s = source({}, loud);
+        s.play();
+    }
+    frame();
+    EXPECT_LT(device->limiterGain(), 0.2f);
+    EXPECT_LT(audiotest::peak(device->render(8192)), 1e-4f);
+    device->setEffectsMuted(false);
+    EXPECT_GT(audiotest::peak(device->render(4096)), 0.2f) << "heard again at once";
+}
+
 /// Songs stream from their Ogg files: the menu theme is heard under -1 dBFS, follows the music
 /// bus's gain, crossfades to another song, and stops.
 TEST_F(Loopback, ASongStreamsFollowsTheMusicGainCrossfadesAndStops)
