@@ -112,10 +112,7 @@ void GameRunner::runFrameOf(float unscaledDt)
     drawnSinceFrame_ = false;
     // A held touch may be steering or holding a control down: keep the frames coming.
     changedLastFrame_ = scene_->input().touchHeld();
-    if (drawing_ == Drawing::EveryFrame) {
-        draw();
-        changedLastFrame_ = true;
-    } else if (drawing_ == Drawing::WhenChanged) {
+    if (drawing_ == Drawing::WhenChanged) {
         const std::uint64_t digest = platform::frameDigest(*scene_);
         if (!haveDrawn_ || digest != drawnDigest_ || display_.needsRedraw()) {
             draw();
