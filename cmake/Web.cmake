@@ -14,6 +14,14 @@ find_package(box2d REQUIRED)
 find_package(SQLite3 REQUIRED)
 find_package(nlohmann_json REQUIRED)
 find_package(Threads REQUIRED)
+# Songs are Ogg Vorbis on the web too: libogg and libvorbisfile, compiled by scripts/web.sh, under
+# the desktop's target name.
+find_path(VORBISFILE_INCLUDE_DIR vorbis/vorbisfile.h REQUIRED)
+find_library(VORBISFILE_LIBRARY vorbisfile REQUIRED)
+find_library(OGG_LIBRARY ogg REQUIRED)
+add_library(PkgConfig::VORBISFILE INTERFACE IMPORTED)
+target_include_directories(PkgConfig::VORBISFILE INTERFACE ${VORBISFILE_INCLUDE_DIR})
+target_link_libraries(PkgConfig::VORBISFILE INTERFACE ${VORBISFILE_LIBRARY} ${OGG_LIBRARY})
 
 # Static SDL2_image and SDL2_ttf name their targets "-static"; emscripten's OpenAL (Web Audio)
 # is a linker flag, and a browser has no fontconfig (the fonts are packed with the assets).
@@ -38,6 +46,13 @@ set(BANANA_DEVICE_EXCLUDE_FILES "/OpenAlLoopbackDevice\\.cpp$")
 # copied from web/.
 function(banana_web_app target)
   set_target_properties(${target} PROPERTIES SUFFIX ".js")
+  set(lazy_songs beach.ogg log.ogg cave.ogg)
+  set(lazy_songs_excluded)
+  foreach(song IN LISTS lazy_songs)
+    list(APPEND lazy_songs_excluded "SHELL:--exclude-file */music/${song}")
+  endforeach()
+  # Handed to WebPage.cmake as one argument.
+  string(JOIN "," lazy_song_names ${lazy_songs})
   set(fonts /usr/share/fonts/truetype/dejavu)
   target_link_options(${target} PRIVATE
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
@@ -46,6 +61,11 @@ function(banana_web_app target)
     -sEXPORTED_FUNCTIONS=[_main,_malloc,_free]
     -lidbfs.js
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+    # The songs' MIDI sources are not played; the tracks' songs (half a megabyte each) are fetched
+    # when a race first wants them (src/platform/web/SongArrival.cpp), so the page starts on the
+    # menu theme and the stings alone.
+    "SHELL:--exclude-file */music/*.mid"
+    ${lazy_songs_excluded}
     "SHELL:--preload-file ${fonts}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
     "SHELL:--preload-file ${fonts}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
   # The data file changes when an asset does.
@@ -54,6 +74,7 @@ function(banana_web_app target)
   # Runs after every build: cheap, and the service worker's build id follows the game's files.
   add_custom_target(${target}-page ALL
     COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR}/web -DOUT=${CMAKE_BINARY_DIR}
+      -DMUSIC=${CMAKE_SOURCE_DIR}/assets/music -DSONGS=${lazy_song_names}
       -P ${CMAKE_SOURCE_DIR}/cmake/WebPage.cmake
     DEPENDS ${target}
     COMMENT "Laying out the web page")

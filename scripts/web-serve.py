@@ -17,6 +17,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         ".data": "application/octet-stream",
         ".webmanifest": "application/manifest+json",
         ".svg": "image/svg+xml",
+        ".ogg": "audio/ogg",
     }
 
     def end_headers(self):

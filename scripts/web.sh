@@ -55,14 +55,15 @@ export NODE_PATH=/usr/share/nodejs
 
 # --- libraries, built once into the cache -----------------------------------------------------
 # Static libraries for wasm32 in $prefix: SDL2, FreeType, SDL2_ttf, SDL2_image (PNG through
-# stb_image, SVG through nanosvg), Box2D, SQLite (the amalgamation), nlohmann-json's headers.
+# stb_image, SVG through nanosvg), Box2D, SQLite (the amalgamation), nlohmann-json's headers,
+# libogg and libvorbisfile (the songs).
 # Emscripten's ports download from the internet, so none are used.
 build_libs() {
   local work="$1" prefix="$2"
   rm -rf "$work" "$prefix"
   mkdir -p "$work" "$prefix"
   (cd "$work" && for p in libsdl2 freetype libsdl2-ttf libsdl2-image box2d sqlite3 \
-    nlohmann-json3; do
+    nlohmann-json3 libogg libvorbis; do
     apt-get source -q "$p" > "$work/source-$p.log" 2>&1 ||
       { cat "$work/source-$p.log"; return 1; }
   done)
@@ -107,6 +108,33 @@ build_libs() {
   mkdir -p "$prefix/lib" "$prefix/include"
   emar rcs "$prefix/lib/libsqlite3.a" "$work/build-sqlite/sqlite3.o"
   cp "$work/build-sqlite/sqlite3.h" "$work/build-sqlite/sqlite3ext.h" "$prefix/include/"
+
+  # Ogg Vorbis for the songs: libogg and libvorbis's decoder with vorbisfile. Their own build
+  # files cannot size C's integer types under emscripten, so their few sources are compiled
+  # directly; ogg's type header is filled in from its template with <stdint.h>'s names.
+  echo "web: building libogg and libvorbis for WebAssembly"
+  local ogg vorbis objects="$work/build-vorbis"
+  ogg="$(echo "$work"/libogg-1*/)"
+  vorbis="$(echo "$work"/libvorbis-1*/)"
+  mkdir -p "$objects" "$prefix/include/ogg" "$prefix/include/vorbis"
+  sed -e 's/@INCLUDE_INTTYPES_H@/0/; s/@INCLUDE_STDINT_H@/1/; s/@INCLUDE_SYS_TYPES_H@/0/' \
+    -e 's/@SIZE16@/int16_t/; s/@USIZE16@/uint16_t/; s/@SIZE32@/int32_t/' \
+    -e 's/@USIZE32@/uint32_t/; s/@SIZE64@/int64_t/; s/@USIZE64@/uint64_t/' \
+    "$ogg/include/ogg/config_types.h.in" > "$prefix/include/ogg/config_types.h"
+  cp "$ogg/include/ogg/ogg.h" "$ogg/include/ogg/os_types.h" "$prefix/include/ogg/"
+  cp "$vorbis/include/vorbis/codec.h" "$vorbis/include/vorbis/vorbisfile.h" \
+    "$prefix/include/vorbis/"
+  for f in bitwise framing; do
+    emcc -O2 -I"$prefix/include" -c "$ogg/src/$f.c" -o "$objects/ogg-$f.o" \
+      2>> "$work/vorbis.log" || { tail -40 "$work/vorbis.log"; return 1; }
+  done
+  emar rcs "$prefix/lib/libogg.a" "$objects"/ogg-*.o
+  for f in mdct smallft block envelope window lsp lpc analysis synthesis psy info floor1 \
+    floor0 res0 mapping0 registry codebook sharedbook lookup bitrate vorbisfile; do
+    emcc -O2 -I"$prefix/include" -I"$vorbis/lib" -c "$vorbis/lib/$f.c" -o "$objects/vorbis-$f.o" \
+      2>> "$work/vorbis.log" || { tail -40 "$work/vorbis.log"; return 1; }
+  done
+  emar rcs "$prefix/lib/libvorbisfile.a" "$objects"/vorbis-*.o
 }
 
 # The cache is keyed on the recipe above and the compiler, so a changed recipe rebuilds it.

@@ -1,11 +1,12 @@
 'use strict';
 // Keeps the whole game in the browser's cache so it starts without a network once it has
 // loaded. Each build has its own cache, filled completely before it takes over, so the page,
-// its code and its data always come from the same build.
+// its code and its data always come from the same build. The tracks' songs, which the game
+// fetches only when a race wants one, are cached with the rest, so a race offline has music.
 const BUILD = '@BANANA_BUILD_ID@';
 const CACHE = 'banana-racer-' + BUILD;
 const FILES = ['./', 'index.html', 'banana-racer.js', 'banana-racer.wasm', 'banana-racer.data',
-  'manifest.webmanifest', 'icon.svg', 'icon-192.png', 'icon-512.png'];
+  'manifest.webmanifest', 'icon.svg', 'icon-192.png', 'icon-512.png'@BANANA_SONGS@];
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(CACHE)

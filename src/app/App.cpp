@@ -176,9 +176,9 @@ int runApp(int argc, char** argv)
         }
     }
     // Pictures are rasterised for the screen they are shown on, not larger.
+    const float artScale = platform::artScaleFor(display->drawScale());
     std::unique_ptr<platform::Assets> assets =
-        platform::loadAssets(assetFolder, platform::RasterCache::defaultDir(),
-                             platform::artScaleFor(display->drawScale()));
+        platform::loadAssets(assetFolder, platform::RasterCache::defaultDir(), artScale);
     // One display for the whole run: pictures the game never paints live on it alone.
     assets->keepOnlyPaintedPicturesInMemory();
     const platform::SynthClips sounds = platform::Synth::makeAll();
@@ -204,7 +204,15 @@ int runApp(int argc, char** argv)
 
     int code = 0;
     {
-        GameRunner runner(context, *display, setup, options.frameDt, !options.headless);
+        GameRunner runner(context, *display, setup, options.frameDt,
+                          options.headless ? GameRunner::Drawing::ForScreenshots
+                                           : GameRunner::Drawing::WhenChanged);
+        // A window resized across the interface's size gets its art rasterised again for it.
+        runner.followArtScale(artScale, [&assets, &assetFolder](float scale) {
+            platform::Log::line("assets: rasterising again at " + std::to_string(scale) + "x");
+            platform::rasteriseAgain(*assets, assetFolder, platform::RasterCache::defaultDir(),
+                                     scale);
+        });
         if (script) {
             ScriptRunner scriptRunner(runner);
             code = scriptRunner.run(*script);

@@ -5,22 +5,34 @@
 #include "platform/audio/AudioDevice.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/render/Display.hpp"
+#include "platform/render/FrameDigest.hpp"
+#include "platform/sdl/AssetLoader.hpp"
 #include "platform/services/GameServices.hpp"
 #include "platform/ui/EscapeControl.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/UiSystem.hpp"
 
+#include <algorithm>
+
 namespace app {
 
 GameRunner::GameRunner(platform::EngineContext& context, platform::Display& display,
-                       scene::GameSetup setup, float frameDt, bool drawEveryFrame)
-    : context_(context), display_(display), setup_(setup), frameDt_(frameDt),
-      drawEveryFrame_(drawEveryFrame)
+                       scene::GameSetup setup, float frameDt, Drawing drawing)
+    : context_(context), display_(display), setup_(setup), frameDt_(frameDt), drawing_(drawing)
 {
+    if (context_.gameServices != nullptr) {
+        // A result from the services' worker wakes a sleeping window at once.
+        context_.gameServices->setResultSignal([&display] { display.wake(); });
+    }
     build();
 }
 
-GameRunner::~GameRunner() = default;
+GameRunner::~GameRunner()
+{
+    if (context_.gameServices != nullptr) {
+        context_.gameServices->setResultSignal({});
+    }
+}
 
 void GameRunner::build()
 {
@@ -42,6 +54,13 @@ void GameRunner::runFrameOf(float unscaledDt)
     // script's touch alone decides there, and a released script touch really lets go.
     input.setTouchHeld(false);
     const platform::DisplayEvents events = display_.pollEvents(input);
+    if (rasteriseArt_) {
+        const float wanted = platform::artScaleFor(display_.drawScale());
+        if (wanted != artScale_) {
+            artScale_ = wanted;
+            rasteriseArt_(wanted);
+        }
+    }
     if (scriptedTouch_) {
         input.setTouchHeld(true);
     }
@@ -55,6 +74,10 @@ void GameRunner::runFrameOf(float unscaledDt)
     scriptedPointer_.clear();
     input.addTypedText(scriptedText_);
     scriptedText_.clear();
+    if (scriptedActivity_) {
+        input.noteActivity();
+        scriptedActivity_ = false;
+    }
     if (events.quit) {
         quit_ = true;
         return;
@@ -87,10 +110,48 @@ void GameRunner::runFrameOf(float unscaledDt)
         build();
     }
     drawnSinceFrame_ = false;
-    if (drawEveryFrame_) {
-        display_.draw(*scene_);
-        drawnSinceFrame_ = true;
+    // A held touch may be steering or holding a control down: keep the frames coming.
+    changedLastFrame_ = scene_->input().touchHeld();
+    if (drawing_ == Drawing::WhenChanged) {
+        const std::uint64_t digest = platform::frameDigest(*scene_);
+        if (!haveDrawn_ || digest != drawnDigest_ || display_.needsRedraw()) {
+            draw();
+            drawnDigest_ = digest;
+            haveDrawn_ = true;
+            changedLastFrame_ = true;
+        }
     }
+}
+
+void GameRunner::followArtScale(float current, std::function<void(float)> rasterise)
+{
+    artScale_ = current;
+    rasteriseArt_ = std::move(rasterise);
+}
+
+void GameRunner::draw()
+{
+    display_.draw(*scene_);
+    drawnSinceFrame_ = true;
+    ++framesDrawn_;
+}
+
+double GameRunner::secondsUntilNextFrame() const
+{
+    if (quit_ || changedLastFrame_) {
+        return 0.0;
+    }
+    if (context_.ads != nullptr && context_.ads->isShowing()) {
+        return 0.0;
+    }
+    if (context_.gameServices != nullptr && context_.gameServices->resultsWaiting()) {
+        return 0.0;
+    }
+    double due = scene_->secondsUntilDue();
+    if (context_.audio != nullptr) {
+        due = std::min(due, context_.audio->secondsUntilUpdate());
+    }
+    return due;
 }
 
 void GameRunner::pressFirstShown(std::initializer_list<const char*> names)
@@ -106,6 +167,8 @@ void GameRunner::pressFirstShown(std::initializer_list<const char*> names)
 
 std::optional<std::string> GameRunner::press(platform::Object& object)
 {
+    // A scripted press stands for the player's tap: the screens see the player about.
+    scriptedActivity_ = true;
     return platform::UiSystem::press(object);
 }
 
@@ -117,8 +180,9 @@ void GameRunner::pressKey(platform::Key key)
 std::optional<std::string> GameRunner::screenshot(const std::string& path)
 {
     if (!drawnSinceFrame_) {
-        display_.draw(*scene_);
-        drawnSinceFrame_ = true;
+        draw();
+        // Drawn outside the frame's own check: the next frame is drawn again to be sure.
+        haveDrawn_ = false;
     }
     return display_.screenshot(*scene_, path);
 }

@@ -4,6 +4,8 @@
 #include "platform/core/Scene.hpp"
 #include "scene/GameSceneBuilder.hpp"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace platform {
@@ -17,15 +19,39 @@ namespace app {
 /// drive.
 class GameRunner : public ScriptHost {
   public:
-    /// `context` and `display` must outlive the runner; `drawEveryFrame` is false in headless
-    /// runs, which draw only for screenshots.
+    /// When frames are drawn.
+    enum class Drawing {
+        /// Only for screenshots (headless runs).
+        ForScreenshots,
+        /// When the picture would differ from the one last drawn, or the display lost it (the
+        /// window): a screen at rest is not drawn again.
+        WhenChanged,
+    };
+
+    /// `context` and `display` must outlive the runner.
     GameRunner(platform::EngineContext& context, platform::Display& display, scene::GameSetup setup,
-               float frameDt, bool drawEveryFrame);
+               float frameDt, Drawing drawing);
     ~GameRunner() override;
 
     void runFrame() override;
     /// Runs a frame of the given unscaled duration (the window's loop measures it).
     void runFrameOf(float unscaledDt);
+    /// Whether the last frame was drawn.
+    bool lastFrameDrawn() const { return drawnSinceFrame_; }
+    /// Frames drawn since the runner was made (screenshots not counted).
+    std::uint64_t framesDrawn() const { return framesDrawn_; }
+    void setDrawing(Drawing drawing) { drawing_ = drawing; }
+    /// How long the game may wait for its next frame, in unscaled seconds: 0 when the next
+    /// frame is wanted at the display's next refresh (the picture just changed, something is
+    /// playing or moving, a sound or a worker's result wants handling); the time to the
+    /// earliest timed step or music refill otherwise; infinity when only input can change
+    /// anything.
+    double secondsUntilNextFrame() const;
+    platform::Display& display() { return display_; }
+    /// Follows the display's size: when the art scale it wants (`platform::artScaleFor` of
+    /// its draw scale) is no longer `current`, `rasterise` is called with the new one before
+    /// the frame runs (a window grown past the 720 x 1280 interface, or shrunk back).
+    void followArtScale(float current, std::function<void(float)> rasterise);
     float frameDt() const override { return frameDt_; }
     platform::Scene& scene() override { return *scene_; }
     bool quitRequested() const override { return quit_; }
@@ -41,6 +67,7 @@ class GameRunner : public ScriptHost {
 
   private:
     void build();
+    void draw();
     /// Esc presses the first shown control of the list (pause, continue, back, next, the
     /// tutorial's pages); losing focus presses pause.
     void pressFirstShown(std::initializer_list<const char*> names);
@@ -49,13 +76,22 @@ class GameRunner : public ScriptHost {
     platform::Display& display_;
     scene::GameSetup setup_;
     float frameDt_;
-    bool drawEveryFrame_;
+    Drawing drawing_;
     std::unique_ptr<platform::Scene> scene_;
     bool scriptedTouch_ = false;
     std::vector<platform::Key> scriptedKeys_;
     std::vector<platform::PointerEvent> scriptedPointer_;
     std::string scriptedText_;
+    bool scriptedActivity_ = false;
+    float artScale_ = 1.0f;
+    std::function<void(float)> rasteriseArt_;
     bool drawnSinceFrame_ = false;
+    /// The last frame changed the picture (or input arrived): the next one likely moves on.
+    bool changedLastFrame_ = true;
+    std::uint64_t framesDrawn_ = 0;
+    /// The digest of the picture last drawn on the display.
+    std::uint64_t drawnDigest_ = 0;
+    bool haveDrawn_ = false;
     bool quit_ = false;
 };
 

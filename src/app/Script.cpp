@@ -18,10 +18,10 @@ std::string trim(const std::string& s)
 }
 
 constexpr std::array knownVerbs = {
-    "wait",       "until",     "until-log",   "press",         "touch",
-    "key",        "autopilot", "expect-text", "expect-active", "expect-inactive",
-    "screenshot", "dump",      "set-int",     "expect-int",    "drag",
-    "type",       "quit"};
+    "wait",       "until",        "until-log",   "press",         "touch",
+    "key",        "autopilot",    "expect-text", "expect-active", "expect-inactive",
+    "screenshot", "dump",         "set-int",     "expect-int",    "drag",
+    "type",       "mute-effects", "quit"};
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "app/ScriptRunner.hpp"
+#include "platform/audio/AudioDevice.hpp"
 
 #include "platform/core/Log.hpp"
 #include "platform/core/Scene.hpp"
@@ -331,6 +332,16 @@ std::string ScriptRunner::execute(const ScriptCommand& cmd, bool& quit)
             return "dump needs a file name";
         }
         return dump(rest);
+    }
+    if (v == "mute-effects") {
+        // For measuring the mix: the music heard alone, exactly as loud as beside the effects.
+        if (rest != "on" && rest != "off") {
+            return "mute-effects takes on or off, not '" + rest + "'";
+        }
+        if (platform::AudioDevice* audio = host_.scene().context().audio) {
+            audio->setEffectsMuted(rest == "on");
+        }
+        return {};
     }
     if (v == "set-int" || v == "expect-int") {
         return storedInt(rest, v == "set-int");

@@ -41,6 +41,8 @@ class ShopBlockManager : public platform::Component {
     void start() override;
     /// The move, then the tab animations, then the clean-up of a stale active tab.
     void frame() override;
+    /// The carousel and the tabs move in the frames until they arrive.
+    bool needsFrames() const override { return moveFL || animationFL; }
 
     /// Keeps the references and the list index and shows the item; called by the shelf right
     /// after making the tile, before it has started.

@@ -50,6 +50,8 @@ class MiddleBellManager : public platform::Component {
     void start() override;
     /// Runs the timers while `runTimersFL`.
     void frame() override;
+    /// The race and lap clocks count in the frames.
+    bool needsFrames() const override { return runTimersFL; }
 
     // Standings.
     /// Fresh standings in starting order for the race's riders (the player's rider last).

@@ -126,7 +126,7 @@ void addClips(platform::Animator& animator)
             .scale("backdrop", tween(0.1f, 0.45f, uniform(1.0f), uniform(0.0f), Ease::InBack))
             .event(0.45f, "animatorAnimationInformationInterfaceHideEnd")
             .build());
-    // The burst keeps turning and the prize keeps bobbing for as long as the screen shows.
+    // The burst keeps turning and the prize keeps bobbing while the player is about.
     const auto spin = [](float from, float to, float length) {
         return platform::Keys<float>{{0.0f, from}, {length, to}};
     };
@@ -156,8 +156,8 @@ void addClips(platform::Animator& animator)
             .build());
     animator.when("newCompetitorShowFL", "awardShow");
     animator.when("animInfoInteHideFL", "awardHide");
-    animator.always("awardIdle");
-    animator.always("awardBob");
+    animator.idleLoop("awardIdle");
+    animator.idleLoop("awardBob");
 }
 
 /// The turning burst: rays, rings of dots, the splash and floating dots, all white so the

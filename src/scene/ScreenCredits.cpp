@@ -54,7 +54,7 @@ void addClips(platform::Animator& animator)
             .build());
     animator.when("showFL", "creditsShow");
     animator.when("hideFL", "creditsHide");
-    animator.always("creditsBananaIdle");
+    animator.idleLoop("creditsBananaIdle");
 }
 
 } // namespace

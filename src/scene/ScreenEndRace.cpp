@@ -125,11 +125,11 @@ void addClips(platform::Animator& animator)
             .loop()
             .build());
     animator.when("cashForAdFL", "endRaceCashForAd");
-    animator.always("endRaceAdIdle");
+    animator.idleLoop("endRaceAdIdle");
     animator.when("showEndRaceFL", "endRaceShow");
     animator.when("recordEndRaceFL", "endRaceRecordInfo");
     animator.when("disappearFL", "endRaceDisappear");
-    animator.always("endRaceNextIdle");
+    animator.idleLoop("endRaceNextIdle");
 }
 
 /// A time row: icon, caption and the three parts minutes ":" seconds ":" milliseconds.

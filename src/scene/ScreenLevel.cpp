@@ -125,7 +125,7 @@ void addScreenClips(platform::Animator& animator)
     animator.when("hideFL", "levelHide");
     animator.when("upgradeBumniFL", "levelUpgradeBumni");
     animator.when("moneyNoEnoughFL", "levelMoneyNoEnough");
-    animator.always("levelHintIdle");
+    animator.idleLoop("levelHintIdle");
 }
 
 void buildTopBar(const ScreenContext& context, platform::Object& root,

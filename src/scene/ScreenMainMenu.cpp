@@ -60,8 +60,8 @@ void addClips(platform::Animator& animator)
                          .build());
     animator.when("menuShowFL", "menuShow");
     animator.when("startBtnFL", "menuStart");
-    animator.always("menuLogoIdle");
-    animator.always("menuPlayIdle");
+    animator.idleLoop("menuLogoIdle");
+    animator.idleLoop("menuPlayIdle");
 }
 
 /// A round button with its name written under it.

@@ -69,7 +69,7 @@ void addClips(platform::Animator& animator)
     animator.addClip(idle.loop().build());
     animator.when("showFL", "trophyMapShow");
     animator.when("hideFL", "trophyMapHide");
-    animator.always("trophyMapCupsIdle");
+    animator.idleLoop("trophyMapCupsIdle");
 }
 
 } // namespace

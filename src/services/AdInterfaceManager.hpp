@@ -48,6 +48,8 @@ class AdInterfaceManager : public platform::Component {
     static constexpr float videoLength = 5.0f;
 
     void frame() override;
+    /// The card counts the video's time in its frames.
+    bool needsFrames() const override { return up; }
 
     /// Puts the card up with the next promotion (one the player does not own yet, when there is
     /// one); `done` hears how it ended.

@@ -1,7 +1,9 @@
 #include "app/ScriptRunner.hpp"
 #include "app/HeadlessGame.hpp"
 #include "app/Script.hpp"
+#include "platform/audio/AudioDevice.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/core/Scene.hpp"
 #include "platform/store/MemoryStore.hpp"
 #include "playerdata/PlayerData.hpp"
 #include "scene/RunGame.hpp"
@@ -81,6 +83,22 @@ TEST_F(ScriptRunnerTest, ExpectIntAndMalformedStoreCommandsFailWithTheirLine)
         InProcessRun run;
         EXPECT_EQ(run.play(c.script), 1) << c.script;
         EXPECT_NE(run.errors.find(c.reason), std::string::npos) << run.errors;
+    }
+}
+
+TEST_F(ScriptRunnerTest, MuteEffectsSilencesEverySoundButTheMusicForAMeasurement)
+{
+    InProcessRun run;
+    ASSERT_EQ(run.play("wait 0.1\nmute-effects on\n"), 0) << run.errors;
+    platform::AudioDevice* audio = run.game.runner().scene().context().audio;
+    ASSERT_NE(audio, nullptr);
+    EXPECT_TRUE(audio->effectsMuted());
+    EXPECT_EQ(audio->effectsGain(), 1.0f) << "the limiter still reckons with them";
+    ASSERT_EQ(run.play("mute-effects off\n"), 0) << run.errors;
+    EXPECT_FALSE(audio->effectsMuted());
+    for (const char* bad : {"mute-effects 0\n", "mute-effects\n"}) {
+        EXPECT_EQ(run.play(bad), 1) << bad;
+        EXPECT_NE(run.errors.find("mute-effects takes on or off"), std::string::npos) << run.errors;
     }
 }
 

@@ -187,9 +187,23 @@ try {
   const sound = await page.evaluate(() => Module.soundStates());
   check('the sound runs after the first touch', sound.length > 0 && sound.every((s) => s === 'running'),
     sound.join(', ') || 'no sound context');
+  const menuMusic = await until('the menu theme', () => page.evaluate(() => {
+    const m = Module.music();
+    return m.streaming && m.gain > 0 && m.song === 'menu.ogg' ? m : null;
+  }), 10).catch(() => null);
+  check('the menu theme plays', menuMusic !== null, JSON.stringify(menuMusic || await
+    page.evaluate(() => Module.music())));
   await tap(page, 'playBtn');
   await until('the race screen', async () => (await query(page, 'RaceInterface'))?.active, 15);
   check('a tap on play starts a race', true);
+  // The track's song is not in the page's data: it is fetched now and plays once it has come.
+  const raceMusic = await until('the track\'s song', () => page.evaluate(() => {
+    const m = Module.music();
+    return m.streaming && m.song === 'beach.ogg' ? m : null;
+  }), 15).catch(() => null);
+  check('the track\'s song is fetched and plays in the race', raceMusic !== null &&
+    logHas('tab1: sound: the song beach.ogg has come'),
+    JSON.stringify(raceMusic || await page.evaluate(() => Module.music())));
   // A first race shows the two pages of tips.
   await tap(page, 'page1Btn');
   await tap(page, 'page2Btn');

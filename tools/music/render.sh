@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Renders the songs written by compose.py into the Ogg Vorbis files the game streams
 # (assets/music/*.ogg): FluidSynth through Debian's MuseScore General SoundFont, the loop's
-# second pass cut out sample-exact (so it runs into itself without a seam), peaks set to
+# second pass cut out sample-exact and its last 30 ms blended into the first pass's (seam.py: it
+# runs into itself without a step), peaks set to
 # -1.5 dBFS before encoding (Vorbis adds a few tenths of a dB; the files stay under -1 dBFS).
 # Needs: python3, fluidsynth, musescore-general-soundfont-small, sox, vorbis-tools.
 set -euo pipefail
@@ -19,7 +20,10 @@ for mid in "$tmp"/*.mid; do
   if [ -f "$tmp/$name.loop" ]; then
     seconds="$(cat "$tmp/$name.loop")"
     samples="$(python3 -c "print(round($seconds * $rate))")"
-    sox "$tmp/$name.raw.wav" "$tmp/$name.wav" trim "${samples}s" "${samples}s" norm -1.5
+    channels="$(soxi -c "$tmp/$name.raw.wav")"
+    sox "$tmp/$name.raw.wav" -t f32 "$tmp/$name.f32"
+    python3 "$here/seam.py" "$tmp/$name.f32" "$tmp/$name.loop.f32" "$channels" "$samples"
+    sox -t f32 -r "$rate" -c "$channels" "$tmp/$name.loop.f32" "$tmp/$name.wav" norm -1.5
   else
     # A sting: its own start, its reverb tail trimmed where it has died away, a short fade.
     sox "$tmp/$name.raw.wav" "$tmp/$name.wav" reverse silence 1 0.01 -60d fade 0.3 reverse norm -1.5

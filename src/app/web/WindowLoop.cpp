@@ -2,6 +2,7 @@
 
 #include "app/GameRunner.hpp"
 #include "app/ScriptRunner.hpp"
+#include "platform/audio/AudioDevice.hpp"
 #include "platform/core/Object.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/store/KeyValueStore.hpp"
@@ -136,6 +137,24 @@ EMSCRIPTEN_KEEPALIVE int banana_web_stored_int(const char* key, int fallback)
         return fallback;
     }
     return app::running->scene().store().getInt(key, fallback);
+}
+
+/// "streaming gain song": whether the song asked for is being decoded and played (1 or 0), the
+/// music bus's gain in force, and the song's file name (empty when none is asked for).
+EMSCRIPTEN_KEEPALIVE const char* banana_web_music()
+{
+    static std::string answer;
+    const platform::AudioDevice* audio =
+        app::running != nullptr ? app::running->scene().context().audio : nullptr;
+    if (audio == nullptr) {
+        answer = "0 0 ";
+        return answer.c_str();
+    }
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%d %.3f ", audio->musicStreaming() ? 1 : 0,
+                  static_cast<double>(audio->musicGain()));
+    answer = buffer + audio->musicFile().filename().string();
+    return answer.c_str();
 }
 
 } // extern "C"

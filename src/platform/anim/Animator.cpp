@@ -59,6 +59,12 @@ void Animator::always(std::string clipName)
     when({}, std::move(clipName));
 }
 
+void Animator::idleLoop(std::string clipName)
+{
+    when({}, std::move(clipName));
+    rules_.back().restsWhenQuiet = true;
+}
+
 void Animator::setBool(std::string_view name, bool value)
 {
     ensureRegistered();
@@ -123,6 +129,8 @@ void Animator::start()
 
 void Animator::activeChanged(bool active)
 {
+    // A screen that comes back is looked at: its decoration plays again.
+    quiet_ = 0.0f;
     if (!active) {
         for (Rule& rule : rules_) {
             if (rule.phase != Phase::Idle) {
@@ -153,6 +161,8 @@ void Animator::advance(float dt)
     // Starts and stops are decided once, before any clip plays, so an event that raises another
     // parameter starts that clip at the next step whatever the order of the rules.
     std::vector<std::pair<std::size_t, std::uint32_t>> playing;
+    const bool active = scene().input().playerActive();
+    quiet_ = active ? 0.0f : quiet_ + dt;
     for (std::size_t i = 0; i < rules_.size(); ++i) {
         Rule& rule = rules_[i];
         if (!ruleWanted(rule)) {
@@ -160,6 +170,10 @@ void Animator::advance(float dt)
                 stopRule(rule);
             }
             continue;
+        }
+        if (rule.restsWhenQuiet && rule.phase == Phase::Holding && active) {
+            // The player is back: the resting loop plays again from its start.
+            stopRule(rule);
         }
         if (rule.phase == Phase::Idle) {
             const AnimationClip* c = clip(rule.clipName);
@@ -218,6 +232,18 @@ bool Animator::play(std::size_t index, float dt)
     }
 
     float time = rule.time + dt;
+    if (rule.restsWhenQuiet && quiet_ >= quietRestSeconds && time >= length) {
+        // No one is looking: the cycle ends where the loop began, and stays there.
+        rule.time = length;
+        c.apply(object(), length);
+        if (!fireUpTo(index, run, c, length)) {
+            return false;
+        }
+        if (rules_[index].run == run) {
+            rules_[index].phase = Phase::Holding;
+        }
+        return true;
+    }
     int wraps = 0;
     while (time >= length) {
         time -= length;
@@ -270,6 +296,16 @@ void Animator::callEvent(const ClipEvent& event)
         Log::line("animator " + object().path() + ": no operation " + event.operation +
                   " for a clip event");
     }
+}
+
+bool Animator::anyPlaying() const
+{
+    for (const Rule& rule : rules_) {
+        if (rule.phase == Phase::Playing) {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace platform

@@ -44,6 +44,14 @@ class Animator : public Component {
     void when(std::string parameter, std::string clipName);
     /// Adds a rule that plays `clipName` for as long as the animator runs (idle loops).
     void always(std::string clipName);
+    /// Adds a decoration loop that plays while the player is about and rests when they are
+    /// not: after `quietRestSeconds` of game time without the player doing anything (see
+    /// `Input::playerActive`) it finishes the cycle it is in, holds its last frame (a loop ends
+    /// where it began) and plays again from the start at the player's next touch, key or mouse
+    /// move, or when its object is switched on again. A screen left alone then stops drawing.
+    void idleLoop(std::string clipName);
+    /// How long the player must leave the screen alone before its decoration loops rest.
+    static constexpr float quietRestSeconds = 10.0f;
 
     /// Sets a parameter (made on first use; unknown parameters read false).
     void setBool(std::string_view name, bool value);
@@ -54,6 +62,8 @@ class Animator : public Component {
     /// Seconds the clip has played in its current run (its length once complete), or 0 when it is
     /// not playing or holding.
     float clipTime(std::string_view clipName) const;
+    /// Whether any clip is running (a loop always is); holding clips need no more frames.
+    bool anyPlaying() const;
 
     void start() override;
     void activeChanged(bool active) override;
@@ -72,6 +82,8 @@ class Animator : public Component {
         std::size_t nextEvent = 0;
         /// Bumped on every start and stop, so an event's effects on its own rule are noticed.
         std::uint32_t run = 0;
+        /// A decoration loop that rests when the player is away (`idleLoop`).
+        bool restsWhenQuiet = false;
     };
     struct Parameter {
         std::string name;
@@ -94,6 +106,8 @@ class Animator : public Component {
     std::vector<Rule> rules_;
     std::vector<Parameter> parameters_;
     bool registered_ = false;
+    /// Game time since the player last did something while the animator ran.
+    float quiet_ = 0.0f;
 };
 
 } // namespace platform

@@ -31,6 +31,12 @@ void AudioDevice::setGlobalVolume(float volume)
     remixAll();
 }
 
+void AudioDevice::setEffectsMuted(bool muted)
+{
+    effectsMuted_ = muted;
+    remixAll();
+}
+
 void AudioDevice::setEffectsGain(float gain)
 {
     effectsGain_ = std::clamp(gain, 0.0f, 1.0f);
@@ -65,10 +71,18 @@ void AudioDevice::playMusic(const std::filesystem::path& file, float fadeSeconds
     deck.fadeRate = rate;
     deck.fade = fadeSeconds > 0.0f ? 0.0f : 1.0f;
     deck.stream = openStream(file, loop);
+    deck.arriving = deck.stream < 0 && streamArriving(file);
     decks_.push_back(deck);
     if (deck.stream >= 0) {
         streamGain(deck.stream, 0.0f);
     }
+}
+
+bool AudioDevice::musicStreaming() const
+{
+    return std::any_of(decks_.begin(), decks_.end(), [this](const Deck& d) {
+        return !d.sting && d.stream >= 0 && !musicFile_.empty() && d.file == musicFile_;
+    });
 }
 
 void AudioDevice::playSting(const std::filesystem::path& file, float gain)
@@ -121,6 +135,14 @@ void AudioDevice::updateMusic(float seconds)
             d.stingLeft -= seconds;
             continue;
         }
+        if (d.arriving && !streamArriving(d.file)) {
+            // Come at last: it joins its fade where the fade has got to.
+            d.arriving = false;
+            d.stream = openStream(d.file, d.loop);
+            if (d.stream >= 0) {
+                streamGain(d.stream, 0.0f);
+            }
+        }
         const float fadeStep = d.fadeRate * seconds;
         d.fade = d.fade < d.fadeTarget ? std::min(d.fadeTarget, d.fade + fadeStep)
                                        : std::max(d.fadeTarget, d.fade - fadeStep);
@@ -150,7 +172,8 @@ void AudioDevice::updateLimiter(float seconds)
     sameClip_.clear();
     for (AudioSource* s : sources_) {
         if (s->voice_ >= 0 && s->clip() != nullptr && voicePlaying(s->voice_)) {
-            const float p = mixFor(*s).gain / std::max(limiter_, 0.0001f) * s->clip()->peak();
+            const float p =
+                mixFor(*s, false).gain / std::max(limiter_, 0.0001f) * s->clip()->peak();
             const InStep key{s->clip().get(), s->startedAt_};
             auto it = std::find_if(sameClip_.begin(), sameClip_.end(), [&key](const auto& c) {
                 return c.first.clip == key.clip && c.first.frame == key.frame;
@@ -212,6 +235,35 @@ void AudioDevice::update(const Scene& scene)
     ++frames_;
 }
 
+double AudioDevice::secondsUntilUpdate() const
+{
+    // The limiter comes back up by ever smaller steps; within a thousandth it is up.
+    if (musicGain_ != musicGainTarget_ || limiter_ < 0.999f) {
+        return 0.0;
+    }
+    for (const AudioSource* s : sources_) {
+        // A sound playing follows its object and is heard by the limiter every frame.
+        if (s->voice_ >= 0 && voicePlaying(s->voice_)) {
+            return 0.0;
+        }
+    }
+    double due = std::numeric_limits<double>::infinity();
+    for (const Deck& d : decks_) {
+        if (!d.sting && d.fade != d.fadeTarget) {
+            return 0.0;
+        }
+        if (d.stream >= 0) {
+            due = std::min(due, streamRefillSeconds(d.stream));
+        } else if (d.arriving) {
+            // A song on its way is looked for again a few times a second.
+            due = std::min(due, 0.1);
+        } else if (d.sting) {
+            due = std::min(due, static_cast<double>(std::max(0.0f, d.stingLeft)));
+        }
+    }
+    return due;
+}
+
 void AudioDevice::chooseListener()
 {
     const ListenerEntry* chosen = nullptr;
@@ -228,7 +280,7 @@ void AudioDevice::chooseListener()
     listenerPosition_ = chosen != nullptr ? chosen->listener->object().position() : Vec3{};
 }
 
-AudioDevice::Mix AudioDevice::mixFor(const AudioSource& source) const
+AudioDevice::Mix AudioDevice::mixFor(const AudioSource& source, bool heard) const
 {
     const Vec3 offset = source.object().position() - listenerPosition_;
     const Vec2 flat = offset.xy();
@@ -236,7 +288,8 @@ AudioDevice::Mix AudioDevice::mixFor(const AudioSource& source) const
     const float blend = source.spatialBlend();
     const float positional = distanceGain(distance, source.minDistance(), source.maxDistance());
     Mix mix;
-    mix.gain = source.volume() * ((1.0f - blend) + blend * positional) * busGain();
+    mix.gain = source.volume() * ((1.0f - blend) + blend * positional) * busGain() *
+               (heard && effectsMuted_ ? 0.0f : 1.0f);
     mix.pitch = source.pitch();
     mix.loop = source.loop();
     mix.pan = distance > 0.0f ? blend * flat.x / distance : 0.0f;

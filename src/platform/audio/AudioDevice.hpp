@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -69,6 +70,10 @@ class AudioDevice {
     /// Gain of the effects bus (every AudioSource), 0..1; applies at once.
     void setEffectsGain(float gain);
     float effectsGain() const { return effectsGain_; }
+    /// For measuring the mix: the effects go unheard while the limiter still reckons with them,
+    /// so the music plays exactly as it would in the full mix (see docs/sound.md).
+    void setEffectsMuted(bool muted);
+    bool effectsMuted() const { return effectsMuted_; }
     /// The limiter's gain in force, 0..1 (1 = not limiting).
     float limiterGain() const { return limiter_; }
 
@@ -88,6 +93,9 @@ class AudioDevice {
     void stopMusic(float fadeSeconds);
     /// The song playing or fading in, empty when none.
     const std::filesystem::path& musicFile() const { return musicFile_; }
+    /// Whether that song is being decoded and played (not only asked for: the silent device and a
+    /// song file still on its way play none).
+    bool musicStreaming() const;
     /// Gain of the music bus, 0..1, reached smoothly over about `rampSeconds` (ducking, pause,
     /// the music and all-sound options).
     void setMusicGain(float gain, float rampSeconds = 0.25f);
@@ -96,6 +104,11 @@ class AudioDevice {
 
     /// Once per frame, after the scene's frame (see the class comment).
     void update(const Scene& scene);
+    /// How long the game may wait before the next `update`, in seconds: 0 while a sound is
+    /// playing or the music's gain, a crossfade or the limiter is moving; while songs only
+    /// stream on, the time one of their queued buffers lasts (a refill then still finds the
+    /// rest of the queue playing); infinity when nothing sounds.
+    double secondsUntilUpdate() const;
 
     /// World position the sound is heard from: the chosen listener's object, else the origin.
     Vec3 listenerPosition() const { return listenerPosition_; }
@@ -144,10 +157,24 @@ class AudioDevice {
         (void)stream;
         (void)gain;
     }
+    /// Seconds of sound in one of the stream's queued buffers: the longest the game may go
+    /// without pumping it before the queue runs short. Infinity for a device that queues none.
+    virtual double streamRefillSeconds(int stream) const
+    {
+        (void)stream;
+        return std::numeric_limits<double>::infinity();
+    }
     /// Decodes what the stream needs to keep playing; false once a song played once has ended.
     virtual bool pumpStream(int stream)
     {
         (void)stream;
+        return false;
+    }
+    /// Whether a song file that could not be opened yet is still on its way (the web page fetches
+    /// its larger songs only when they are first wanted); the device tries again once it is there.
+    virtual bool streamArriving(const std::filesystem::path& file) const
+    {
+        (void)file;
         return false;
     }
 
@@ -179,6 +206,8 @@ class AudioDevice {
         /// Fade units per second.
         float fadeRate = 1.0f;
         bool loop = true;
+        /// The file is still on its way: opened once it has come.
+        bool arriving = false;
         /// A sting: plays once at `stingGain`, outside the crossfades; seconds left on the silent
         /// device.
         bool sting = false;
@@ -186,7 +215,9 @@ class AudioDevice {
         float stingLeft = 0.0f;
     };
 
-    Mix mixFor(const AudioSource& source) const;
+    /// `heard`: with the measuring mute (what the voice plays), or without it (what the limiter
+    /// reckons with).
+    Mix mixFor(const AudioSource& source, bool heard = true) const;
     void chooseListener();
     void remixAll();
     void updateMusic(float seconds);
@@ -199,6 +230,7 @@ class AudioDevice {
     Vec3 listenerPosition_;
     float globalVolume_ = 1.0f;
     float effectsGain_ = 1.0f;
+    bool effectsMuted_ = false;
     float limiter_ = 1.0f;
     std::vector<Deck> decks_;
     /// Voices that play in step: one clip started in one frame.

@@ -11,8 +11,13 @@ namespace platform {
 /// memory whole and nothing is decoded before it plays.
 class OggStream {
   public:
-    /// The opened file, or nullptr (logged) when it cannot be read as Ogg Vorbis.
+    /// The opened file, or nullptr (logged) when it cannot be read as Ogg Vorbis or is still on
+    /// its way (`arriving`, not logged).
     static std::unique_ptr<OggStream> open(const std::filesystem::path& file);
+    /// Whether the file is still being fetched. The desktop has every song on disk: never. The web
+    /// page carries only the menu theme and the stings in its data file, so that it starts fast,
+    /// and fetches a track's song next to the page the first time it is asked for.
+    static bool arriving(const std::filesystem::path& file);
     ~OggStream();
     OggStream(const OggStream&) = delete;
     OggStream& operator=(const OggStream&) = delete;

@@ -1,6 +1,7 @@
 #include "platform/audio/Synth.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -254,43 +255,86 @@ void addBrass(std::vector<float>& out, float start, float length, float hz, floa
     }
 }
 
-/// One combustion pop of a small two-stroke: a hard crack of noise, the exhaust ringing and a
-/// rasping low body, all under 3 kHz so the pitch-up of a revving engine does not alias.
+/// One firing of a small two-stroke as it leaves the exhaust, all under 3 kHz so the pitch-up of
+/// a revving engine does not alias:
+/// - the exhaust pulse, then its echoes running back and forth in the pipe: a train of sharp,
+///   lopsided pressure pulses, each weaker and a little late or early (the jitter of a real
+///   engine), so the stroke is heard as a buzz rich in harmonics that climbs with the revs, not
+///   as one tone;
+/// - the pipe's and the silencer's resonances ringing on every pulse (three formants);
+/// - a puff of exhaust noise shaped by every pulse;
+/// - the crankcase thump under it all.
 ///
 /// Every engine of the field strokes in the same frame once it revs up, and strokes that crack at
-/// the same instant add up to more than the output can take. Each variation therefore pops a
-/// little later after it starts playing (8 ms apart, about a millisecond at full revs), so the
-/// engines of a pack, each stroke on a randomly chosen variation, crackle against one another.
+/// the same instant add up to more than the output can take. Each variation therefore fires a
+/// little later after it starts playing (3 ms apart, under half a millisecond at full revs), so
+/// the engines of a pack, each stroke on a randomly chosen variation, crackle against one
+/// another. The clip starts and ends at rest, so strokes follow one another without a click.
 SynthClips::Clip engineStroke(int variation)
 {
     Noise noise(0x51ee7u + static_cast<std::uint32_t>(variation) * 7919u);
-    const float body = 98.0f + 9.0f * static_cast<float>(variation);
-    const float ring = 540.0f + 70.0f * static_cast<float>(variation);
-    const std::size_t lead = frames(0.008f * static_cast<float>(variation));
-    std::vector<float> s(lead + frames(0.1f));
-    Svf crack;
-    crack.tune(2200.0f, 0.7f);
+    const float v = static_cast<float>(variation);
+    const std::size_t lead = frames(0.003f * v);
+    std::vector<float> s(lead + frames(0.095f));
+
+    // The pulse train: when each echo arrives and how hard (the jitter is this variation's own).
+    constexpr int echoes = 6;
+    std::array<float, echoes> when{};
+    std::array<float, echoes> strength{};
+    const float period = 0.0098f + 0.0004f * v;
+    float t0 = 0.0f;
+    float a = 1.0f;
+    for (int k = 0; k < echoes; ++k) {
+        when[static_cast<std::size_t>(k)] = t0;
+        strength[static_cast<std::size_t>(k)] = a * noise.between(0.82f, 1.0f);
+        t0 += period * noise.between(0.94f, 1.06f);
+        a *= 0.62f;
+    }
+
     Svf pipe;
-    pipe.tune(ring, 3.0f);
-    Svf tone;
-    tone.tune(2800.0f, 0.6f);
-    float phase = 0.0f;
+    pipe.tune(235.0f + 10.0f * v, 3.5f);
+    Svf silencer;
+    silencer.tune(720.0f + 30.0f * v, 4.0f);
+    Svf bark;
+    bark.tune(1500.0f, 3.0f);
+    Svf hiss;
+    hiss.tune(1200.0f, 0.8f);
+    Svf tone1;
+    tone1.tune(2500.0f, 0.6f);
+    Svf tone2;
+    tone2.tune(2500.0f, 0.6f);
+    float thumpPhase = 0.0f;
     for (std::size_t i = lead; i < s.size(); ++i) {
         const float t = at(i - lead);
+        // Each pulse rises in a fraction of a millisecond and falls back over a little more,
+        // with a slight suck below zero after it: lopsided, so even and odd harmonics both ring.
+        float pulse = 0.0f;
+        float puff = 0.0f;
+        for (std::size_t k = 0; k < when.size(); ++k) {
+            const float dt = t - when[k];
+            if (dt < 0.0f || dt > 0.012f) {
+                continue;
+            }
+            pulse += strength[k] *
+                     (pluck(dt, 0.00025f, 0.0007f) - 0.35f * pluck(dt - 0.0009f, 0.001f, 0.0025f));
+            puff += strength[k] * pluck(dt, 0.0004f, 0.0035f);
+        }
         const float n = noise.next();
-        crack.step(n);
-        pipe.step(n);
-        phase += body * (1.0f + 0.35f * std::exp(-t / 0.012f)) / rate;
-        const float wave = std::sin(twoPi * phase) + 0.55f * std::sin(2.0f * twoPi * phase) +
-                           0.3f * std::sin(3.0f * twoPi * phase);
-        const float low = std::tanh(2.2f * wave) * pluck(t, 0.0008f, 0.024f);
-        const float pop = crack.low() * pluck(t, 0.0003f, 0.006f);
-        const float rasp = pipe.band() * pluck(t, 0.001f, 0.016f);
-        tone.step(0.9f * low + 1.3f * pop + 1.6f * rasp);
-        s[i] = tone.low();
+        hiss.step(n);
+        pipe.step(pulse);
+        silencer.step(pulse);
+        bark.step(pulse + 0.3f * n * puff);
+        thumpPhase += (62.0f + 20.0f * std::exp(-t / 0.01f)) / rate;
+        const float thump = std::sin(twoPi * thumpPhase) * pluck(t, 0.001f, 0.018f);
+        const float mixed = 1.1f * pulse + 1.6f * pipe.band() + 1.2f * silencer.band() +
+                            0.7f * bark.band() + 2.4f * hiss.band() * puff + 0.5f * thump;
+        // Two gentle low-passes keep what revving shifts up below half the output rate.
+        tone1.step(std::tanh(1.6f * mixed));
+        tone2.step(tone1.low());
+        s[i] = tone2.low();
     }
     // Quiet on its own: eleven engines flat out share the output with everything else.
-    finish(s, 0.35f, 0.01f);
+    finish(s, 0.19f, 0.012f);
     return clip("engineStroke" + std::to_string(variation), std::move(s));
 }
 
@@ -312,11 +356,19 @@ SynthClips::Clip crash(int variation)
         const float burst = smash.low() * pluck(t, 0.001f, 0.045f + 0.01f * v);
         s[i] = 0.9f * thud + 0.8f * burst;
     }
-    // Debris: ever sparser grains of plastic and metal.
+    // The knock of the rider's hollow shell: a few low, inharmonic modes where a phone's speaker
+    // still plays, so the hit has a body there and not only under 100 Hz.
+    addBell(s, 0.001f, 170.0f + 35.0f * v, 0.55f, 0.05f, {1.0f, 1.59f, 2.27f, 3.1f});
+    // Debris: ever sparser grains of plastic and metal, some bouncing twice.
     float t = 0.02f;
     while (t < 0.42f) {
-        addBurst(s, noise, t, 0.02f, noise.between(900.0f, 4200.0f), 4.0f,
-                 noise.between(0.15f, 0.5f) * std::exp(-t / 0.18f), noise.between(0.002f, 0.006f));
+        const float hz = noise.between(900.0f, 4200.0f);
+        const float level = noise.between(0.2f, 0.75f) * std::exp(-t / 0.18f);
+        addBurst(s, noise, t, 0.02f, hz, 4.0f, level, noise.between(0.002f, 0.006f));
+        if (noise.next() > 0.3f) {
+            addBurst(s, noise, t + noise.between(0.012f, 0.03f), 0.015f, hz * 1.1f, 5.0f,
+                     0.5f * level, 0.002f);
+        }
         t += noise.between(0.008f, 0.035f) * (1.0f + 4.0f * t);
     }
     if (variation % 2 == 1) {
@@ -546,7 +598,7 @@ SynthClips::Clip award()
 SynthClips Synth::makeAll()
 {
     SynthClips clips;
-    for (int v = 0; v < 3; ++v) {
+    for (int v = 0; v < engineStrokeVariations; ++v) {
         clips.engineStrokes.push_back(engineStroke(v));
     }
     for (int v = 0; v < 4; ++v) {

@@ -15,6 +15,8 @@ class Synth {
     /// Crash clips are voiced for playback at this pitch: the riders' crash sources play them two
     /// octaves down, so they are stored at four times the rate and heard at `sampleRate`.
     static constexpr float crashPitch = 0.25f;
+    /// Engine strokes made, each with its own pipe and its own jitter of the echoes.
+    static constexpr int engineStrokeVariations = 6;
 
     /// Every clip, made afresh.
     static SynthClips makeAll();

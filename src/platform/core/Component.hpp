@@ -53,6 +53,13 @@ class Component {
     /// Lower runs first among the starts pending in one frame.
     virtual int startOrder() const { return 0; }
 
+    /// True while the component's frame callbacks carry work on from frame to frame that does
+    /// not show on the screen every frame (a countdown kept in a member, particles about to be
+    /// emitted): the window then runs every frame instead of sleeping until the next input or
+    /// deadline. Work that moves something drawn, timed sequences and clips need not say so:
+    /// the scene and the window see them.
+    virtual bool needsFrames() const { return false; }
+
     /// Lists the references the scene builder wires into this component (see References).
     virtual void references(References& refs) const { (void)refs; }
 

@@ -52,6 +52,12 @@ class Input {
     void setTextInputWanted(bool wanted) { textInputWanted_ = wanted; }
     bool textInputWanted() const { return textInputWanted_; }
 
+    /// Whether the player did anything this frame: a touch held or pointer event, a key, typed
+    /// text, or (on a desktop) the mouse moved over the window. Screens at rest wake for it.
+    bool playerActive() const;
+    /// Device side: the player did something that is no event of the game's (a hovering mouse).
+    void noteActivity() { activity_ = true; }
+
     /// Whether the game's window has the input focus (a headless run always has it).
     bool hasFocus() const { return focused_; }
     /// Device side: the window gained or lost the focus; the state stays until it changes.
@@ -71,6 +77,7 @@ class Input {
     Vec2 pointerPosition_;
     std::string typedText_;
     bool textInputWanted_ = false;
+    bool activity_ = false;
 };
 
 } // namespace platform

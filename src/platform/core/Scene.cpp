@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <limits>
 
 namespace platform {
 
@@ -213,6 +214,46 @@ int Scene::pendingSequences(const Component& owner) const
     return static_cast<int>(
         std::count_if(sequences_.begin(), sequences_.end(),
                       [&owner](const Sequence& s) { return s.owner == &owner; }));
+}
+
+double Scene::secondsUntilDue() const
+{
+    constexpr double never = std::numeric_limits<double>::infinity();
+    if (!destroyQueue_.empty() || reloadRequested_ || quitRequested_) {
+        return 0.0;
+    }
+    for (const Component* c : pendingStart_) {
+        // Components of switched-off objects wait for them; the others start next frame.
+        if (!c->object().destroyed() && c->object().activeInHierarchy()) {
+            return 0.0;
+        }
+    }
+    for (const Component* c : frameList_) {
+        // The frame list is the last frame's; a component switched off since is left out.
+        if (c->needsFrames() && c->enabled() && !c->object().destroyed() &&
+            c->object().activeInHierarchy()) {
+            return 0.0;
+        }
+    }
+    if (time_.timeScale <= 0.0f) {
+        return never;
+    }
+    for (const Animator* a : animators_) {
+        if (a->enabled() && a->object().activeInHierarchy() && a->anyPlaying()) {
+            return 0.0;
+        }
+    }
+    double due = never;
+    for (const Sequence& seq : sequences_) {
+        if (seq.owner == nullptr || !seq.owner->object().activeInHierarchy() ||
+            seq.next >= seq.steps.size()) {
+            continue;
+        }
+        const double left =
+            static_cast<double>(seq.steps[seq.next].wait) - (time_.time - seq.waitFrom);
+        due = std::min(due, std::max(0.0, left) / static_cast<double>(time_.timeScale));
+    }
+    return due;
 }
 
 void Scene::runSequences()

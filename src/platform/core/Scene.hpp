@@ -105,6 +105,13 @@ class Scene {
     void registerAnimator(Animator& animator);
     void unregisterAnimator(Animator& animator);
 
+    /// How long the scene can wait for its next frame, in unscaled seconds: 0 while something
+    /// runs every frame (starts or destroys pending, a clip playing, a component that says it
+    /// needs frames), the time to the earliest timed sequence step otherwise, and infinity
+    /// when nothing is scheduled (the game then waits for input). At time scale 0 clips and
+    /// sequences stand still and wait for nothing.
+    double secondsUntilDue() const;
+
     /// Asks the application to rebuild the whole scene from its builder after this frame.
     void requestReload() { reloadRequested_ = true; }
     bool reloadRequested() const { return reloadRequested_; }

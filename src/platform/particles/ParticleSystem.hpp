@@ -171,6 +171,8 @@ class ParticleSystem : public Component {
 
     void start() override;
     void frame() override;
+    /// Live particles move and age every frame; a playing system may emit at any frame.
+    bool needsFrames() const override { return playing_ || !particles_.empty(); }
     void activeChanged(bool active) override;
 
   private:

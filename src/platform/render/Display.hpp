@@ -33,6 +33,18 @@ class Display {
     /// Device pixels per interface unit as the frame is shown (1 on a 720 x 1280 surface; a
     /// large or high-density window shows more): the art is rasterised for it.
     virtual float drawScale() const { return 1.0f; }
+
+    /// Whether the shown picture was lost or changed size (the window was uncovered or
+    /// resized): the next frame must be drawn even if the scene looks the same. Cleared by
+    /// `draw`.
+    virtual bool needsRedraw() const { return false; }
+    /// Waits up to `seconds` for the next input event (it stays queued for `pollEvents`) or a
+    /// `wake()`; returns at once on a display with no events.
+    virtual void waitForInput(double seconds) { (void)seconds; }
+    /// Ends a `waitForInput` early; safe to call from any thread.
+    virtual void wake() {}
+    /// Seconds between two refreshes of the screen the frames are shown on.
+    virtual double refreshSeconds() const { return 1.0 / 60.0; }
 };
 
 } // namespace platform

@@ -24,4 +24,15 @@ Vec2 Sprite::interfaceSize() const
     return size() * 100.0f;
 }
 
+void Sprite::takePictureOf(const Sprite& other)
+{
+    const bool deviceOnly = texture_ != nullptr && texture_->deviceOnly();
+    texture_ = other.texture_;
+    rect_ = other.rect_;
+    pixelsPerUnit_ = other.pixelsPerUnit_;
+    if (deviceOnly) {
+        texture_->setDeviceOnly(true);
+    }
+}
+
 } // namespace platform

@@ -40,6 +40,10 @@ class Sprite {
     Vec2 size() const;
     /// Size in interface units when shown at its own size on a canvas (art px).
     Vec2 interfaceSize() const;
+    /// Shows `other`'s picture from now on (the same art rasterised at another scale): its
+    /// texture, place and pixels per unit, so the sizes stay. The pointer to this sprite that
+    /// the scene holds stays valid; a device-only texture's new one is device-only too.
+    void takePictureOf(const Sprite& other);
 
   private:
     std::string name_;

@@ -613,4 +613,24 @@ std::unique_ptr<Assets> loadAssets(const fs::path& assetDir, const fs::path& cac
     return assets;
 }
 
+void rasteriseAgain(Assets& assets, const fs::path& assetDir, const fs::path& cacheDir,
+                    float artScale)
+{
+    const std::unique_ptr<Assets> fresh = loadAssets(assetDir, cacheDir, artScale);
+    for (const auto& sheet : assets.sheets()) {
+        if (sheet->name() == "roads") {
+            continue;
+        }
+        const SpriteSheet* from = fresh->sheet(sheet->name());
+        if (from == nullptr) {
+            continue;
+        }
+        for (const auto& sprite : sheet->sprites()) {
+            if (const Sprite* picture = from->find(sprite->name())) {
+                sprite->takePictureOf(*picture);
+            }
+        }
+    }
+}
+
 } // namespace platform

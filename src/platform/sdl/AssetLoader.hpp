@@ -29,4 +29,11 @@ std::unique_ptr<Assets> loadAssets(const std::filesystem::path& assetDir,
 /// the screen is no larger than the 720 x 1280 interface (headless runs, most windows), else 2.
 float artScaleFor(float drawScale);
 
+/// Rasterises the art of `assets` again at `artScale` (through the raster cache) and gives
+/// every sprite its new picture in place (`Sprite::takePictureOf`), so the scene's sprite
+/// pointers and sizes stay while the window shows sharper or lighter pictures. The roads keep
+/// theirs (and their paint): their scale does not follow the screen.
+void rasteriseAgain(Assets& assets, const std::filesystem::path& assetDir,
+                    const std::filesystem::path& cacheDir, float artScale);
+
 } // namespace platform

@@ -260,6 +260,18 @@ bool OpenAlAudioDevice::pumpStream(int stream)
     return true;
 }
 
+bool OpenAlAudioDevice::streamArriving(const std::filesystem::path& file) const
+{
+    return OggStream::arriving(file);
+}
+
+double OpenAlAudioDevice::streamRefillSeconds(int stream) const
+{
+    const Stream& s = *streams_[static_cast<std::size_t>(stream)];
+    const int rate = s.ogg->sampleRate();
+    return rate > 0 ? static_cast<double>(streamFrames) / static_cast<double>(rate) : 0.0;
+}
+
 void OpenAlAudioDevice::advance(float seconds)
 {
     (void)seconds;

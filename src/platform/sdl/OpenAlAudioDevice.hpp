@@ -58,6 +58,8 @@ class OpenAlAudioDevice : public AudioDevice {
     void closeStream(int stream) override;
     void streamGain(int stream, float gain) override;
     bool pumpStream(int stream) override;
+    bool streamArriving(const std::filesystem::path& file) const override;
+    double streamRefillSeconds(int stream) const override;
 
     unsigned bufferFor(const std::shared_ptr<const AudioClip>& clip);
 

@@ -7,6 +7,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform {
 
@@ -119,6 +120,13 @@ DisplayEvents SdlWindow::pollEvents(Input& input)
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
                 input.setFocus(true);
             }
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                // What was shown is gone or the wrong size: the next frame is drawn.
+                needsRedraw_ = true;
+            }
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 out.focusLost = true;
                 input.setFocus(false);
@@ -139,6 +147,7 @@ DisplayEvents SdlWindow::pollEvents(Input& input)
                  toInterface(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
             break;
         case SDL_MOUSEMOTION:
+            input.noteActivity();
             // Only a held pointer drags (a slider's handle); hovering means nothing on a phone.
             if (e.motion.which != SDL_TOUCH_MOUSEID && mouseHeld_) {
                 input.addPointerEvent(
@@ -244,6 +253,35 @@ void SdlWindow::draw(const Scene& scene)
 {
     drawer_->draw(scene);
     SDL_RenderPresent(renderer_);
+    needsRedraw_ = false;
+}
+
+void SdlWindow::waitForInput(double seconds)
+{
+    if (!(seconds > 0.0)) {
+        return;
+    }
+    // A day is as good as forever, and keeps the milliseconds in range.
+    const double ms = std::ceil(std::min(seconds, 86400.0) * 1000.0);
+    // The event stays queued for the next poll.
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(ms));
+}
+
+void SdlWindow::wake()
+{
+    SDL_Event e{};
+    e.type = SDL_USEREVENT;
+    SDL_PushEvent(&e);
+}
+
+double SdlWindow::refreshSeconds() const
+{
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
+        return 1.0 / static_cast<double>(mode.refresh_rate);
+    }
+    return 1.0 / 60.0;
 }
 
 std::optional<std::string> SdlWindow::screenshot(const Scene& scene, const std::string& path)

@@ -48,6 +48,10 @@ class SdlWindow : public Display {
     void draw(const Scene& scene) override;
     std::optional<std::string> screenshot(const Scene& scene, const std::string& path) override;
     float drawScale() const override;
+    bool needsRedraw() const override { return needsRedraw_; }
+    void waitForInput(double seconds) override;
+    void wake() override;
+    double refreshSeconds() const override;
 
     void toggleFullscreen();
     bool fullscreen() const;
@@ -70,6 +74,8 @@ class SdlWindow : public Display {
     /// The finger whose taps are pointer events; -1 when none is down.
     std::int64_t primaryFinger_ = -1;
     bool pressedThisFrame_ = false;
+    /// The shown picture was uncovered, resized or is not there yet.
+    bool needsRedraw_ = true;
 };
 
 } // namespace platform

@@ -103,6 +103,20 @@ class GameServices {
         }
     }
 
+    /// Whether results wait for the next `pump`.
+    bool resultsWaiting()
+    {
+        std::lock_guard lock(readyMutex_);
+        return !ready_.empty();
+    }
+    /// Called (from the worker's thread) whenever a result is queued, so a game loop that
+    /// sleeps wakes for it; it must be safe to call from any thread.
+    void setResultSignal(std::function<void()> signal)
+    {
+        std::lock_guard lock(readyMutex_);
+        signal_ = std::move(signal);
+    }
+
     /// Whether `name`, with spaces around it trimmed, can be a display name: 1 to 24
     /// characters of valid UTF-8 with no control characters and no '<' or '>'.
     static bool validDisplayName(std::string_view name);
@@ -116,12 +130,16 @@ class GameServices {
     {
         std::lock_guard lock(readyMutex_);
         ready_.push_back(std::move(result));
+        if (signal_) {
+            signal_();
+        }
     }
 
   private:
     std::function<void()> openDisplay_;
     std::mutex readyMutex_;
     std::deque<std::function<void()>> ready_;
+    std::function<void()> signal_;
 };
 
 } // namespace platform

@@ -343,3 +343,44 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& testCase) { return "at" + nameOf(testCase.param.time) + "s"; });
 
 } // namespace
+
+namespace {
+
+/// A decoration loop on a screen left alone: it plays through the quiet stretch, then ends the
+/// cycle it is in at its first pose and holds there (the scene then needs no frames for it);
+/// the player's next input, or the screen switched on again, plays it from the start.
+TEST_F(AnimatorFixture, AnIdleLoopRestsAtItsFirstPoseWhenThePlayerIsAwayAndWakesForThem)
+{
+    Object& logo = screen.addChild("logo");
+    const Vec3 up{0.0f, 14.0f, 0.0f};
+    animator.addClip(ClipBuilder("bob", 2.0f)
+                         .position("logo", platform::Keys<Vec3>{{0.0f, {}}, {1.0f, up}, {2.0f, {}}})
+                         .loop()
+                         .build());
+    animator.idleLoop("bob");
+    const float dt = 1.0f / 60.0f;
+    run(Animator::quietRestSeconds - 0.5f, dt);
+    EXPECT_TRUE(animator.isPlaying("bob")) << "still playing while the player may be looking";
+    EXPECT_EQ(scene.secondsUntilDue(), 0.0);
+    run(2.6f, dt);
+    EXPECT_FALSE(animator.isPlaying("bob"));
+    EXPECT_EQ(logo.localPosition(), Vec3{}) << "rests where the loop begins";
+    EXPECT_GT(scene.secondsUntilDue(), 1e6) << "nothing left to animate";
+    run(5.0f, dt);
+    EXPECT_EQ(logo.localPosition(), Vec3{});
+
+    scene.input().noteActivity();
+    scene.runFrame(dt);
+    EXPECT_TRUE(animator.isPlaying("bob")) << "the player is back";
+    EXPECT_GT(logo.localPosition().y, 0.0f);
+    scene.input().beginFrame();
+    run(Animator::quietRestSeconds + 2.1f, dt);
+    EXPECT_FALSE(animator.isPlaying("bob"));
+
+    screen.setActive(false);
+    screen.setActive(true);
+    scene.runFrame(dt);
+    EXPECT_TRUE(animator.isPlaying("bob")) << "a screen shown again plays its loop again";
+}
+
+} // namespace

@@ -128,3 +128,63 @@ TEST_F(Silent, HearsFromTheListenerSwitchedOnLastAndFromTheOriginWithNone)
 }
 
 } // namespace
+
+namespace {
+
+/// A device whose one song file is still on its way until the test lets it come, keeping the
+/// gain the device gives the song's stream.
+struct SongOnItsWay final : platform::AudioDevice {
+    bool arriving = true;
+    int opens = 0;
+    float gain = -1.0f;
+
+    int createVoice() override { return -1; }
+    void destroyVoice(int) override {}
+    void startVoice(int, const std::shared_ptr<const AudioClip>&, const Mix&) override {}
+    void stopVoice(int) override {}
+    bool voicePlaying(int) const override { return false; }
+    void mixVoice(int, const Mix&) override {}
+    void applyGlobalVolume(float) override {}
+    void advance(float) override {}
+    int openStream(const std::filesystem::path&, bool) override
+    {
+        ++opens;
+        return arriving ? -1 : 0;
+    }
+    void streamGain(int, float g) override { gain = g; }
+    bool pumpStream(int) override { return true; }
+    bool streamArriving(const std::filesystem::path&) const override { return arriving; }
+};
+
+TEST(SongArrival, ASongStillOnItsWayPlaysOnceItHasComeInStepWithItsFade)
+{
+    SongOnItsWay device;
+    platform::EngineContext context;
+    context.audio = &device;
+    platform::Scene scene{context};
+    const auto frame = [&] {
+        scene.runFrame(0.1f);
+        device.update(scene);
+    };
+    device.setMusicGain(0.5f, 0.0f);
+    device.playMusic("music/beach.ogg", 1.0f);
+    frame();
+    frame();
+    EXPECT_EQ(device.musicFile(), "music/beach.ogg");
+    EXPECT_FALSE(device.musicStreaming()) << "nothing to play yet";
+    EXPECT_EQ(device.opens, 1) << "no new try while it is on its way";
+    EXPECT_LE(device.secondsUntilUpdate(), 0.1) << "a sleeping window still looks for it";
+
+    device.arriving = false;
+    frame();
+    EXPECT_EQ(device.opens, 2);
+    EXPECT_TRUE(device.musicStreaming());
+    // The fade went on while the file was coming: the song comes in part way up, not from the top
+    // of a new fade and not at full gain at once.
+    EXPECT_GT(device.gain, 0.1f);
+    EXPECT_LT(device.gain, 0.5f);
+    frame();
+    EXPECT_EQ(device.opens, 2);
+}
+
+} // namespace

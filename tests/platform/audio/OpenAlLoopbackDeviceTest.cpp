@@ -8,13 +8,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
 namespace {
 
 using platform::AudioClip;
+using platform::AudioDevice;
 using platform::AudioListener;
 using platform::AudioSource;
 using platform::Object;
@@ -284,6 +288,23 @@ TEST_F(Loopback, TheLimiterKeepsACrowdOfLoudVoicesUnderTheCeilingAndLetsGoAfterw
     EXPECT_GT(device->limiterGain(), 0.95f);
 }
 
+/// The measuring mute: the effects go unheard, yet the limiter turns the mix down for them as it
+/// would if they were heard, so the music measured alone is the music of the full mix.
+TEST_F(Loopback, MutedEffectsAreNotHeardButStillTurnTheMixDown)
+{
+    auto loud = AudioClip::fromFloat("loud", rate, std::vector<float>(rate / 2, 0.9f));
+    device->setEffectsMuted(true);
+    for (int i = 0; i < 8; ++i) {
+        AudioSource& s = source({}, loud);
+        s.play();
+    }
+    frame();
+    EXPECT_LT(device->limiterGain(), 0.2f);
+    EXPECT_LT(audiotest::peak(device->render(8192)), 1e-4f);
+    device->setEffectsMuted(false);
+    EXPECT_GT(audiotest::peak(device->render(4096)), 0.2f) << "heard again at once";
+}
+
 /// Songs stream from their Ogg files: the menu theme is heard under -1 dBFS, follows the music
 /// bus's gain, crossfades to another song, and stops.
 TEST_F(Loopback, ASongStreamsFollowsTheMusicGainCrossfadesAndStops)
@@ -335,6 +356,72 @@ TEST_F(Loopback, AStingPlaysOnceAndEnds)
     }
     EXPECT_FALSE(device->stingPlaying());
     EXPECT_LT(renderedRms(), 1e-4f);
+}
+
+} // namespace
+
+namespace {
+
+/// The menu song rendered for `seconds` with the device updated after each wait that
+/// `nextWait` picks, as a game loop that sleeps between frames would.
+std::vector<float> songUpdatedEvery(const std::function<double(const AudioDevice&)>& nextWait,
+                                    double seconds)
+{
+    auto device = platform::OpenAlLoopbackDevice::open(rate);
+    platform::EngineContext context;
+    context.audio = device.get();
+    platform::Scene scene{context};
+    const auto music = std::filesystem::path(BANANA_SOURCE_DIR) / "assets" / "music";
+    device->playMusic(music / "menu.ogg", 0.0f);
+    device->setMusicGain(1.0f, 0.0f);
+    scene.runFrame(1.0f / 60.0f);
+    device->update(scene);
+    std::vector<float> out;
+    while (static_cast<double>(out.size()) < seconds * rate * 2.0) {
+        const double wait = nextWait(*device);
+        const auto frames = static_cast<std::size_t>(std::lround(wait * rate));
+        const std::vector<float> f = device->render(frames);
+        out.insert(out.end(), f.begin(), f.end());
+        scene.runFrame(static_cast<float>(wait));
+        device->update(scene);
+    }
+    return out;
+}
+
+float largestDifference(const std::vector<float>& a, const std::vector<float>& b)
+{
+    float d = 0.0f;
+    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+        d = std::max(d, std::fabs(a[i] - b[i]));
+    }
+    return d;
+}
+
+/// A loop that sleeps as long as the device allows between updates plays the song sample for
+/// sample as one updating it every frame: the queue never runs dry. Sleeping past the whole
+/// queue would have left a gap.
+TEST(LoopbackMusic, MusicStreamsOnUnbrokenAcrossTheLongestSleepTheDeviceAllows)
+{
+    const double seconds = 6.0;
+    std::vector<double> waits;
+    const std::vector<float> sleeping = songUpdatedEvery(
+        [&waits](const AudioDevice& d) {
+            waits.push_back(d.secondsUntilUpdate());
+            return waits.back();
+        },
+        seconds);
+    ASSERT_GE(waits.size(), 3u);
+    for (std::size_t i = 1; i < waits.size(); ++i) {
+        EXPECT_GT(waits[i], 0.2) << "a steady song lets the loop sleep";
+        EXPECT_LT(waits[i], 0.5) << "but not past a buffer of the queue";
+    }
+    const std::vector<float> everyFrame =
+        songUpdatedEvery([](const AudioDevice&) { return 1.0 / 60.0; }, seconds);
+    EXPECT_GT(audiotest::rms(everyFrame), 0.03f);
+    EXPECT_LT(largestDifference(sleeping, everyFrame), 1e-3f);
+    const std::vector<float> tooLong =
+        songUpdatedEvery([](const AudioDevice&) { return 2.0; }, seconds);
+    EXPECT_GT(largestDifference(tooLong, everyFrame), 0.01f) << "the comparison sees a gap";
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -280,6 +281,52 @@ TEST_F(SceneFixture, FindsByPathAndNamedOperationsAreCallable)
     EXPECT_TRUE(w.callOperation("animatorEndShow"));
     EXPECT_FALSE(w.callOperation("animatorEndHide"));
     EXPECT_EQ(w.calls, 1);
+}
+
+} // namespace
+
+namespace {
+
+/// A component that carries a countdown of its own in its frames.
+class Countdown : public Component {
+  public:
+    bool running = true;
+    bool needsFrames() const override { return running; }
+};
+
+/// How long the scene may sleep: forever with nothing scheduled, until its earliest timed
+/// step (in unscaled seconds, so slow motion stretches it and a pause stops it), and not at
+/// all while something starts or a component says it counts in its frames.
+TEST_F(SceneFixture, TheSceneSaysHowLongItCanWaitForItsNextFrame)
+{
+    constexpr double never = std::numeric_limits<double>::infinity();
+    Object& o = scene.root().addChild("o");
+    auto& owner = o.add<Recorder>(journal, "o");
+    EXPECT_EQ(scene.secondsUntilDue(), 0.0) << "a start is pending";
+    scene.runFrame(0.01f);
+    EXPECT_EQ(scene.secondsUntilDue(), never);
+
+    scene.startSequence(owner, {{2.0f, [] {}}, {1.0f, [] {}}});
+    scene.startSequence(owner, {{5.0f, [] {}}});
+    EXPECT_NEAR(scene.secondsUntilDue(), 2.0, 1e-6);
+    scene.runFrame(0.5f);
+    EXPECT_NEAR(scene.secondsUntilDue(), 1.5, 1e-6);
+    scene.time().timeScale = 0.5f;
+    EXPECT_NEAR(scene.secondsUntilDue(), 3.0, 1e-6) << "slow motion: more real time";
+    scene.time().timeScale = 0.0f;
+    EXPECT_EQ(scene.secondsUntilDue(), never) << "a pause waits for the player";
+    scene.time().timeScale = 1.0f;
+    scene.runFrame(1.5f);
+    EXPECT_NEAR(scene.secondsUntilDue(), 1.0, 1e-6) << "the next step of the first sequence";
+
+    auto& countdown = scene.root().addChild("c").add<Countdown>();
+    scene.runFrame(0.01f);
+    EXPECT_EQ(scene.secondsUntilDue(), 0.0);
+    countdown.running = false;
+    EXPECT_GT(scene.secondsUntilDue(), 0.9);
+    countdown.running = true;
+    countdown.object().setActive(false);
+    EXPECT_GT(scene.secondsUntilDue(), 0.9) << "a component switched off counts nothing";
 }
 
 } // namespace

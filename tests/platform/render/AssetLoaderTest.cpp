@@ -5,6 +5,7 @@
 #include "platform/core/Scene.hpp"
 #include "platform/headless/HeadlessDisplay.hpp"
 #include "platform/render/Camera.hpp"
+#include "platform/render/SpriteRenderer.hpp"
 
 #include <gtest/gtest.h>
 
@@ -326,6 +327,64 @@ TEST(RasterCacheDir, FollowsTheGamesVariableThenTheUsersCacheFolder)
     restore("BANANA_RASTER_CACHE", own);
     restore("XDG_CACHE_HOME", xdg);
     restore("HOME", home);
+}
+
+} // namespace
+} // namespace platform
+
+namespace platform {
+namespace {
+
+/// A window grown past the interface's size gets its art rasterised again at 2x, and shrunk
+/// back at 1x, through the raster cache: the scene's sprite pointers and sizes stay, the
+/// pictures gain (or lose) pixels, what is drawn stays the same, and the painted road keeps
+/// its texture and paint.
+TEST_F(AssetLoaderTest, ArtRasterisedAgainInPlaceKeepsSpritesSizesPictureAndTheRoadsPaint)
+{
+    const fs::path cacheDir = root_ / "cache";
+    const std::string twoTone =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"40\" viewBox=\"0 0 40 "
+        "40\"><rect width=\"20\" height=\"40\" fill=\"#ff0000\"/><rect x=\"20\" width=\"20\" "
+        "height=\"40\" fill=\"#0000ff\"/></svg>";
+    write(root_ / "sprites/riders/rider.svg", twoTone);
+    write(root_ / "tracks/track0_road.svg", rectSvg(720, 1280, "#808080"));
+    const auto assets = loadAssets(root_, cacheDir, 1.0f);
+    const Sprite* rider = assets->sprite("riders", "rider");
+    const Sprite* road = assets->sprite("roads", "track0_road");
+    ASSERT_NE(rider, nullptr);
+    ASSERT_NE(road, nullptr);
+    EXPECT_EQ(rider->rect().w, 40);
+    road->texture().setPixel(10, 10, Color{0.0f, 0.0f, 0.0f, 1.0f});
+    const Texture* roadTexture = &road->texture();
+
+    std::string error;
+    auto display = HeadlessDisplay::open(error);
+    ASSERT_NE(display, nullptr) << error;
+    EngineContext context;
+    Scene scene(context);
+    scene.root().addChild("MainCamera").add<Camera>();
+    scene.root().addChild("rider").add<SpriteRenderer>().setSprite(rider);
+    const auto drawn = [&] {
+        display->draw(scene);
+        // The picture's two halves either side of the screen's centre.
+        return std::array<Color, 2>{display->pixel(350, 640), display->pixel(370, 640)};
+    };
+    const std::array<Color, 2> at1x = drawn();
+    EXPECT_EQ(at1x[0], (Color{1.0f, 0.0f, 0.0f, 1.0f}));
+
+    rasteriseAgain(*assets, root_, cacheDir, 2.0f);
+    EXPECT_EQ(assets->sprite("riders", "rider"), rider) << "the scene's pointer stays valid";
+    EXPECT_EQ(rider->rect().w, 80);
+    EXPECT_FLOAT_EQ(rider->size().x, 0.4f);
+    EXPECT_EQ(drawn(), at1x);
+    EXPECT_TRUE(RasterCache(cacheDir).load(RasterCache::key(twoTone, 0, 80, 80)).has_value())
+        << "the 2x pictures went through the cache";
+    EXPECT_EQ(&road->texture(), roadTexture);
+    EXPECT_EQ(road->texture().getPixel(10, 10), (Color{0.0f, 0.0f, 0.0f, 1.0f}));
+
+    rasteriseAgain(*assets, root_, cacheDir, 1.0f);
+    EXPECT_EQ(rider->rect().w, 40);
+    EXPECT_EQ(drawn(), at1x);
 }
 
 } // namespace

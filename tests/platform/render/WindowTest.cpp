@@ -1,6 +1,7 @@
 #include "platform/core/Input.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/render/Camera.hpp"
+#include "platform/sdl/AssetLoader.hpp"
 #include "platform/sdl/SdlWindow.hpp"
 
 #include <SDL2/SDL.h>
@@ -214,6 +215,40 @@ TEST_F(WindowTest, AScreenshotIsTheWholeScreenAt720By1280)
     EXPECT_EQ(p[2], 255);
     SDL_FreeSurface(rgba);
     SDL_FreeSurface(shot);
+}
+
+/// Growing the window past the 720 x 1280 interface asks for 2x art and shrinking it back for
+/// 1x; a resize or an uncovered window must be drawn again even if the scene did not change.
+TEST_F(WindowTest, AResizeAcrossTheInterfaceSizeChangesTheArtScaleAndAsksForADraw)
+{
+    open(360, 640);
+    EngineContext context;
+    Scene scene(context);
+    scene.root().addChild("camera").add<Camera>();
+    window_->draw(scene);
+    EXPECT_FALSE(window_->needsRedraw());
+    EXPECT_EQ(artScaleFor(window_->drawScale()), 1.0f);
+    SDL_Window* sdl = SDL_GetWindowFromID(window_->id());
+    ASSERT_NE(sdl, nullptr);
+    SDL_SetWindowSize(sdl, 1080, 1920);
+    frame();
+    EXPECT_EQ(artScaleFor(window_->drawScale()), 2.0f);
+    EXPECT_TRUE(window_->needsRedraw());
+    window_->draw(scene);
+    SDL_SetWindowSize(sdl, 540, 960);
+    frame();
+    EXPECT_EQ(artScaleFor(window_->drawScale()), 1.0f);
+    EXPECT_TRUE(window_->needsRedraw());
+}
+
+/// A worker's result wakes a window that waits for input, at once.
+TEST_F(WindowTest, AWakeEndsAWaitForInput)
+{
+    open(360, 640);
+    const auto start = SDL_GetTicks64();
+    window_->wake();
+    window_->waitForInput(30.0);
+    EXPECT_LT(SDL_GetTicks64() - start, 5000u) << "not the whole 30 s";
 }
 
 } // namespace

@@ -77,6 +77,27 @@ TEST_F(Music, EachTrackHasItsLoopDuckedUnderTheCountdownQuieterInAPauseAndTheMen
     }
 }
 
+TEST_F(Music, TheRaceScreensSoundButtonSilencesEnginesAndMusicInTheSameFrame)
+{
+    race.gameMngr->loadLvl(0, 2);
+    race.gameMngr->raceInterfaceStart();
+    ASSERT_TRUE(runUntil([&] { return press("RaceInterface/soundBtn").empty(); }));
+    // The press's own frame: the effects bus (engines, crashes, beeps) is off and the music is
+    // asked to go at once, with no fade.
+    EXPECT_EQ(audio.globalVolume(), 0.0f);
+    EXPECT_FALSE(playerData->getOptSoundSoundsAll());
+    frame();
+    EXPECT_TRUE(audio.musicFile().empty());
+    EXPECT_EQ(audio.musicGain(), 0.0f) << "no ramp down";
+    runFor(2.0f);
+    EXPECT_EQ(audio.globalVolume(), 0.0f) << "and it stays off through the race";
+    EXPECT_TRUE(audio.musicFile().empty());
+    ASSERT_EQ(press("RaceInterface/soundBtn"), "");
+    frame();
+    EXPECT_EQ(audio.globalVolume(), 1.0f);
+    EXPECT_EQ(audio.musicFile(), song("beach.ogg"));
+}
+
 TEST_F(Music, AStingIsPlayedInsteadOfTheJingleOnlyWhileTheMusicIsOn)
 {
     auto& music = *at("music").get<MusicManager>();

@@ -19,6 +19,9 @@ struct OggStream::File {
 
 std::unique_ptr<OggStream> OggStream::open(const std::filesystem::path& file)
 {
+    if (arriving(file)) {
+        return nullptr;
+    }
     std::unique_ptr<OggStream> stream(new OggStream());
     stream->file_ = std::make_unique<File>();
     if (ov_fopen(file.string().c_str(), &stream->file_->vf) != 0) {
