@@ -8,6 +8,7 @@
 #include "platform/render/FrameDigest.hpp"
 #include "platform/sdl/AssetLoader.hpp"
 #include "platform/services/GameServices.hpp"
+#include "platform/store/KeyValueStore.hpp"
 #include "platform/ui/EscapeControl.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/UiSystem.hpp"
@@ -148,6 +149,10 @@ double GameRunner::secondsUntilNextFrame() const
         return 0.0;
     }
     double due = scene_->secondsUntilDue();
+    if (context_.store != nullptr) {
+        // A save file held by another program for long gets its notice on the screen.
+        due = std::min(due, context_.store->secondsUntilNotice());
+    }
     if (context_.audio != nullptr) {
         due = std::min(due, context_.audio->secondsUntilUpdate());
     }
