@@ -212,7 +212,12 @@ void RacePeakMemory(benchmark::State& state)
         return;
     }
     Scratch scratch;
-    const fs::path script = scratch.write("race.script", "autopilot on\nwait 25\nquit\n");
+    // Headless, screenshots draw the race (it draws nothing otherwise): with riders, dust and
+    // traces on the road, and once the finish is near. A window draws every frame anyway.
+    const std::string shot = "screenshot " + (scratch.dir / "race.png").string() + "\n";
+    const fs::path script = scratch.write(
+        "race.script", window ? std::string("autopilot on\nwait 25\nquit\n")
+                              : "autopilot on\nwait 12\n" + shot + "wait 13\n" + shot + "quit\n");
     const std::string cache = "BANANA_RASTER_CACHE=" + (scratch.dir / "cache").string();
     const std::vector<std::string> race{"--race", "0", "10"};
     runChild(gameArgs(window, scratch, script, race), {cache});

@@ -94,7 +94,8 @@ def track_json(track, cover_list):
             for b in track.barriers
         ],
         "sensors": [
-            {"name": s["name"], "layer": s["layer"], "left": pt(s["left"]), "right": pt(s["right"])}
+            dict({"name": s["name"], "layer": s["layer"], "left": pt(s["left"]), "right": pt(s["right"])},
+                 **({"aimLeft": pt(s["aim_left"]), "aimRight": pt(s["aim_right"])} if track.desc.get("lane") else {}))
             for s in track.sensors
         ],
         "startingPlaces": [{"position": pt(p["position"]), "rotation": r4(p["rotation"])} for p in track.grid],

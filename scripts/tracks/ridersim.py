@@ -54,7 +54,7 @@ class Rider:
 
     def aim(self, sensors):
         sen = sensors[self.target]
-        p = g.lerp(sen["left"], sen["right"], max(0.0, min(1.0, self.skill)))
+        p = g.lerp(sen["aim_left"], sen["aim_right"], max(0.0, min(1.0, self.skill)))
         d = g.sub(p, self.pos)
         phi = math.degrees(math.atan2(d[1], d[0]))
         self.turn = False

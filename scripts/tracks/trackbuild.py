@@ -221,21 +221,54 @@ class Track:
         n = max(20, int(round(self.L / want)))
         self.sensor_spacing = self.L / n
         half = self.width / 2
+        ahead = self.desc.get("lane", {}).get("ahead", 0.0)
         self.sensors = []
         for k in range(n):
             s = self.L * k / n
             p, t, nn, _ = self.frame(s)
+            left = g.add(p, g.mul(nn, half))
+            right = g.sub(p, g.mul(nn, half))
+            # The end markers lie across the road a little further along it, in the lane.
+            pa, _, na, _ = self.frame(s + ahead)
+            lane = self.aim_lane(s)
+            left_a, right_a = g.add(pa, g.mul(na, half)), g.sub(pa, g.mul(na, half))
             self.sensors.append(
                 {
                     "name": "sensor%02d" % k,
                     "s": s,
                     "layer": self.level_at(s),
-                    "left": g.add(p, g.mul(nn, half)),
-                    "right": g.sub(p, g.mul(nn, half)),
+                    "left": left,
+                    "right": right,
+                    "aim_left": g.lerp(left_a, right_a, lane[0]),
+                    "aim_right": g.lerp(left_a, right_a, lane[1]),
                     "centre": p,
                     "tangent": t,
                 }
             )
+
+    def aim_lane(self, s):
+        """The part of the road (0 the left wall, 1 the right) a sensor's end markers span.
+
+        Computer riders aim between a sensor's end markers. A rider at full power that aims at
+        a point just ahead of its nose over-steers: its heading turns at once but its path
+        follows a fifth of a second later, so it swings from wall to wall and runs wide in
+        every bend. With a layout's "lane" the markers sit `ahead` units further down the road,
+        `half` of the road's width either side of a line that moves `shift` times the road's
+        curvature there towards the inside of the bend (outwards when negative).
+        """
+        lane = self.desc.get("lane")
+        if not lane:
+            return (0.0, 1.0)
+        look = lane.get("look", 0.4)
+        steps = 16
+        at = s + lane.get("ahead", 0.0)
+        k = sum(self.frame(at + look * i / steps)[3] for i in range(steps + 1)) / (steps + 1)
+        # Positive curvature turns left: the inside is the left wall, fraction 0.
+        shift = max(-lane["max_shift"], min(lane["max_shift"], lane["shift"] * k))
+        h = lane["half"]
+        margin = lane.get("margin", 0.08)
+        centre = max(margin + h, min(1.0 - margin - h, 0.5 - shift / self.width))
+        return (round(centre - h, 4), round(centre + h, 4))
 
     # ----------------------------------------------------------------- grid
     def _build_grid(self):

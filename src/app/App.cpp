@@ -209,7 +209,8 @@ int runApp(int argc, char** argv)
                                            : GameRunner::Drawing::WhenChanged);
         // A window resized across the interface's size gets its art rasterised again for it.
         runner.followArtScale(artScale, [&assets, &assetFolder](float scale) {
-            platform::Log::line("assets: rasterising again at " + std::to_string(scale) + "x");
+            platform::Log::line("assets: rasterising again at " +
+                                std::to_string(static_cast<int>(scale)) + "x");
             platform::rasteriseAgain(*assets, assetFolder, platform::RasterCache::defaultDir(),
                                      scale);
         });

@@ -8,6 +8,7 @@
 #include "platform/render/FrameDigest.hpp"
 #include "platform/sdl/AssetLoader.hpp"
 #include "platform/services/GameServices.hpp"
+#include "platform/store/KeyValueStore.hpp"
 #include "platform/ui/EscapeControl.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/UiSystem.hpp"
@@ -112,10 +113,7 @@ void GameRunner::runFrameOf(float unscaledDt)
     drawnSinceFrame_ = false;
     // A held touch may be steering or holding a control down: keep the frames coming.
     changedLastFrame_ = scene_->input().touchHeld();
-    if (drawing_ == Drawing::EveryFrame) {
-        draw();
-        changedLastFrame_ = true;
-    } else if (drawing_ == Drawing::WhenChanged) {
+    if (drawing_ == Drawing::WhenChanged) {
         const std::uint64_t digest = platform::frameDigest(*scene_);
         if (!haveDrawn_ || digest != drawnDigest_ || display_.needsRedraw()) {
             draw();
@@ -151,6 +149,10 @@ double GameRunner::secondsUntilNextFrame() const
         return 0.0;
     }
     double due = scene_->secondsUntilDue();
+    if (context_.store != nullptr) {
+        // A save file held by another program for long gets its notice on the screen.
+        due = std::min(due, context_.store->secondsUntilNotice());
+    }
     if (context_.audio != nullptr) {
         due = std::min(due, context_.audio->secondsUntilUpdate());
     }

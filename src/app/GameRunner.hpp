@@ -26,8 +26,6 @@ class GameRunner : public ScriptHost {
         /// When the picture would differ from the one last drawn, or the display lost it (the
         /// window): a screen at rest is not drawn again.
         WhenChanged,
-        /// Every frame.
-        EveryFrame,
     };
 
     /// `context` and `display` must outlive the runner.

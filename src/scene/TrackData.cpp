@@ -236,6 +236,8 @@ std::vector<TrackSensor> readSensors(const json& root)
         if (std::hypot(sen.right.x - sen.left.x, sen.right.y - sen.left.y) < 0.01f) {
             throw FieldError{f, "left and right ends coincide: the sensor does not span the road"};
         }
+        sen.aimLeft = s.contains("aimLeft") ? pointAt(s, f, "aimLeft") : sen.left;
+        sen.aimRight = s.contains("aimRight") ? pointAt(s, f, "aimRight") : sen.right;
         out.push_back(std::move(sen));
     }
     return out;

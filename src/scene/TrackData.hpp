@@ -25,11 +25,17 @@ struct TrackBarrier {
 };
 
 /// A route sensor laid across the road; left and right as seen in the direction of travel.
+/// Its trigger area spans the road from wall to wall. Its two end markers, between which computer
+/// riders aim, are `aimLeft` and `aimRight`: the wall ends unless the track says otherwise. A
+/// track may set them a little further down the road and closer together, so that riders at full
+/// power look ahead through a bend instead of at the wall beside them.
 struct TrackSensor {
-    std::string name; ///< unique within its track
-    int layer = 0;    ///< physics layer the rider takes on entering, 0..15
-    TrackPoint left;  ///< end marker at the left wall
-    TrackPoint right; ///< end marker at the right wall
+    std::string name;    ///< unique within its track
+    int layer = 0;       ///< physics layer the rider takes on entering, 0..15
+    TrackPoint left;     ///< the trigger area's end at the left wall
+    TrackPoint right;    ///< the trigger area's end at the right wall
+    TrackPoint aimLeft;  ///< the left end marker
+    TrackPoint aimRight; ///< the right end marker
 };
 
 /// A place on the starting grid.

@@ -78,9 +78,9 @@ void buildSensors(platform::Object& container, const TrackData& data)
         box.setTrigger(true);
         auto& route = sensor.add<race::RouteSensorManager>();
         route.leftSideObj = &sensor.addChild("left");
-        route.leftSideObj->setPosition(at(s.left));
+        route.leftSideObj->setPosition(at(s.aimLeft));
         route.rightSideObj = &sensor.addChild("right");
-        route.rightSideObj->setPosition(at(s.right));
+        route.rightSideObj->setPosition(at(s.aimRight));
     }
 }
 

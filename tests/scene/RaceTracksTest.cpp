@@ -55,8 +55,14 @@ TEST_F(RaceTracks, EveryTrackIsBuiltFromItsDataFileInTrackOrder)
             EXPECT_TRUE(box->isTrigger());
             auto* route = s.get<race::RouteSensorManager>();
             ASSERT_NE(route, nullptr);
-            EXPECT_NEAR(route->leftSideObj->position().x, data.sensors[i].left.x, 1e-4f);
-            EXPECT_NEAR(route->rightSideObj->position().y, data.sensors[i].right.y, 1e-4f);
+            // The end markers riders aim between, a little down the road, in the riding lane.
+            EXPECT_NEAR(route->leftSideObj->position().x, data.sensors[i].aimLeft.x, 1e-4f);
+            EXPECT_NEAR(route->leftSideObj->position().y, data.sensors[i].aimLeft.y, 1e-4f);
+            EXPECT_NEAR(route->rightSideObj->position().x, data.sensors[i].aimRight.x, 1e-4f);
+            EXPECT_NEAR(route->rightSideObj->position().y, data.sensors[i].aimRight.y, 1e-4f);
+            // The trigger area still spans the road from wall to wall.
+            EXPECT_NEAR(s.position().x, (data.sensors[i].left.x + data.sensors[i].right.x) / 2,
+                        1e-4f);
             const float span = std::hypot(data.sensors[i].right.x - data.sensors[i].left.x,
                                           data.sensors[i].right.y - data.sensors[i].left.y);
             EXPECT_NEAR(box->size().x, span, 1e-4f);

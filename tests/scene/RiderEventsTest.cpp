@@ -258,9 +258,11 @@ namespace {
 
 /// Barrier contacts per lap of a lone computer rider at full engine power (3.9), counted per
 /// body, five laps for seeds 1 to 10 on each track: the figure the track shapes are judged by.
-/// A measurement, not a check: run it with --gtest_also_run_disabled_tests.
-TEST_F(RiderEvents, DISABLED_LoneFullPowerRiderBarrierContactsPerLap)
+/// The beach is ridden without a touch; the log's two hairpins below the fans' log and the cave's
+/// lower loop still see a scrape now and then (docs/architecture.md, "The race a player sees").
+TEST_F(RiderEvents, LoneFullPowerRiderKeepsOffTheBarriers)
 {
+    const double mostPerLap[] = {0.0, 6.0, 0.5};
     for (int track = 0; track < 3; ++track) {
         int contacts = 0;
         int laps = 0;
@@ -284,13 +286,17 @@ TEST_F(RiderEvents, DISABLED_LoneFullPowerRiderBarrierContactsPerLap)
                     game.refs.gameMngr->setOnAllCars();
                 }
             }
+            EXPECT_TRUE(rider.getRaceData()->endRaceFL) << "track " << track << ", seed " << seed;
             for (platform::Object* o : game.counters.front()->contacts) {
                 contacts += o->tag() == "band" ? 1 : 0;
             }
             laps += rider.getRaceData()->actualNrLap;
         }
+        const double perLap = laps > 0 ? static_cast<double>(contacts) / laps : 0.0;
         std::printf("track %d: %d barrier contacts in %d laps, %.2f a lap\n", track, contacts, laps,
-                    laps > 0 ? static_cast<double>(contacts) / laps : 0.0);
+                    perLap);
+        EXPECT_EQ(laps, 50) << "track " << track;
+        EXPECT_LE(perLap, mostPerLap[track]) << "track " << track;
     }
 }
 

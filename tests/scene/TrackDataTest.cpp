@@ -118,6 +118,29 @@ TEST_P(RealTrack, SensorsSpanTheRoadWallToWallAndFaceTheWalls)
     }
 }
 
+TEST_P(RealTrack, EndMarkersLieOnTheRoadAWayAheadOfTheirSensor)
+{
+    // Riders aim between the end markers: the markers stay on the road, well clear of the walls
+    // of their level, a little further down the road than the sensor and not past the next one
+    // but one, so a rider at full power looks into a bend rather than at the wall beside it.
+    const TrackData t = loadReal(GetParam());
+    const std::size_t n = t.sensors.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const TrackSensor& s = t.sensors[i];
+        SCOPED_TRACE(s.name);
+        const TrackPoint aim{(s.aimLeft.x + s.aimRight.x) / 2, (s.aimLeft.y + s.aimRight.y) / 2};
+        const TrackPoint dir = travel(s);
+        const float ahead = (aim.x - middle(s).x) * dir.x + (aim.y - middle(s).y) * dir.y;
+        EXPECT_GT(ahead, 0.3f);
+        EXPECT_LT(distance(aim, middle(s)),
+                  3.0f * distance(middle(s), middle(t.sensors[(i + 1) % n])));
+        for (const TrackPoint& end : {s.aimLeft, s.aimRight}) {
+            EXPECT_GT(nearestWall(t, end, s.layer).distance, 0.1f);
+        }
+        EXPECT_LT(distance(s.aimLeft, s.aimRight), t.roadWidth / 2);
+    }
+}
+
 TEST_P(RealTrack, SensorsFollowEachOtherRoundTheLap)
 {
     const TrackData t = loadReal(GetParam());
@@ -273,6 +296,8 @@ json validFixture()
                            {"left", {static_cast<double>(i), 0.5}},
                            {"right", {static_cast<double>(i), -0.5}}});
     }
+    sensors[4]["aimLeft"] = {4.6, 0.1};
+    sensors[4]["aimRight"] = {4.6, -0.1};
     json places = json::array();
     for (int i = 0; i < 11; ++i) {
         places.push_back({{"position", {-1.0 - i, 0.0}}, {"rotation", -90.0}});
@@ -331,6 +356,12 @@ TEST(TrackDataFixture, TheValidFixtureLoadsEveryField)
     EXPECT_EQ(t.sensors[3].name, "s3");
     EXPECT_FLOAT_EQ(t.sensors[3].left.x, 3.0f);
     EXPECT_FLOAT_EQ(t.sensors[3].right.y, -0.5f);
+    // Without end markers of their own, riders aim between the wall ends.
+    EXPECT_FLOAT_EQ(t.sensors[3].aimLeft.x, 3.0f);
+    EXPECT_FLOAT_EQ(t.sensors[3].aimRight.y, -0.5f);
+    EXPECT_FLOAT_EQ(t.sensors[4].aimLeft.x, 4.6f);
+    EXPECT_FLOAT_EQ(t.sensors[4].aimLeft.y, 0.1f);
+    EXPECT_FLOAT_EQ(t.sensors[4].aimRight.y, -0.1f);
     EXPECT_EQ(t.startingPlaces.size(), 11u);
     EXPECT_FLOAT_EQ(t.startingPlaces[2].position.x, -3.0f);
     EXPECT_FLOAT_EQ(t.startingPlaces[2].rotation, -90.0f);
@@ -390,6 +421,8 @@ const BrokenCase kBroken[] = {
      "sensors[3].right[1]: expected a number"},
     {"sensor of no width", [](json& j) { j["sensors"][5]["right"] = j["sensors"][5]["left"]; },
      "sensors[5]: left and right ends coincide"},
+    {"end marker not a point", [](json& j) { j["sensors"][4]["aimRight"] = {1.0}; },
+     "sensors[4].aimRight: expected [x, y]"},
     {"sensor layer too high", [](json& j) { j["sensors"][0]["layer"] = 16; },
      "sensors[0].layer: physics layer 16 is outside 0..15"},
     {"sensor layer fractional", [](json& j) { j["sensors"][0]["layer"] = 8.5; },

@@ -31,6 +31,8 @@ class HeadlessDisplay : public Display {
     /// The last drawn frame's pixel at (x, y) in interface pixels, y counted from the TOP row as
     /// on screen; transparent black outside.
     Color pixel(int x, int y) const;
+    /// The renderer that draws into the surface (for its copy cache's switch and figures).
+    SdlRenderer& renderer() { return *drawer_; }
 
   private:
     HeadlessDisplay(SDL_Surface* surface, SDL_Renderer* renderer);

@@ -39,11 +39,66 @@ Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba)
            static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u);
 }
 
+Texture::Texture(int width, int height, Filler fill)
+    : width_(width), height_(height), fill_(std::move(fill)), id_(nextTextureId())
+{
+    assert(width >= 0 && height >= 0);
+}
+
+std::size_t Texture::byteCount() const
+{
+    return static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4u;
+}
+
+void Texture::materialise() const
+{
+    if (fill_) {
+        Filler fill = std::move(fill_);
+        fill_ = nullptr;
+        pixels_ = fill();
+        if (pixels_.size() != byteCount()) {
+            pixels_.assign(byteCount(), 0);
+        }
+    } else if (!whiteLayer_ && !released_ && pixels_.size() != byteCount()) {
+        // Made without a filler: transparent black.
+        pixels_.assign(byteCount(), 0);
+    }
+    if (whiteLayer_) {
+        whiteLayer_ = false;
+        pixels_.assign(byteCount(), 255u);
+        materialiseBase();
+        // Under a white layer the product is the base itself, byte for byte.
+        composite_ = base_;
+    }
+}
+
+void Texture::materialiseBase() const
+{
+    if (fillBase_) {
+        Filler fill = std::move(fillBase_);
+        fillBase_ = nullptr;
+        base_ = fill();
+        if (base_.size() != byteCount()) {
+            base_.assign(byteCount(), 0);
+        }
+    }
+}
+
+const std::uint8_t* Texture::pixels() const
+{
+    materialise();
+    return pixels_.data();
+}
+
 Color Texture::getPixel(int x, int y) const
 {
     if (x < 0 || y < 0 || x >= width_ || y >= height_ || released_) {
         return {0.0f, 0.0f, 0.0f, 0.0f};
     }
+    if (whiteLayer_) {
+        return {1.0f, 1.0f, 1.0f, 1.0f};
+    }
+    materialise();
     const std::uint8_t* p =
         &pixels_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
                   static_cast<std::size_t>(x)) *
@@ -53,7 +108,7 @@ Color Texture::getPixel(int x, int y) const
 
 void Texture::keepUploadedPicture()
 {
-    if (!painted_ && base_.empty()) {
+    if (!painted_ && !hasBase_) {
         // The drawing side reads the uploaded picture until the next upload; keep it apart
         // from the paint that follows. The buffer's capacity is reused from upload to upload.
         uploaded_.assign(pixels_.begin(), pixels_.end());
@@ -66,6 +121,7 @@ void Texture::setPixel(int x, int y, Color color)
     if (x < 0 || y < 0 || x >= width_ || y >= height_ || released_) {
         return;
     }
+    materialise();
     keepUploadedPicture();
     std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
                                 static_cast<std::size_t>(x)) *
@@ -74,7 +130,7 @@ void Texture::setPixel(int x, int y, Color color)
     p[1] = toByte(color.g);
     p[2] = toByte(color.b);
     p[3] = toByte(color.a);
-    if (!base_.empty()) {
+    if (hasBase_) {
         dirty_.push_back(static_cast<std::size_t>(p - pixels_.data()));
     }
 }
@@ -84,6 +140,7 @@ void Texture::fill(Color color)
     if (released_) {
         return;
     }
+    materialise();
     keepUploadedPicture();
     const std::uint8_t px[4] = {toByte(color.r), toByte(color.g), toByte(color.b), toByte(color.a)};
     for (std::size_t i = 0; i < pixels_.size(); i += 4) {
@@ -99,7 +156,8 @@ void Texture::upload()
     }
     painted_ = false;
     uploaded_.clear();
-    if (!base_.empty()) {
+    if (hasBase_ && !whiteLayer_) {
+        materialiseBase();
         if (allDirty_) {
             compose();
         } else {
@@ -115,10 +173,29 @@ void Texture::upload()
 
 void Texture::setMultiplyBase(std::vector<std::uint8_t> rgba)
 {
-    assert(rgba.size() == pixels_.size());
+    assert(rgba.size() == byteCount());
+    materialise();
+    hasBase_ = true;
+    fillBase_ = nullptr;
     base_ = std::move(rgba);
     composite_.resize(base_.size());
     allDirty_ = true;
+    upload();
+}
+
+void Texture::setMultiplyBase(Filler base)
+{
+    fill_ = nullptr;
+    std::vector<std::uint8_t>().swap(pixels_);
+    std::vector<std::uint8_t>().swap(uploaded_);
+    std::vector<std::uint8_t>().swap(base_);
+    std::vector<std::uint8_t>().swap(composite_);
+    dirty_.clear();
+    hasBase_ = true;
+    whiteLayer_ = true;
+    painted_ = false;
+    fillBase_ = std::move(base);
+    allDirty_ = false;
     upload();
 }
 
@@ -142,6 +219,8 @@ void Texture::releaseMasterCopy()
 {
     assert(deviceOnly_ && "only pictures the game never paints or reads give up their copy");
     released_ = true;
+    fill_ = nullptr;
+    fillBase_ = nullptr;
     std::vector<std::uint8_t>().swap(pixels_);
     std::vector<std::uint8_t>().swap(uploaded_);
     std::vector<std::uint8_t>().swap(base_);
@@ -154,9 +233,11 @@ const std::uint8_t* Texture::uploadedPixels() const
     if (released_) {
         return nullptr;
     }
-    if (!base_.empty()) {
-        return composite_.data();
+    if (hasBase_) {
+        materialiseBase();
+        return whiteLayer_ ? base_.data() : composite_.data();
     }
+    materialise();
     return painted_ ? uploaded_.data() : pixels_.data();
 }
 

@@ -3,6 +3,7 @@
 #include "platform/core/Math.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace platform {
@@ -22,6 +23,12 @@ class Texture {
     Texture(int width, int height);
     /// A texture from 8-bit RGBA bytes, rows from the bottom up; `rgba` holds width*height*4 bytes.
     Texture(int width, int height, std::vector<std::uint8_t> rgba);
+    /// Makes a picture's bytes (width*height*4, RGBA, rows from the bottom up) when they are
+    /// first needed; a wrong size gives a transparent picture.
+    using Filler = std::function<std::vector<std::uint8_t>()>;
+    /// A texture whose picture is made by `fill` on the first read of its pixels (drawing,
+    /// `getPixel`, painting), not before: art that a run never shows never takes memory.
+    Texture(int width, int height, Filler fill);
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
@@ -44,6 +51,9 @@ class Texture {
     /// coloured road in proportion instead of replacing its colours. `rgba` holds
     /// width*height*4 bytes, rows from the bottom up; takes effect as an upload would.
     void setMultiplyBase(std::vector<std::uint8_t> rgba);
+    /// The same with a picture made by `base` when first drawn, over a white master copy that
+    /// takes no memory until it is first painted: a road no rider has marked costs one picture.
+    void setMultiplyBase(Filler base);
 
     /// Identity for device-side caches; never reused within a run.
     std::uint64_t id() const { return id_; }
@@ -53,7 +63,7 @@ class Texture {
     /// row); valid until the next `setPixel`, `fill` or `upload`. For the drawing side.
     const std::uint8_t* uploadedPixels() const;
     /// The master copy's bytes (RGBA, rows from the bottom up), for loaders and tests.
-    const std::uint8_t* pixels() const { return pixels_.data(); }
+    const std::uint8_t* pixels() const;
 
     /// A picture the game never paints nor reads: once a device holds its copy, the device
     /// calls `releaseMasterCopy()` and only the device's copy stays in memory.
@@ -66,6 +76,11 @@ class Texture {
     bool released() const { return released_; }
 
   private:
+    /// Makes the master copy real: runs a pending filler, or writes the untouched white layer
+    /// of a texture with a base (whose product is then kept apart from the base).
+    void materialise() const;
+    void materialiseBase() const;
+    std::size_t byteCount() const;
     /// Keeps the uploaded picture before the first paint after an upload.
     void keepUploadedPicture();
     /// The drawn picture of a texture with a base: base times master copy, for one pixel or all.
@@ -74,13 +89,21 @@ class Texture {
 
     int width_;
     int height_;
-    std::vector<std::uint8_t> pixels_;
+    /// Made on first use when a filler is pending or the white layer is untouched; reading
+    /// functions make them, so they are mutable.
+    mutable std::vector<std::uint8_t> pixels_;
+    mutable Filler fill_;
+    mutable Filler fillBase_;
+    /// A texture with a base whose master copy is white and not yet held in memory; the
+    /// product drawn is then the base itself.
+    mutable bool whiteLayer_ = false;
+    bool hasBase_ = false;
     /// The picture as last uploaded while the master copy has unuploaded paint; empty otherwise.
     std::vector<std::uint8_t> uploaded_;
     /// The picture under the pixels (see setMultiplyBase) and the product last uploaded; both
     /// empty for a plain texture.
-    std::vector<std::uint8_t> base_;
-    std::vector<std::uint8_t> composite_;
+    mutable std::vector<std::uint8_t> base_;
+    mutable std::vector<std::uint8_t> composite_;
     /// Pixels painted since the last upload of a texture with a base: an upload recomposes only
     /// them, since a race paints a few hundred pixels between two uploads of a million.
     std::vector<std::size_t> dirty_;

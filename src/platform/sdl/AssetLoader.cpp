@@ -55,7 +55,7 @@ std::optional<float> toLength(const std::string& digits)
 constexpr int kRoadWidth = 720;
 constexpr int kRoadHeight = 1280;
 /// Packed pages stay within what every renderer accepts.
-constexpr int kPageSize = 2048;
+constexpr int kPageSize = 1024;
 /// Transparent pixels around each packed picture, so smooth scaling does not bleed neighbours.
 constexpr int kPadding = 2;
 
@@ -86,6 +86,8 @@ struct Picture {
     /// Texture pixels per world unit.
     float pixelsPerUnit = kArtPixelsPerUnit * kArtScale;
     std::string error;
+    /// In the raster cache: read when its texture is first drawn, not at loading.
+    bool deferred = false;
 };
 
 bool isSpace(char c)
@@ -379,10 +381,48 @@ struct Placed {
     int y;
 };
 
+/// A picture of a page made when the page is first drawn.
+struct LatePicture {
+    std::shared_ptr<const Job> job;
+    int x = 0;
+    int y = 0;
+};
+
+/// The picture the cache holds for `job`, rasterised again when its entry has gone bad since
+/// loading; a placeholder of the job's size when neither works.
+Picture readLate(const Job& job, const RasterCache& cache)
+{
+    Picture pic = rasterise(job, cache);
+    if (!pic.error.empty()) {
+        Log::line("assets: cannot load " + job.path.string() + ": " + pic.error +
+                  " (drawn as a placeholder)");
+    }
+    if (pic.width != job.width || pic.height != job.height) {
+        makePlaceholder(pic, job.width, job.height);
+    }
+    return pic;
+}
+
+/// Makes a page's bytes from the cache when the page is first drawn.
+Texture::Filler latePage(std::vector<LatePicture> members, int width, int height,
+                         const RasterCache& cache)
+{
+    return [members = std::move(members), width, height, cache] {
+        std::vector<std::uint8_t> page(
+            static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u, 0);
+        for (const LatePicture& m : members) {
+            blitFlipped(readLate(*m.job, cache), page, width, m.x, m.y);
+        }
+        return page;
+    };
+}
+
 /// Shelf-packs one sheet's pictures into pages, tallest first; pictures too big for a page
-/// get a texture of their own.
+/// get a texture of their own. A page whose pictures are all in the raster cache is read from
+/// it when first drawn.
 void packSheet(SpriteSheet& sheet, const std::vector<std::size_t>& members,
-               const std::vector<Job>& jobs, std::vector<Picture>& pictures)
+               const std::vector<Job>& jobs, std::vector<Picture>& pictures,
+               const RasterCache& cache)
 {
     std::vector<std::size_t> order = members;
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
@@ -426,24 +466,46 @@ void packSheet(SpriteSheet& sheet, const std::vector<std::size_t>& members,
         page.height = std::max(page.height, shelfY + shelfH);
     }
 
-    std::vector<std::vector<std::uint8_t>> buffers(pages.size());
-    for (std::size_t i = 0; i < pages.size(); ++i) {
-        buffers[i].assign(static_cast<std::size_t>(pages[i].width) *
-                              static_cast<std::size_t>(pages[i].height) * 4u,
-                          0);
-    }
+    std::vector<bool> late(pages.size(), true);
+    std::vector<std::vector<LatePicture>> lateMembers(pages.size());
     for (const Placed& p : placed) {
         if (p.page >= 0) {
             const auto page = static_cast<std::size_t>(p.page);
-            blitFlipped(pictures[p.job], buffers[page], pages[page].width, p.x, p.y);
+            late[page] = late[page] && pictures[p.job].deferred;
+            lateMembers[page].push_back({std::make_shared<const Job>(jobs[p.job]), p.x, p.y});
+        }
+    }
+    std::vector<std::vector<std::uint8_t>> buffers(pages.size());
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        if (!late[i]) {
+            buffers[i].assign(static_cast<std::size_t>(pages[i].width) *
+                                  static_cast<std::size_t>(pages[i].height) * 4u,
+                              0);
+        }
+    }
+    for (const Placed& p : placed) {
+        if (p.page >= 0 && !late[static_cast<std::size_t>(p.page)]) {
+            const auto page = static_cast<std::size_t>(p.page);
+            if (pictures[p.job].deferred) {
+                blitFlipped(readLate(jobs[p.job], cache), buffers[page], pages[page].width, p.x,
+                            p.y);
+            } else {
+                blitFlipped(pictures[p.job], buffers[page], pages[page].width, p.x, p.y);
+            }
             // Once on its page the picture's own bytes go, so loading never holds both.
             std::vector<std::uint8_t>().swap(pictures[p.job].rgba);
         }
     }
     std::vector<std::shared_ptr<Texture>> textures;
     for (std::size_t i = 0; i < pages.size(); ++i) {
-        textures.push_back(
-            std::make_shared<Texture>(pages[i].width, pages[i].height, std::move(buffers[i])));
+        if (late[i]) {
+            textures.push_back(std::make_shared<Texture>(
+                pages[i].width, pages[i].height,
+                latePage(std::move(lateMembers[i]), pages[i].width, pages[i].height, cache)));
+        } else {
+            textures.push_back(
+                std::make_shared<Texture>(pages[i].width, pages[i].height, std::move(buffers[i])));
+        }
     }
 
     // Sprites go into the sheet in file order, whatever the packing order.
@@ -453,7 +515,12 @@ void packSheet(SpriteSheet& sheet, const std::vector<std::size_t>& members,
         const Picture& pic = pictures[p.job];
         std::shared_ptr<Texture> texture;
         PixelRect rect{p.x, p.y, pic.width, pic.height};
-        if (p.page < 0) {
+        if (p.page < 0 && pic.deferred) {
+            std::vector<LatePicture> alone{{std::make_shared<const Job>(jobs[p.job]), 0, 0}};
+            texture = std::make_shared<Texture>(
+                pic.width, pic.height, latePage(std::move(alone), pic.width, pic.height, cache));
+            rect = {0, 0, pic.width, pic.height};
+        } else if (p.page < 0) {
             std::vector<std::uint8_t> bytes(pic.rgba.size());
             blitFlipped(pic, bytes, pic.width, 0, 0);
             std::vector<std::uint8_t>().swap(pictures[p.job].rgba);
@@ -547,7 +614,17 @@ std::unique_ptr<Assets> loadAssets(const fs::path& assetDir, const fs::path& cac
     std::atomic<std::size_t> next{0};
     const auto worker = [&] {
         for (std::size_t k = next++; k < byCost.size(); k = next++) {
-            pictures[byCost[k]] = rasterise(jobs[byCost[k]], cache);
+            const Job& job = jobs[byCost[k]];
+            Picture& pic = pictures[byCost[k]];
+            if (job.cacheKey != 0 && cache.contains(job.cacheKey, job.width, job.height)) {
+                // Read when first drawn: a run that never opens a screen never holds its art.
+                pic.width = job.width;
+                pic.height = job.height;
+                pic.pixelsPerUnit = job.pixelsPerUnit;
+                pic.deferred = true;
+            } else {
+                pic = rasterise(job, cache);
+            }
         }
     };
     const unsigned cores = std::clamp(std::thread::hardware_concurrency(), 1u, 16u);
@@ -587,19 +664,31 @@ std::unique_ptr<Assets> loadAssets(const fs::path& assetDir, const fs::path& cac
                 members.push_back(i);
             }
         }
-        packSheet(sheet, members, jobs, pictures);
+        packSheet(sheet, members, jobs, pictures, cache);
         for (std::size_t i = 0; i < jobs.size(); ++i) {
             if (jobs[i].sheet == name && jobs[i].kind == Kind::Road) {
                 // Each road is its own texture: the riders paint it and it is uploaded alone.
                 // The riders paint a white layer over the picture, which multiplies it: a trace
                 // darkens sand, planks and stone alike instead of laying its own grey on them.
+                // The picture is read when the road is first drawn, and the white layer is made
+                // when first painted: the roads of other tracks cost nothing in a race.
                 Picture& pic = pictures[i];
-                std::vector<std::uint8_t> bytes(pic.rgba.size());
-                blitFlipped(pic, bytes, pic.width, 0, 0);
-                std::vector<std::uint8_t>().swap(pic.rgba);
-                auto texture = std::make_shared<Texture>(
-                    pic.width, pic.height, std::vector<std::uint8_t>(bytes.size(), 255u));
-                texture->setMultiplyBase(std::move(bytes));
+                Texture::Filler base;
+                if (pic.deferred) {
+                    base = [job = std::make_shared<const Job>(jobs[i]), cache] {
+                        const Picture late = readLate(*job, cache);
+                        std::vector<std::uint8_t> bytes(late.rgba.size());
+                        blitFlipped(late, bytes, late.width, 0, 0);
+                        return bytes;
+                    };
+                } else {
+                    auto bytes = std::make_shared<std::vector<std::uint8_t>>(pic.rgba.size());
+                    blitFlipped(pic, *bytes, pic.width, 0, 0);
+                    std::vector<std::uint8_t>().swap(pic.rgba);
+                    base = [bytes] { return std::move(*bytes); };
+                }
+                auto texture = std::make_shared<Texture>(pic.width, pic.height, Texture::Filler{});
+                texture->setMultiplyBase(std::move(base));
                 sheet.add(std::make_unique<Sprite>(jobs[i].name, std::move(texture),
                                                    PixelRect{0, 0, pic.width, pic.height},
                                                    pic.pixelsPerUnit));

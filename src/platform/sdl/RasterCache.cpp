@@ -128,6 +128,22 @@ std::optional<RasterCache::Picture> RasterCache::load(std::uint64_t key) const
     return picture;
 }
 
+bool RasterCache::contains(std::uint64_t key, int width, int height) const
+{
+    if (!enabled() || width <= 0 || height <= 0) {
+        return false;
+    }
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(fileOf(key), ec);
+    const std::uint64_t expected = sizeof(Header) + static_cast<std::uint64_t>(width) *
+                                                        static_cast<std::uint64_t>(height) * 4u;
+    if (ec || size != expected) {
+        return false;
+    }
+    fs::last_write_time(fileOf(key), fs::file_time_type::clock::now(), ec);
+    return true;
+}
+
 void RasterCache::store(std::uint64_t key, const Picture& picture) const
 {
     if (!enabled() || picture.width <= 0 || picture.height <= 0) {

@@ -39,6 +39,9 @@ class RasterCache {
     bool enabled() const { return !dir_.empty(); }
     /// The entry for `key`, or nothing when absent or damaged.
     std::optional<Picture> load(std::uint64_t key) const;
+    /// Whether an entry of a `width` x `height` picture is there for `key`, by its size on disk
+    /// (its check sum is checked by `load`); counts as a use for pruning.
+    bool contains(std::uint64_t key, int width, int height) const;
     /// Stores the picture under `key`; failures (a full disk, no rights) are silent: the game
     /// rasterises again next time.
     void store(std::uint64_t key, const Picture& picture) const;

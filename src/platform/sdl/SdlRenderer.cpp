@@ -20,6 +20,8 @@
 #include <malloc.h>
 #endif
 #include <cmath>
+#include <cstdlib>
+#include <string_view>
 
 namespace platform {
 
@@ -27,8 +29,11 @@ namespace {
 
 constexpr int kScreenWidth = 720;
 constexpr int kScreenHeight = 1280;
-/// The upload buffer is kept for pictures up to 1024 x 1024; a larger one gives it back.
-constexpr std::size_t kLargestKeptFlipBuffer = 1024u * 1024u;
+/// A cached copy is at most this many pixels (1 MiB); larger ones are drawn directly.
+constexpr int kLargestCachedCopy = 512 * 512;
+
+/// Pictures go to the device in bands of rows of at most this many pixels (256 KiB).
+constexpr std::size_t kUploadBandPixels = 64u * 1024u;
 
 std::uint8_t channel(float v)
 {
@@ -76,13 +81,159 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
     cameras_.reserve(4);
     canvases_.reserve(32);
     pressed_.reserve(8);
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+        copyCache_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0 &&
+                     (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+    }
+    // BANANA_COPY_CACHE=off draws every copy directly, to compare pictures and costs.
+    if (const char* cache = std::getenv("BANANA_COPY_CACHE");
+        cache != nullptr && std::string_view(cache) == "off") {
+        copyCache_ = false;
+    }
 }
 
 SdlRenderer::~SdlRenderer()
 {
+    clearCopyCache();
     for (auto& [id, t] : textures_) {
         SDL_DestroyTexture(t.texture);
     }
+}
+
+std::size_t SdlRenderer::CopyKeyHash::operator()(const CopyKey& k) const
+{
+    std::uint64_t h = 1469598103934665603ull;
+    const auto mix = [&h](std::uint64_t v) {
+        h ^= v;
+        h *= 1099511628211ull;
+    };
+    mix(k.texture);
+    mix(k.version);
+    mix(static_cast<std::uint64_t>(k.srcX) << 32 | static_cast<std::uint32_t>(k.srcY));
+    mix(static_cast<std::uint64_t>(k.srcW) << 32 | static_cast<std::uint32_t>(k.srcH));
+    mix(static_cast<std::uint64_t>(k.width) << 32 | static_cast<std::uint32_t>(k.height));
+    mix(static_cast<std::uint64_t>(k.degrees) << 8 | static_cast<std::uint32_t>(k.flip));
+    return static_cast<std::size_t>(h);
+}
+
+void SdlRenderer::setCopyCache(bool on)
+{
+    SDL_RendererInfo info{};
+    const bool able = SDL_GetRendererInfo(renderer_, &info) == 0 &&
+                      (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+    copyCache_ = on && able;
+    if (!copyCache_) {
+        clearCopyCache();
+    }
+}
+
+SdlRenderer::CopyCacheFigures SdlRenderer::copyCacheFigures() const
+{
+    return {copies_.size(), copyPixels_, copyHits_, copyMisses_};
+}
+
+void SdlRenderer::clearCopyCache()
+{
+    for (auto& [key, copy] : copies_) {
+        SDL_DestroyTexture(copy.texture);
+    }
+    copies_.clear();
+    copyPixels_ = 0;
+}
+
+bool SdlRenderer::drawCachedCopy(SDL_Texture* texture, std::uint64_t id, std::uint32_t version,
+                                 const SDL_Rect& src, const SDL_FRect& dst, float angle, int flip,
+                                 int blendMode, Color color)
+{
+    // The software renderer truncates the copy's rectangle to whole pixels; so does the cache,
+    // so a scaled copy lands on the very pixels it would without it.
+    const int width = std::max(static_cast<int>(dst.w), 1);
+    const int height = std::max(static_cast<int>(dst.h), 1);
+    const bool turned = angle != 0.0f || flip != 0;
+    CopyKey key{id, version, src.x, src.y, src.w, src.h, width, height, 0, flip};
+    if (turned) {
+        // SDL turns clockwise; the world turns counter-clockwise.
+        key.degrees = static_cast<int>(std::lround(wrapDegrees(-angle))) % 360;
+        key.degrees += key.degrees < 0 ? 360 : 0;
+    } else if (width == src.w && height == src.h) {
+        return false;
+    }
+    // A turned copy is drawn into a square that holds it at any turn.
+    const int side =
+        turned ? static_cast<int>(std::ceil(std::sqrt(static_cast<double>(width) * width +
+                                                      static_cast<double>(height) * height))) +
+                     4
+               : width;
+    const int sideY = turned ? side : height;
+    if (side * sideY > kLargestCachedCopy) {
+        return false;
+    }
+    auto it = copies_.find(key);
+    if (it == copies_.end()) {
+        SDL_Texture* made = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                              SDL_TEXTUREACCESS_TARGET, side, sideY);
+        if (made == nullptr) {
+            return false;
+        }
+        CachedCopy copy{made, (side - width) / 2, (sideY - height) / 2, side, sideY, 0};
+        // The copy itself, without blending or tint: those come when it is drawn.
+        Uint8 r = 0;
+        Uint8 g = 0;
+        Uint8 b = 0;
+        Uint8 a = 0;
+        SDL_BlendMode drawBlend = SDL_BLENDMODE_NONE;
+        SDL_GetRenderDrawColor(renderer_, &r, &g, &b, &a);
+        SDL_GetRenderDrawBlendMode(renderer_, &drawBlend);
+        SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+        SDL_SetRenderTarget(renderer_, made);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderClear(renderer_);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        const SDL_FRect at{static_cast<float>(copy.offsetX), static_cast<float>(copy.offsetY),
+                           static_cast<float>(width), static_cast<float>(height)};
+        if (turned) {
+            SDL_RenderCopyExF(renderer_, texture, &src, &at, static_cast<double>(key.degrees),
+                              nullptr, static_cast<SDL_RendererFlip>(flip));
+        } else {
+            SDL_RenderCopyF(renderer_, texture, &src, &at);
+        }
+        SDL_SetRenderTarget(renderer_, target);
+        SDL_SetRenderDrawBlendMode(renderer_, drawBlend);
+        SDL_SetRenderDrawColor(renderer_, r, g, b, a);
+        SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+        it = copies_.emplace(key, copy).first;
+        copyPixels_ += static_cast<std::size_t>(side) * static_cast<std::size_t>(sideY);
+        ++copyMisses_;
+        // The least recently drawn copies go once the cache is over its size.
+        while (copyPixels_ > kCopyCachePixels && copies_.size() > 1) {
+            auto oldest = copies_.end();
+            for (auto c = copies_.begin(); c != copies_.end(); ++c) {
+                if (c != it &&
+                    (oldest == copies_.end() || c->second.lastUsed < oldest->second.lastUsed)) {
+                    oldest = c;
+                }
+            }
+            copyPixels_ -= static_cast<std::size_t>(oldest->second.side) *
+                           static_cast<std::size_t>(oldest->second.sideY);
+            SDL_DestroyTexture(oldest->second.texture);
+            copies_.erase(oldest);
+        }
+    } else {
+        ++copyHits_;
+    }
+    CachedCopy& copy = it->second;
+    copy.lastUsed = ++copyUses_;
+    SDL_SetTextureColorMod(copy.texture, channel(color.r), channel(color.g), channel(color.b));
+    SDL_SetTextureAlphaMod(copy.texture, channel(color.a));
+    SDL_SetTextureBlendMode(copy.texture, static_cast<SDL_BlendMode>(blendMode));
+    const SDL_Rect to{static_cast<int>(dst.x) - copy.offsetX,
+                      static_cast<int>(dst.y) - copy.offsetY, copy.side, copy.sideY};
+    SDL_RenderCopy(renderer_, copy.texture, nullptr, &to);
+    return true;
 }
 
 const SdlRenderer::DeviceTexture*
@@ -128,11 +279,11 @@ SdlRenderer::deviceTexture(const std::shared_ptr<Texture>& texture)
     // Device textures use the screen's own pixel layout, so the software renderer copies rows
     // instead of converting every pixel; the CPU copy counts rows from the bottom (as the world
     // does), the device from the top. Opaque pictures are noted on the way.
-    const auto copyRows = [&](void* pixels, int pitch) {
+    bool opaque = true;
+    const auto copyRows = [&](void* pixels, int pitch, int firstRow, int rows) {
         auto* dst = static_cast<std::uint8_t*>(pixels);
-        bool opaque = true;
-        for (int y = 0; y < h; ++y) {
-            const std::uint8_t* in = src + static_cast<std::size_t>(h - 1 - y) * row;
+        for (int y = 0; y < rows; ++y) {
+            const std::uint8_t* in = src + static_cast<std::size_t>(h - 1 - firstRow - y) * row;
             auto* out =
                 reinterpret_cast<std::uint32_t*>(dst + static_cast<std::ptrdiff_t>(y) * pitch);
             for (int x = 0; x < w; ++x, in += 4) {
@@ -142,22 +293,29 @@ SdlRenderer::deviceTexture(const std::shared_ptr<Texture>& texture)
                 opaque = opaque && in[3] == 255;
             }
         }
-        dev.opaque = opaque;
     };
     if (dev.streaming) {
         void* pixels = nullptr;
         int pitch = 0;
         if (SDL_LockTexture(dev.texture, nullptr, &pixels, &pitch) == 0) {
-            copyRows(pixels, pitch);
+            copyRows(pixels, pitch, 0, h);
             SDL_UnlockTexture(dev.texture);
         }
+        dev.opaque = opaque;
     } else {
-        flipBuffer_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-        copyRows(flipBuffer_.data(), static_cast<int>(row));
-        SDL_UpdateTexture(dev.texture, nullptr, flipBuffer_.data(), static_cast<int>(row));
-        if (flipBuffer_.size() > kLargestKeptFlipBuffer) {
-            std::vector<std::uint32_t>().swap(flipBuffer_);
+        // A band of rows at a time: a page of art is never held a third time while it goes
+        // to the device.
+        const int band =
+            std::max(1, std::min(h, static_cast<int>(kUploadBandPixels /
+                                                     static_cast<std::size_t>(std::max(1, w)))));
+        flipBuffer_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(band));
+        for (int y = 0; y < h; y += band) {
+            const int rows = std::min(band, h - y);
+            copyRows(flipBuffer_.data(), static_cast<int>(row), y, rows);
+            const SDL_Rect rect{0, y, w, rows};
+            SDL_UpdateTexture(dev.texture, &rect, flipBuffer_.data(), static_cast<int>(row));
         }
+        dev.opaque = opaque;
         if (texture->deviceOnly()) {
             // The device holds the picture now; the game never paints or reads it.
             texture->releaseMasterCopy();
@@ -336,13 +494,22 @@ bool SdlRenderer::drawSprite(const Sprite& sprite, Color color, Vec2 centre, Vec
     // Blending costs the software renderer several times a plain copy; an opaque picture
     // drawn upright at full alpha looks the same without it. A turned one keeps blending: the
     // software renderer's turned copy has transparent corners.
-    SDL_SetTextureBlendMode(texture, dev->opaque && color.a >= 1.0f && angle == 0.0f
-                                         ? SDL_BLENDMODE_NONE
-                                         : SDL_BLENDMODE_BLEND);
+    const SDL_BlendMode blend =
+        dev->opaque && color.a >= 1.0f && angle == 0.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    const int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
+    if (copyCache_ && drawCachedCopy(texture, sprite.texture().id(), dev->version, src, dst, angle,
+                                     flip, blend, color)) {
+        if (bounds != nullptr) {
+            const int side = static_cast<int>(std::ceil(reach * 2.0f)) + 2;
+            *bounds = {static_cast<int>(std::floor(centre.x - reach)) - 1,
+                       static_cast<int>(std::floor(centre.y - reach)) - 1, side, side};
+        }
+        return true;
+    }
+    SDL_SetTextureBlendMode(texture, blend);
     if (angle == 0.0f && !mirrorX && !mirrorY) {
         SDL_RenderCopyF(renderer_, texture, &src, &dst);
     } else {
-        const int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
         // SDL turns clockwise; the world turns counter-clockwise.
         SDL_RenderCopyExF(renderer_, texture, &src, &dst, -static_cast<double>(angle), nullptr,
                           static_cast<SDL_RendererFlip>(flip));
@@ -698,6 +865,16 @@ void SdlRenderer::dropUnusedTextures()
         if (it->second.source.expired()) {
             SDL_DestroyTexture(it->second.texture);
             it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = copies_.begin(); it != copies_.end();) {
+        if (textures_.count(it->first.texture) == 0) {
+            copyPixels_ -= static_cast<std::size_t>(it->second.side) *
+                           static_cast<std::size_t>(it->second.sideY);
+            SDL_DestroyTexture(it->second.texture);
+            it = copies_.erase(it);
         } else {
             ++it;
         }

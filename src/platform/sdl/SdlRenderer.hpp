@@ -10,6 +10,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Rect;
+struct SDL_FRect;
 struct SDL_Vertex;
 
 namespace platform {
@@ -44,6 +45,22 @@ class SdlRenderer {
 
     /// Clears and draws the scene; the caller presents.
     void draw(const Scene& scene);
+
+    /// The software renderer turns, mirrors and scales a picture again on every copy (with
+    /// fresh buffers each time); with the copy cache it draws each such copy once into a
+    /// picture of its own and blits that from then on. Turns are kept to whole degrees (under
+    /// half a degree off: invisible); scaled copies are the same pixels as without the cache.
+    /// On by default on the software renderer; a device that turns and scales for free never
+    /// uses it. The cache holds at most `kCopyCachePixels` pixels, least recently used go.
+    void setCopyCache(bool on);
+    static constexpr std::size_t kCopyCachePixels = std::size_t{1} << 20;
+    struct CopyCacheFigures {
+        std::size_t copies = 0;
+        std::size_t pixels = 0;
+        std::uint64_t hits = 0;
+        std::uint64_t misses = 0;
+    };
+    CopyCacheFigures copyCacheFigures() const;
 
   private:
     struct Item;
@@ -86,9 +103,48 @@ class SdlRenderer {
     void drawText(const Text& text, Vec2 canvasOrigin);
     void drawRect(Color color, Vec2 screenCentre, Vec2 screenSize, float degrees);
     void dropUnusedTextures();
+    /// Draws a turned, mirrored or scaled copy from the copy cache, making it first when
+    /// needed; false when the cache cannot take it (the caller draws it directly).
+    bool drawCachedCopy(SDL_Texture* texture, std::uint64_t id, std::uint32_t version,
+                        const SDL_Rect& src, const SDL_FRect& dst, float angle, int flip,
+                        int blendMode, Color color);
+    void clearCopyCache();
+
+    struct CopyKey {
+        std::uint64_t texture = 0;
+        std::uint32_t version = 0;
+        int srcX = 0;
+        int srcY = 0;
+        int srcW = 0;
+        int srcH = 0;
+        int width = 0;
+        int height = 0;
+        /// Whole degrees of the turn, 0..359.
+        int degrees = 0;
+        int flip = 0;
+        bool operator==(const CopyKey&) const = default;
+    };
+    struct CopyKeyHash {
+        std::size_t operator()(const CopyKey& k) const;
+    };
+    struct CachedCopy {
+        SDL_Texture* texture = nullptr;
+        /// Where the copy's own rectangle lies in the cached picture.
+        int offsetX = 0;
+        int offsetY = 0;
+        int side = 0;
+        int sideY = 0;
+        std::uint64_t lastUsed = 0;
+    };
 
     SDL_Renderer* renderer_;
     std::unique_ptr<SdlTextCache> text_;
+    bool copyCache_ = false;
+    std::unordered_map<CopyKey, CachedCopy, CopyKeyHash> copies_;
+    std::size_t copyPixels_ = 0;
+    std::uint64_t copyUses_ = 0;
+    std::uint64_t copyHits_ = 0;
+    std::uint64_t copyMisses_ = 0;
     std::unordered_map<std::uint64_t, DeviceTexture> textures_;
     std::vector<std::uint32_t> flipBuffer_;
     /// Pictures' CPU copies were freed this frame: the frame ends by giving the memory back.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,6 +50,9 @@ class KeyValueStore {
     /// A message for the player that the store raised since the last call (the save file
     /// locked by another program for a long time, say), or empty. Main thread only.
     virtual std::string takeNotice() { return {}; }
+    /// Seconds until `takeNotice` may have a message (a game loop that sleeps wakes for it);
+    /// infinity when none is coming. Main thread only.
+    virtual double secondsUntilNotice() { return std::numeric_limits<double>::infinity(); }
 };
 
 } // namespace platform

@@ -581,6 +581,12 @@ std::string SqliteStore::takeNotice()
     return queue_ != nullptr ? queue_->takeNotice() : std::string();
 }
 
+double SqliteStore::secondsUntilNotice()
+{
+    return queue_ != nullptr ? queue_->secondsUntilNotice()
+                             : std::numeric_limits<double>::infinity();
+}
+
 bool SqliteStore::hasKey(const std::string& key)
 {
     StoreWrite pending;

@@ -65,6 +65,7 @@ class SqliteStore final : public KeyValueStore {
     bool hasKey(const std::string& key) override;
     void deleteAll() override;
     std::string takeNotice() override;
+    double secondsUntilNotice() override;
 
   private:
     SqliteStore(sqlite3* db, std::filesystem::path file);

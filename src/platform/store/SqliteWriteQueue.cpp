@@ -4,6 +4,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <limits>
+
 namespace platform {
 
 namespace {
@@ -152,6 +155,17 @@ std::string SqliteWriteQueue::takeNotice()
     noticeRaised_ = true;
     return "Another program is holding your save file, so your latest progress waits in memory. "
            "It is saved as soon as the file is free; quitting now may lose it.";
+}
+
+double SqliteWriteQueue::secondsUntilNotice()
+{
+    const std::lock_guard lock(mutex_);
+    if (batches_.empty() || noticeRaised_) {
+        return std::numeric_limits<double>::infinity();
+    }
+    const std::chrono::duration<double> left =
+        noticeAfter_ - (std::chrono::steady_clock::now() - frontSince_);
+    return std::max(0.0, left.count());
 }
 
 void SqliteWriteQueue::run()

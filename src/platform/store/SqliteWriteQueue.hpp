@@ -70,6 +70,9 @@ class SqliteWriteQueue {
 
     /// The player's notice about a long wait, once per wait; else empty.
     std::string takeNotice();
+    /// Seconds until the waiting writes have waited long enough for that notice; infinity when
+    /// none wait or the notice of this wait was raised.
+    double secondsUntilNotice();
 
     /// How long the destructor waits for the last writes.
     static constexpr std::chrono::milliseconds drainLimit{2000};

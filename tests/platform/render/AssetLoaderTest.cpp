@@ -298,6 +298,46 @@ TEST_F(AssetLoaderTest, ADamagedRasterCacheEntryIsIgnoredAndWrittenAnew)
     EXPECT_TRUE(RasterCache(cacheDir).load(key).has_value());
 }
 
+TEST_F(AssetLoaderTest, ArtInTheCacheIsReadWhenFirstDrawnAndRasterisedAgainIfItsEntryWentBad)
+{
+    const fs::path cacheDir = root_ / "cache";
+    write(root_ / "sprites/riders/red.svg", rectSvg(30, 48, "#ff0000"));
+    write(root_ / "sprites/riders/green.svg", rectSvg(20, 20, "#00ff00"));
+    write(root_ / "tracks/track0_road.svg", rectSvg(720, 1280, "#0000ff"));
+    loadAssets(root_, cacheDir);
+
+    // A warm load reads no entry yet: one overwritten now, after the load, is what is drawn.
+    const auto warm = loadAssets(root_, cacheDir);
+    const RasterCache cache(cacheDir);
+    const std::uint64_t redKey = RasterCache::key(rectSvg(30, 48, "#ff0000"), 0, 60, 96);
+    RasterCache::Picture blue{60, 96, 200.0f, {}};
+    for (int i = 0; i < 60 * 96; ++i) {
+        blue.rgba.insert(blue.rgba.end(), {0, 0, 255, 255});
+    }
+    cache.store(redKey, blue);
+    EXPECT_EQ(centreOf(*warm, "riders", "red"), (Color{0.0f, 0.0f, 1.0f, 1.0f}));
+    EXPECT_EQ(centreOf(*warm, "riders", "green"), (Color{0.0f, 1.0f, 0.0f, 1.0f}));
+
+    // Entries gone between the load and the first drawing: the art is rasterised again, the
+    // road too, and each picture keeps its place and size.
+    const auto late = loadAssets(root_, cacheDir);
+    fs::remove_all(cacheDir);
+    const Sprite* red = late->sprite("riders", "red");
+    ASSERT_NE(red, nullptr);
+    EXPECT_EQ(red->rect().w, 60);
+    EXPECT_EQ(red->rect().h, 96);
+    EXPECT_EQ(centreOf(*late, "riders", "red"), (Color{1.0f, 0.0f, 0.0f, 1.0f}));
+    EXPECT_EQ(centreOf(*late, "riders", "green"), (Color{0.0f, 1.0f, 0.0f, 1.0f}));
+    const Sprite* road = late->sprite("roads", "track0_road");
+    ASSERT_NE(road, nullptr);
+    const std::uint8_t* drawn = road->texture().uploadedPixels();
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_EQ((std::array<int, 4>{drawn[0], drawn[1], drawn[2], drawn[3]}),
+              (std::array<int, 4>{0, 0, 255, 255}));
+    EXPECT_EQ(road->texture().getPixel(10, 10), (Color{1.0f, 1.0f, 1.0f, 1.0f}))
+        << "the riders paint a white layer over the road";
+}
+
 TEST(RasterCacheDir, FollowsTheGamesVariableThenTheUsersCacheFolder)
 {
     const auto keep = [](const char* name) {

@@ -83,27 +83,79 @@ std::array<int, 4> drawnPixel(const platform::Texture& t, int x, int y)
 
 TEST(TextureTest, APaintedLayerMultipliesItsBasePictureAtEveryUpload)
 {
-    // A 2 x 2 picture: orange, blue, half-transparent grey, white.
-    platform::Texture t(2, 2, std::vector<std::uint8_t>(16, 255u));
-    t.setMultiplyBase({255, 128, 0, 255, 0, 0, 255, 255, 100, 100, 100, 128, 255, 255, 255, 255});
-    EXPECT_EQ(drawnPixel(t, 0, 0), (std::array<int, 4>{255, 128, 0, 255}));
-    EXPECT_EQ(drawnPixel(t, 0, 1), (std::array<int, 4>{100, 100, 100, 128}));
+    // A 2 x 2 picture: orange, blue, half-transparent grey, white; given at once, or made when
+    // first drawn over a white layer that is made when first painted (a road as loaded).
+    const std::vector<std::uint8_t> picture{255, 128, 0,   255, 0,   0,   255, 255,
+                                            100, 100, 100, 128, 255, 255, 255, 255};
+    for (const bool late : {false, true}) {
+        SCOPED_TRACE(late ? "picture made when first drawn" : "picture given at once");
+        platform::Texture t(2, 2, std::vector<std::uint8_t>(16, 255u));
+        int made = 0;
+        if (late) {
+            t.setMultiplyBase(platform::Texture::Filler([&] {
+                ++made;
+                return picture;
+            }));
+            EXPECT_EQ(t.getPixel(1, 0), (platform::Color{1.0f, 1.0f, 1.0f, 1.0f}));
+            EXPECT_EQ(made, 0) << "reading the white layer needs no picture";
+        } else {
+            t.setMultiplyBase(picture);
+        }
+        EXPECT_EQ(drawnPixel(t, 0, 0), (std::array<int, 4>{255, 128, 0, 255}));
+        EXPECT_EQ(drawnPixel(t, 0, 1), (std::array<int, 4>{100, 100, 100, 128}));
 
-    t.setPixel(0, 0, {0.5f, 0.5f, 0.5f, 1.0f});
-    EXPECT_EQ(drawnPixel(t, 0, 0), (std::array<int, 4>{255, 128, 0, 255})) << "before the upload";
-    t.upload();
-    EXPECT_EQ(drawnPixel(t, 0, 0), (std::array<int, 4>{128, 64, 0, 255}));
+        t.setPixel(0, 0, {0.5f, 0.5f, 0.5f, 1.0f});
+        EXPECT_EQ(drawnPixel(t, 0, 0), (std::array<int, 4>{255, 128, 0, 255}))
+            << "before the upload";
+        t.upload();
+        EXPECT_EQ(drawnPixel(t, 0, 0), (std::array<int, 4>{128, 64, 0, 255}));
 
-    // A later upload keeps what was composed before and adds the new paint.
-    t.setPixel(1, 1, {0.0f, 1.0f, 0.5f, 1.0f});
-    t.upload();
-    EXPECT_EQ(drawnPixel(t, 0, 0), (std::array<int, 4>{128, 64, 0, 255}));
-    EXPECT_EQ(drawnPixel(t, 1, 1), (std::array<int, 4>{0, 255, 128, 255}));
+        // A later upload keeps what was composed before and adds the new paint.
+        t.setPixel(1, 1, {0.0f, 1.0f, 0.5f, 1.0f});
+        t.upload();
+        EXPECT_EQ(drawnPixel(t, 0, 0), (std::array<int, 4>{128, 64, 0, 255}));
+        EXPECT_EQ(drawnPixel(t, 1, 1), (std::array<int, 4>{0, 255, 128, 255}));
+        EXPECT_EQ(drawnPixel(t, 1, 0), (std::array<int, 4>{0, 0, 255, 255}));
 
-    // The master copy is the layer, not the picture.
-    EXPECT_EQ(t.getPixel(1, 0), (platform::Color{1.0f, 1.0f, 1.0f, 1.0f}));
-    t.fill({0.0f, 0.0f, 0.0f, 1.0f});
+        // The master copy is the layer, not the picture.
+        EXPECT_EQ(t.getPixel(1, 0), (platform::Color{1.0f, 1.0f, 1.0f, 1.0f}));
+        t.fill({0.0f, 0.0f, 0.0f, 1.0f});
+        t.upload();
+        EXPECT_EQ(drawnPixel(t, 1, 0), (std::array<int, 4>{0, 0, 0, 255}));
+        EXPECT_EQ(drawnPixel(t, 0, 1), (std::array<int, 4>{0, 0, 0, 128}));
+        EXPECT_EQ(made, late ? 1 : 0);
+    }
+}
+
+TEST(TextureTest, APictureMadeWhenFirstReadIsMadeOnceAndAWrongSizeIsTransparent)
+{
+    int made = 0;
+    platform::Texture t(2, 1, platform::Texture::Filler([&] {
+                            ++made;
+                            return std::vector<std::uint8_t>{10, 20, 30, 255, 40, 50, 60, 128};
+                        }));
+    EXPECT_EQ(t.width(), 2);
+    EXPECT_EQ(made, 0) << "nothing is made before the picture is needed";
+    EXPECT_EQ(drawnPixel(t, 1, 0), (std::array<int, 4>{40, 50, 60, 128}));
+    EXPECT_EQ(t.getPixel(0, 0).a, 1.0f);
+    t.setPixel(0, 0, {0.0f, 0.0f, 0.0f, 0.0f});
     t.upload();
-    EXPECT_EQ(drawnPixel(t, 1, 0), (std::array<int, 4>{0, 0, 0, 255}));
-    EXPECT_EQ(drawnPixel(t, 0, 1), (std::array<int, 4>{0, 0, 0, 128}));
+    EXPECT_EQ(drawnPixel(t, 0, 0), (std::array<int, 4>{0, 0, 0, 0}));
+    EXPECT_EQ(made, 1);
+
+    platform::Texture wrong(
+        2, 2, platform::Texture::Filler([] { return std::vector<std::uint8_t>(3, 255u); }));
+    EXPECT_EQ(drawnPixel(wrong, 1, 1), (std::array<int, 4>{0, 0, 0, 0}));
+    EXPECT_EQ(wrong.getPixel(0, 0), (platform::Color{0.0f, 0.0f, 0.0f, 0.0f}));
+
+    // A device-only picture released before it was ever drawn never makes its bytes.
+    int late = 0;
+    platform::Texture gone(1, 1, platform::Texture::Filler([&] {
+                               ++late;
+                               return std::vector<std::uint8_t>(4, 255u);
+                           }));
+    gone.setDeviceOnly(true);
+    gone.releaseMasterCopy();
+    EXPECT_EQ(gone.uploadedPixels(), nullptr);
+    EXPECT_EQ(late, 0);
 }

@@ -241,6 +241,26 @@ TEST_F(WindowTest, AResizeAcrossTheInterfaceSizeChangesTheArtScaleAndAsksForADra
     EXPECT_TRUE(window_->needsRedraw());
 }
 
+/// A mouse moving over the window is no event of the game's, but it shows the player is there:
+/// the screens' resting decoration wakes for it.
+TEST_F(WindowTest, AHoveringMouseCountsAsThePlayerAbout)
+{
+    open(360, 640);
+    frame();
+    EXPECT_FALSE(input_.playerActive());
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = window_->id();
+    e.motion.x = 100;
+    e.motion.y = 100;
+    SDL_PushEvent(&e);
+    frame();
+    EXPECT_TRUE(input_.playerActive());
+    EXPECT_TRUE(input_.pointerEvents().empty()) << "hovering is no drag";
+    frame();
+    EXPECT_FALSE(input_.playerActive());
+}
+
 /// A worker's result wakes a window that waits for input, at once.
 TEST_F(WindowTest, AWakeEndsAWaitForInput)
 {

@@ -220,10 +220,15 @@ TEST_F(SqliteStoreTest, AFileHeldForLongRaisesOneNoticeAndAClearWaitsLikeAnyWrit
     EXPECT_FALSE(store->hasKey("money")) << "the waiting clear already hides it";
     EXPECT_EQ(store->getInt("level", 0), 3);
     EXPECT_TRUE(store->takeNotice().empty());
+    // A window asleep on the menu wakes when the notice is due.
+    EXPECT_GT(store->secondsUntilNotice(), 1.0);
+    EXPECT_LE(store->secondsUntilNotice(), 3.0);
     std::this_thread::sleep_for(std::chrono::milliseconds(3200));
+    EXPECT_EQ(store->secondsUntilNotice(), 0.0);
     const std::string notice = store->takeNotice();
     EXPECT_NE(notice.find("holding your save file"), std::string::npos) << notice;
     EXPECT_TRUE(store->takeNotice().empty()) << "once per wait";
+    EXPECT_GT(store->secondsUntilNotice(), 1e9) << "no second notice to wake for";
     other.letGo();
     store.reset(); // closing waits for the last writes
     EXPECT_EQ(query("SELECT count(*) FROM prefs"), "1");
