@@ -77,7 +77,7 @@ def log():
         "name": "log",
         "width": 1.4,
         "sensor_spacing": 0.62,
-        "lane": {"half": 0.06, "shift": 0.3, "max_shift": 0.8, "look": 0.4, "ahead": 0.8},
+        "lane": {"half": 0.06, "shift": -0.3, "max_shift": 0.8, "look": 0.4, "ahead": 1.5},
         # Counter-clockwise overall: a long left-hand bend round the island with the fans' log,
         # then two hairpins, right and left, as tight as the fixed fan rows (the fans' log at
         # x 0.764 and row 1) leave room for; the long straight up the right side is the only

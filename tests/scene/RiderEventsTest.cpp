@@ -262,7 +262,7 @@ namespace {
 /// lower loop still see a scrape now and then (docs/architecture.md, "The race a player sees").
 TEST_F(RiderEvents, LoneFullPowerRiderKeepsOffTheBarriers)
 {
-    const double mostPerLap[] = {0.0, 6.0, 0.5};
+    const double mostPerLap[] = {0.0, 4.5, 0.5};
     for (int track = 0; track < 3; ++track) {
         int contacts = 0;
         int laps = 0;
