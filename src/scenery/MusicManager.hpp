@@ -18,8 +18,9 @@ class MusicManager : public platform::Component {
 
     /// Linear gains of the music bus (see docs/sound.md for what they measure).
     static constexpr float menuGain = 0.5f;
-    /// In a race the music sits about 10 dB under the engines of a full field (docs/sound.md).
-    static constexpr float raceGain = 0.08f;
+    /// In a race the music sits about 10 dB under the engines of a full field, measured with the
+    /// limiter working as in the full mix (docs/sound.md).
+    static constexpr float raceGain = 0.12f;
     /// Under the countdown and the finish: another 9 dB down.
     static constexpr float duckFactor = 0.35f;
     /// Under a sting: almost gone.

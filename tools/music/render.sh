@@ -13,6 +13,17 @@ rate=44100
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 
+# A lift of the top (a high shelf, sox's treble) for songs whose SoundFont voices came out dull:
+# measured in bands, the menu theme's 2-8 kHz sat 28 dB under its middle and would sound muffled
+# on a phone's small speaker. The cave stays dark on purpose.
+presence() {
+  case "$1" in
+    menu) echo "treble +10 2200 0.5" ;;
+    log) echo "treble +3 2500 0.6" ;;
+    *) ;;
+  esac
+}
+
 python3 "$here/compose.py" "$tmp"
 for mid in "$tmp"/*.mid; do
   name="$(basename "$mid" .mid)"
@@ -23,7 +34,8 @@ for mid in "$tmp"/*.mid; do
     channels="$(soxi -c "$tmp/$name.raw.wav")"
     sox "$tmp/$name.raw.wav" -t f32 "$tmp/$name.f32"
     python3 "$here/seam.py" "$tmp/$name.f32" "$tmp/$name.loop.f32" "$channels" "$samples"
-    sox -t f32 -r "$rate" -c "$channels" "$tmp/$name.loop.f32" "$tmp/$name.wav" norm -1.5
+    sox -t f32 -r "$rate" -c "$channels" "$tmp/$name.loop.f32" "$tmp/$name.wav" \
+      $(presence "$name") norm -1.5
   else
     # A sting: its own start, its reverb tail trimmed where it has died away, a short fade.
     sox "$tmp/$name.raw.wav" "$tmp/$name.wav" reverse silence 1 0.01 -60d fade 0.3 reverse norm -1.5
