@@ -4,6 +4,7 @@
 #include "app/HeadlessGame.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/headless/HeadlessDisplay.hpp"
+#include "platform/sdl/SdlRenderer.hpp"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -28,6 +29,32 @@ void RaceFrameDraw(benchmark::State& state)
     }
 }
 BENCHMARK(RaceFrameDraw)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+/// A race drawn frame after frame as it moves (a sixtieth of a second of game between two
+/// drawings), so the software renderer's copy cache meets new turns and sizes as a player's
+/// race would show them: the time includes the game's own frame, and the counters say how
+/// often a copy came from the cache (BANANA_COPY_CACHE=off draws every copy directly).
+void RaceMovingDraw(benchmark::State& state)
+{
+    platform::Log::setEcho(false);
+    scene::GameSetup setup;
+    setup.raceTrack = static_cast<int>(state.range(0));
+    setup.raceLevel = 10;
+    app::HeadlessGame game(setup);
+    game.run(12.0f);
+    const auto before = game.display().renderer().copyCacheFigures();
+    for (auto _ : state) {
+        game.run(1.0f / 60.0f);
+        game.display().draw(game.scene());
+        benchmark::ClobberMemory();
+    }
+    const auto after = game.display().renderer().copyCacheFigures();
+    const auto hits = static_cast<double>(after.hits - before.hits);
+    const auto misses = static_cast<double>(after.misses - before.misses);
+    state.counters["copy_hit_share"] = hits + misses > 0.0 ? hits / (hits + misses) : 0.0;
+    state.counters["cached_MiB"] = static_cast<double>(after.pixels) * 4.0 / 1048576.0;
+}
+BENCHMARK(RaceMovingDraw)->Arg(0)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 void FullScreenCopy(benchmark::State& state)
 {

@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 /// Bumped whenever what a cached picture holds or how it is made changes.
-constexpr std::uint32_t kFormat = 1;
+constexpr std::uint32_t kFormat = 2;
 constexpr std::array<char, 8> kMagic{'B', 'R', 'R', 'A', 'S', 'T', 'E', 'R'};
 constexpr const char* kSuffix = ".picture";
 /// Far above any picture of ours (8192 px a side); a header claiming more is damaged.
@@ -38,6 +38,29 @@ std::uint64_t fnv1a(const void* data, std::size_t size, std::uint64_t hash = 146
     for (std::size_t i = 0; i < size; ++i) {
         hash ^= p[i];
         hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+/// The check sum of a picture's bytes: FNV-1a's step on 64-bit words in four lanes, eight times
+/// faster than byte by byte (a launch checks every picture it draws); a damaged entry is
+/// rasterised again, so it needs to catch damage, not withstand an attacker.
+std::uint64_t payloadSum(const std::uint8_t* data, std::size_t size)
+{
+    constexpr std::uint64_t kPrime = 1099511628211ull;
+    std::array<std::uint64_t, 4> lanes{1469598103934665603ull, 0x9e3779b97f4a7c15ull,
+                                       0xc2b2ae3d27d4eb4full, 0x165667b19e3779f9ull};
+    std::size_t i = 0;
+    for (; i + 32 <= size; i += 32) {
+        for (std::size_t l = 0; l < lanes.size(); ++l) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, data + i + l * 8, sizeof word);
+            lanes[l] = (lanes[l] ^ word) * kPrime;
+        }
+    }
+    std::uint64_t hash = fnv1a(data + i, size - i, static_cast<std::uint64_t>(size));
+    for (std::uint64_t lane : lanes) {
+        hash = (hash ^ (lane ^ (lane >> 29))) * kPrime;
     }
     return hash;
 }
@@ -119,7 +142,7 @@ std::optional<RasterCache::Picture> RasterCache::load(std::uint64_t key) const
     in.read(reinterpret_cast<char*>(picture.rgba.data()),
             static_cast<std::streamsize>(picture.rgba.size()));
     if (!in || in.peek() != std::ifstream::traits_type::eof() ||
-        fnv1a(picture.rgba.data(), picture.rgba.size()) != h.payloadHash) {
+        payloadSum(picture.rgba.data(), picture.rgba.size()) != h.payloadHash) {
         return std::nullopt;
     }
     // The entry's time is its last use, for pruning.
@@ -163,7 +186,7 @@ void RasterCache::store(std::uint64_t key, const Picture& picture) const
     h.pixelsPerUnit = picture.pixelsPerUnit;
     h.key = key;
     h.payloadSize = picture.rgba.size();
-    h.payloadHash = fnv1a(picture.rgba.data(), picture.rgba.size());
+    h.payloadHash = payloadSum(picture.rgba.data(), picture.rgba.size());
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(&h), sizeof h);

@@ -114,6 +114,7 @@ std::size_t SdlRenderer::CopyKeyHash::operator()(const CopyKey& k) const
     mix(static_cast<std::uint64_t>(k.srcW) << 32 | static_cast<std::uint32_t>(k.srcH));
     mix(static_cast<std::uint64_t>(k.width) << 32 | static_cast<std::uint32_t>(k.height));
     mix(static_cast<std::uint64_t>(k.degrees) << 8 | static_cast<std::uint32_t>(k.flip));
+    mix(static_cast<std::uint64_t>(k.tint) << 1 | (k.tinted ? 1u : 0u));
     return static_cast<std::size_t>(h);
 }
 
@@ -139,24 +140,35 @@ void SdlRenderer::clearCopyCache()
         SDL_DestroyTexture(copy.texture);
     }
     copies_.clear();
+    copyOrder_.clear();
     copyPixels_ = 0;
 }
 
 bool SdlRenderer::drawCachedCopy(SDL_Texture* texture, std::uint64_t id, std::uint32_t version,
                                  const SDL_Rect& src, const SDL_FRect& dst, float angle, int flip,
-                                 int blendMode, Color color)
+                                 int blendMode, Color color, bool bakeTint)
 {
     // The software renderer truncates the copy's rectangle to whole pixels; so does the cache,
     // so a scaled copy lands on the very pixels it would without it.
     const int width = std::max(static_cast<int>(dst.w), 1);
     const int height = std::max(static_cast<int>(dst.h), 1);
     const bool turned = angle != 0.0f || flip != 0;
-    CopyKey key{id, version, src.x, src.y, src.w, src.h, width, height, 0, flip};
+    CopyKey key{id, version, src.x, src.y, src.w, src.h, width, height, 0, flip, 0, bakeTint};
+    const Uint8 tint[4] = {channel(color.r), channel(color.g), channel(color.b),
+                           static_cast<Uint8>(std::min(255, (channel(color.a) + 2) / 4 * 4))};
+    if (bakeTint) {
+        if (blendMode != SDL_BLENDMODE_BLEND || tint[3] == 0) {
+            return false;
+        }
+        key.tint = static_cast<std::uint32_t>(tint[0]) << 24 |
+                   static_cast<std::uint32_t>(tint[1]) << 16 |
+                   static_cast<std::uint32_t>(tint[2]) << 8 | tint[3];
+    }
     if (turned) {
         // SDL turns clockwise; the world turns counter-clockwise.
         key.degrees = static_cast<int>(std::lround(wrapDegrees(-angle))) % 360;
         key.degrees += key.degrees < 0 ? 360 : 0;
-    } else if (width == src.w && height == src.h) {
+    } else if (width == src.w && height == src.h && !bakeTint) {
         return false;
     }
     // A turned copy is drawn into a square that holds it at any turn.
@@ -171,12 +183,30 @@ bool SdlRenderer::drawCachedCopy(SDL_Texture* texture, std::uint64_t id, std::ui
     }
     auto it = copies_.find(key);
     if (it == copies_.end()) {
-        SDL_Texture* made = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                              SDL_TEXTUREACCESS_TARGET, side, sideY);
+        // The least recently drawn copies go to make room; one of the same size lends its
+        // picture to the new copy.
+        const std::size_t need = static_cast<std::size_t>(side) * static_cast<std::size_t>(sideY);
+        SDL_Texture* made = nullptr;
+        while (!copyOrder_.empty() && copyPixels_ + need > kCopyCachePixels) {
+            const auto oldest = copies_.find(copyOrder_.back());
+            copyOrder_.pop_back();
+            copyPixels_ -= static_cast<std::size_t>(oldest->second.side) *
+                           static_cast<std::size_t>(oldest->second.sideY);
+            if (made == nullptr && oldest->second.side == side && oldest->second.sideY == sideY) {
+                made = oldest->second.texture;
+            } else {
+                SDL_DestroyTexture(oldest->second.texture);
+            }
+            copies_.erase(oldest);
+        }
+        if (made == nullptr) {
+            made = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                     side, sideY);
+        }
         if (made == nullptr) {
             return false;
         }
-        CachedCopy copy{made, (side - width) / 2, (sideY - height) / 2, side, sideY, 0};
+        CachedCopy copy{made, (side - width) / 2, (sideY - height) / 2, side, sideY, {}};
         // The copy itself, without blending or tint: those come when it is drawn.
         Uint8 r = 0;
         Uint8 g = 0;
@@ -191,8 +221,9 @@ bool SdlRenderer::drawCachedCopy(SDL_Texture* texture, std::uint64_t id, std::ui
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
         SDL_RenderClear(renderer_);
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-        SDL_SetTextureColorMod(texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(texture, 255);
+        SDL_SetTextureColorMod(texture, bakeTint ? tint[0] : 255, bakeTint ? tint[1] : 255,
+                               bakeTint ? tint[2] : 255);
+        SDL_SetTextureAlphaMod(texture, bakeTint ? tint[3] : 255);
         const SDL_FRect at{static_cast<float>(copy.offsetX), static_cast<float>(copy.offsetY),
                            static_cast<float>(width), static_cast<float>(height)};
         if (turned) {
@@ -205,30 +236,23 @@ bool SdlRenderer::drawCachedCopy(SDL_Texture* texture, std::uint64_t id, std::ui
         SDL_SetRenderDrawBlendMode(renderer_, drawBlend);
         SDL_SetRenderDrawColor(renderer_, r, g, b, a);
         SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+        copyOrder_.push_front(key);
+        copy.place = copyOrder_.begin();
         it = copies_.emplace(key, copy).first;
-        copyPixels_ += static_cast<std::size_t>(side) * static_cast<std::size_t>(sideY);
+        copyPixels_ += need;
         ++copyMisses_;
-        // The least recently drawn copies go once the cache is over its size.
-        while (copyPixels_ > kCopyCachePixels && copies_.size() > 1) {
-            auto oldest = copies_.end();
-            for (auto c = copies_.begin(); c != copies_.end(); ++c) {
-                if (c != it &&
-                    (oldest == copies_.end() || c->second.lastUsed < oldest->second.lastUsed)) {
-                    oldest = c;
-                }
-            }
-            copyPixels_ -= static_cast<std::size_t>(oldest->second.side) *
-                           static_cast<std::size_t>(oldest->second.sideY);
-            SDL_DestroyTexture(oldest->second.texture);
-            copies_.erase(oldest);
-        }
     } else {
         ++copyHits_;
+        copyOrder_.splice(copyOrder_.begin(), copyOrder_, it->second.place);
     }
-    CachedCopy& copy = it->second;
-    copy.lastUsed = ++copyUses_;
-    SDL_SetTextureColorMod(copy.texture, channel(color.r), channel(color.g), channel(color.b));
-    SDL_SetTextureAlphaMod(copy.texture, channel(color.a));
+    const CachedCopy& copy = it->second;
+    if (bakeTint) {
+        SDL_SetTextureColorMod(copy.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(copy.texture, 255);
+    } else {
+        SDL_SetTextureColorMod(copy.texture, channel(color.r), channel(color.g), channel(color.b));
+        SDL_SetTextureAlphaMod(copy.texture, channel(color.a));
+    }
     SDL_SetTextureBlendMode(copy.texture, static_cast<SDL_BlendMode>(blendMode));
     const SDL_Rect to{static_cast<int>(dst.x) - copy.offsetX,
                       static_cast<int>(dst.y) - copy.offsetY, copy.side, copy.sideY};
@@ -464,7 +488,8 @@ Vec2 SdlRenderer::toScreen(Vec2 world) const
 }
 
 bool SdlRenderer::drawSprite(const Sprite& sprite, Color color, Vec2 centre, Vec2 size,
-                             float degrees, bool mirrorX, bool mirrorY, SDL_Rect* bounds)
+                             float degrees, bool mirrorX, bool mirrorY, SDL_Rect* bounds,
+                             bool speck)
 {
     const float w = size.x;
     const float h = size.y;
@@ -498,7 +523,7 @@ bool SdlRenderer::drawSprite(const Sprite& sprite, Color color, Vec2 centre, Vec
         dev->opaque && color.a >= 1.0f && angle == 0.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     const int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
     if (copyCache_ && drawCachedCopy(texture, sprite.texture().id(), dev->version, src, dst, angle,
-                                     flip, blend, color)) {
+                                     flip, blend, color, speck)) {
         if (bounds != nullptr) {
             const int side = static_cast<int>(std::ceil(reach * 2.0f)) + 2;
             *bounds = {static_cast<int>(std::floor(centre.x - reach)) - 1,
@@ -610,7 +635,7 @@ void SdlRenderer::drawParticles(const ParticleSystem& ps, SDL_Rect* bounds)
         if (upright) {
             // Specks that never turn are plain scaled copies, which the software renderer
             // draws faster (and smoother) than triangles.
-            drawSprite(material, c, centre, {w, h}, 0.0f, false, false, nullptr);
+            drawSprite(material, c, centre, {w, h}, 0.0f, false, false, nullptr, true);
             continue;
         }
         const SDL_Color colour{channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
@@ -874,6 +899,7 @@ void SdlRenderer::dropUnusedTextures()
             copyPixels_ -= static_cast<std::size_t>(it->second.side) *
                            static_cast<std::size_t>(it->second.sideY);
             SDL_DestroyTexture(it->second.texture);
+            copyOrder_.erase(it->second.place);
             it = copies_.erase(it);
         } else {
             ++it;

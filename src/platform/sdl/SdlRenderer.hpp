@@ -3,6 +3,7 @@
 #include "platform/core/Math.hpp"
 
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -93,8 +94,10 @@ class SdlRenderer {
     Vec2 toScreen(Vec2 world) const;
     /// Draws a sprite centred on a screen point with a size in screen pixels; `bounds` (when not
     /// null) receives the screen box it may have touched. False when nothing was drawn.
+    /// `speck`: a particle, whose tint may be baked into a cached copy.
     bool drawSprite(const Sprite& sprite, Color color, Vec2 screenCentre, Vec2 screenSize,
-                    float degrees, bool mirrorX, bool mirrorY, SDL_Rect* bounds);
+                    float degrees, bool mirrorX, bool mirrorY, SDL_Rect* bounds,
+                    bool speck = false);
     bool drawWorldSprite(const Sprite& sprite, Color color, Vec2 worldPos, float degrees,
                          Vec2 scale, bool flipX, bool flipY, SDL_Rect* bounds);
     void drawCanvas(const Canvas& canvas);
@@ -105,9 +108,11 @@ class SdlRenderer {
     void dropUnusedTextures();
     /// Draws a turned, mirrored or scaled copy from the copy cache, making it first when
     /// needed; false when the cache cannot take it (the caller draws it directly).
+    /// `bakeTint`: the colour goes into the copy too (dust specks: a plain blended blit is
+    /// several times cheaper than a tinted one), its alpha kept to steps of 4 of 255.
     bool drawCachedCopy(SDL_Texture* texture, std::uint64_t id, std::uint32_t version,
                         const SDL_Rect& src, const SDL_FRect& dst, float angle, int flip,
-                        int blendMode, Color color);
+                        int blendMode, Color color, bool bakeTint);
     void clearCopyCache();
 
     struct CopyKey {
@@ -122,6 +127,9 @@ class SdlRenderer {
         /// Whole degrees of the turn, 0..359.
         int degrees = 0;
         int flip = 0;
+        /// The tint baked into the copy (RGBA bytes) when `tinted`.
+        std::uint32_t tint = 0;
+        bool tinted = false;
         bool operator==(const CopyKey&) const = default;
     };
     struct CopyKeyHash {
@@ -134,7 +142,8 @@ class SdlRenderer {
         int offsetY = 0;
         int side = 0;
         int sideY = 0;
-        std::uint64_t lastUsed = 0;
+        /// The copy's place in the order of use, most recent first.
+        std::list<CopyKey>::iterator place;
     };
 
     SDL_Renderer* renderer_;
@@ -142,7 +151,7 @@ class SdlRenderer {
     bool copyCache_ = false;
     std::unordered_map<CopyKey, CachedCopy, CopyKeyHash> copies_;
     std::size_t copyPixels_ = 0;
-    std::uint64_t copyUses_ = 0;
+    std::list<CopyKey> copyOrder_;
     std::uint64_t copyHits_ = 0;
     std::uint64_t copyMisses_ = 0;
     std::unordered_map<std::uint64_t, DeviceTexture> textures_;

@@ -1,6 +1,7 @@
 #include "TestNames.hpp"
 #include "platform/render/DrawFixture.hpp"
 
+#include "platform/particles/ParticleSystem.hpp"
 #include "platform/sdl/SdlRenderer.hpp"
 
 #include <algorithm>
@@ -174,6 +175,33 @@ TEST_F(CopyCacheLimits, ManySizesAndTurnsStayWithinTheCacheAndTheLatestAreKept)
     renderer().setCopyCache(false);
     EXPECT_EQ(renderer().copyCacheFigures().copies, 0u);
     EXPECT_EQ(renderer().copyCacheFigures().pixels, 0u);
+}
+
+TEST_F(CopyCacheLimits, DustSpecksWithTheirTintBakedInLookAsTintedOnes)
+{
+    // A trail of half-seen tinted specks of many sizes over a detailed picture.
+    place(spriteOf(detailedPicture(300, 300), 100.0f), {0.0f, 0.0f});
+    Object& o = scene_.root().addChild("dust");
+    auto& ps = o.add<ParticleSystem>();
+    ps.main().startSize = {0.05f, 0.45f};
+    ps.main().startSpeed = FloatRange::constant(0.0f);
+    ps.main().startColor = {1.0f, 0.62f, 0.15f, 0.55f};
+    ps.main().maxParticles = 200;
+    ps.shape().radius = 1.2f;
+    ps.renderer().material = &spriteOf(detailedPicture(32, 32), 100.0f);
+    ps.emit(150);
+    const Region around{360 - 160, 640 - 160, 360 + 160, 640 + 160};
+
+    renderer().setCopyCache(false);
+    drawFrame();
+    const std::vector<int> direct = grab(*display_, around);
+    renderer().setCopyCache(true);
+    drawFrame();
+    const Difference d = compare(direct, grab(*display_, around));
+    EXPECT_GT(renderer().copyCacheFigures().misses, 10u);
+    // The baked alpha is kept to steps of 4 of 255: a speck is off by a few levels at most.
+    EXPECT_LT(d.mean, 0.5);
+    EXPECT_LE(d.largest, 8);
 }
 
 TEST_F(CopyCacheLimits, APictureUploadedAgainIsNotDrawnFromItsOldCopy)
