@@ -1,18 +1,24 @@
 // Start-up and memory of the real program, as a player meets them: process start to the first
-// drawn menu frame (a script that quits after the first frame), cold raster cache and warm, and
+// drawn menu frame (to the line the game logs once its first frame is presented), cold raster
+// cache and warm, on all processors and on two, and
 // the peak memory of a scripted race, headless and (when a display is there, e.g. under
 // xvfb-run) in a window. Each figure is printed beside its floor measured in the same run: a
 // bare SDL process that opens the same kind of surface, draws one full-screen texture and
 // quits, so the ratio is what counts on a noisy machine.
 //   build/bench/bench_startup            (headless figures)
 //   xvfb-run -a build/bench/bench_startup (window figures too)
+// Sound as in the tests: ALSOFT_DRIVERS=null opens OpenAL's silent output (songs still stream).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <sched.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/time.h>
@@ -25,10 +31,17 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Run {
+    /// Process start to the first frame on the display (the "first frame drawn" line), or to
+    /// its exit when it printed none.
     double wall = 0.0;
+    /// CPU of every thread up to that first frame, as the process counted it.
     double cpu = 0.0;
+    /// The whole run, start to exit (the script's screenshot and the tear-down included).
+    double totalWall = 0.0;
+    double totalCpu = 0.0;
     double peakMiB = 0.0;
     bool ok = false;
+    bool drewFrame = false;
 };
 
 double seconds(const timeval& t)
@@ -36,10 +49,48 @@ double seconds(const timeval& t)
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
 }
 
-/// Runs `argv` as a child process with `env` added; its wall time, CPU time and peak RSS.
-Run runChild(const std::vector<std::string>& argv, const std::vector<std::string>& env)
+double since(const timespec& start)
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec - start.tv_sec) +
+           static_cast<double>(now.tv_nsec - start.tv_nsec) * 1e-9;
+}
+
+/// What the game and the floor print once their first frame is presented.
+constexpr const char* firstFrameMark = "first frame drawn: ";
+
+/// Keeps a child on the first `cores` processors it may use (0: all of them).
+void keepToCores(int cores)
+{
+    if (cores <= 0) {
+        return;
+    }
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    sched_getaffinity(0, sizeof allowed, &allowed);
+    cpu_set_t kept;
+    CPU_ZERO(&kept);
+    int taken = 0;
+    for (int c = 0; c < CPU_SETSIZE && taken < cores; ++c) {
+        if (CPU_ISSET(c, &allowed)) {
+            CPU_SET(c, &kept);
+            ++taken;
+        }
+    }
+    sched_setaffinity(0, sizeof kept, &kept);
+}
+
+/// Runs `argv` as a child process with `env` added, on `cores` processors (0: all); its time to
+/// the first frame it reports on standard error, its whole wall and CPU time and its peak RSS.
+Run runChild(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+             int cores = 0)
 {
     Run run;
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) {
+        return run;
+    }
     timespec start{};
     clock_gettime(CLOCK_MONOTONIC, &start);
     const pid_t pid = fork();
@@ -47,8 +98,11 @@ Run runChild(const std::vector<std::string>& argv, const std::vector<std::string
         for (const std::string& e : env) {
             putenv(const_cast<char*>(e.c_str()));
         }
+        keepToCores(cores);
         std::freopen("/dev/null", "w", stdout);
-        std::freopen("/dev/null", "w", stderr);
+        dup2(pipeFds[1], STDERR_FILENO);
+        close(pipeFds[0]);
+        close(pipeFds[1]);
         std::vector<char*> args;
         for (const std::string& a : argv) {
             args.push_back(const_cast<char*>(a.c_str()));
@@ -57,17 +111,59 @@ Run runChild(const std::vector<std::string>& argv, const std::vector<std::string
         execv(args[0], args.data());
         _exit(127);
     }
+    close(pipeFds[1]);
+    // The child's log, read as it comes: the first frame's line is timed on arrival.
+    std::string pending;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = read(pipeFds[0], buffer, sizeof buffer);
+        if (got <= 0) {
+            break;
+        }
+        if (run.drewFrame) {
+            continue;
+        }
+        pending.append(buffer, static_cast<std::size_t>(got));
+        const std::size_t mark = pending.find(firstFrameMark);
+        if (mark != std::string::npos && pending.find('\n', mark) != std::string::npos) {
+            run.wall = since(start);
+            run.cpu = std::atof(pending.c_str() + mark + std::strlen(firstFrameMark));
+            run.drewFrame = true;
+        }
+        if (pending.size() > (1u << 20)) {
+            pending.erase(0, pending.size() - 256);
+        }
+    }
+    close(pipeFds[0]);
     int status = 0;
     rusage usage{};
     wait4(pid, &status, 0, &usage);
-    timespec end{};
-    clock_gettime(CLOCK_MONOTONIC, &end);
-    run.wall = static_cast<double>(end.tv_sec - start.tv_sec) +
-               static_cast<double>(end.tv_nsec - start.tv_nsec) * 1e-9;
-    run.cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    run.totalWall = since(start);
+    run.totalCpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    if (!run.drewFrame) {
+        run.wall = run.totalWall;
+        run.cpu = run.totalCpu;
+    }
     run.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
     run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return run;
+}
+
+/// The middle run of several (by wall time to the first frame): one slow or lucky run does
+/// not move it.
+Run middle(std::vector<Run> runs)
+{
+    std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.wall < b.wall; });
+    Run m = runs[runs.size() / 2];
+    std::vector<double> cpu;
+    for (const Run& r : runs) {
+        cpu.push_back(r.cpu);
+        m.ok = m.ok && r.ok;
+        m.drewFrame = m.drewFrame && r.drewFrame;
+    }
+    std::sort(cpu.begin(), cpu.end());
+    m.cpu = cpu[cpu.size() / 2];
+    return m;
 }
 
 fs::path selfPath()
@@ -98,6 +194,14 @@ bool haveDisplay()
     return d != nullptr && *d != '\0';
 }
 
+/// The floor's first frame is on the surface: the same line the game prints.
+void markFirstFrame()
+{
+    std::fprintf(stderr, "%s%.3f s CPU\n", firstFrameMark,
+                 static_cast<double>(std::clock()) / CLOCKS_PER_SEC);
+    std::fflush(stderr);
+}
+
 /// The floor: a bare SDL process that opens the surface, uploads one full-screen texture,
 /// draws it once and quits (this same program, run with --floor).
 int floorMain(bool window)
@@ -111,6 +215,8 @@ int floorMain(bool window)
         std::vector<Uint32> pixels(720 * 1280, 0xFFE0C080u);
         SDL_UpdateTexture(picture, nullptr, pixels.data(), 720 * 4);
         SDL_RenderCopy(renderer, picture, nullptr, nullptr);
+        SDL_RenderPresent(renderer);
+        markFirstFrame();
         SDL_DestroyTexture(picture);
         SDL_DestroyRenderer(renderer);
         SDL_FreeSurface(target);
@@ -132,6 +238,7 @@ int floorMain(bool window)
     SDL_UpdateTexture(picture, nullptr, pixels.data(), 720 * 4);
     SDL_RenderCopy(renderer, picture, nullptr, nullptr);
     SDL_RenderPresent(renderer);
+    markFirstFrame();
     SDL_DestroyTexture(picture);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(w);
@@ -148,7 +255,10 @@ void report(benchmark::State& state, const Run& game, const Run& floor)
     state.counters["floor_cpu_s"] = floor.cpu;
     state.counters["floor_peak_MiB"] = floor.peakMiB;
     state.counters["wall_x_floor"] = floor.wall > 0 ? game.wall / floor.wall : 0.0;
+    state.counters["cpu_x_floor"] = floor.cpu > 0 ? game.cpu / floor.cpu : 0.0;
     state.counters["peak_x_floor"] = floor.peakMiB > 0 ? game.peakMiB / floor.peakMiB : 0.0;
+    state.counters["total_wall_s"] = game.totalWall;
+    state.counters["total_cpu_s"] = game.totalCpu;
     if (!game.ok) {
         state.SkipWithError("the game did not run to its end");
     }
@@ -166,41 +276,61 @@ std::vector<std::string> gameArgs(bool window, const Scratch& scratch, const fs:
     return args;
 }
 
-/// Process start to the first drawn menu frame. Arg 0: headless or window; arg 1: cold cache
-/// (every run rasterises) or warm (a run before fills it).
+/// Process start to the first drawn menu frame: to the "first frame drawn" line the game logs
+/// once its first frame is presented (the floor prints the same line), with the process's own
+/// CPU count at that moment. The script then takes a screenshot, so the run proves a menu was
+/// really drawn; the picture's encoding comes after the mark and is not timed. Arg 0: headless
+/// or window; arg 1: cold cache (every run rasterises) or warm (a run before fills it); arg 2:
+/// the processors the game and the floor may use (0: all; 2: the first two, a small phone's).
 void ProcessStartToFirstFrame(benchmark::State& state)
 {
     const bool window = state.range(0) != 0;
     const bool cold = state.range(1) != 0;
+    const int cores = static_cast<int>(state.range(2));
     if (window && !haveDisplay()) {
         state.SkipWithError("no display: run under xvfb-run for the window figures");
         return;
     }
     Scratch scratch;
-    const fs::path script = scratch.write(
-        "first.script", "screenshot " + (scratch.dir / "f.png").string() + "\nquit\n");
+    const fs::path shot = scratch.dir / "f.png";
+    // One frame of the game (a window draws and presents it), then the screenshot (headless,
+    // the first drawing) and quit.
+    const fs::path script =
+        scratch.write("first.script", "wait 0.017\nscreenshot " + shot.string() + "\nquit\n");
     const std::string cache = "BANANA_RASTER_CACHE=" + (scratch.dir / "cache").string();
     if (!cold) {
-        runChild(gameArgs(window, scratch, script), {cache});
+        runChild(gameArgs(window, scratch, script), {cache}, cores);
     }
-    Run game;
-    Run floor;
+    std::vector<Run> games;
+    std::vector<Run> floors;
     for (auto _ : state) {
         if (cold) {
             fs::remove_all(scratch.dir / "cache");
         }
-        game = runChild(gameArgs(window, scratch, script), {cache});
-        floor = runChild({selfPath().string(), window ? "--floor-window" : "--floor-headless"}, {});
+        fs::remove(shot);
+        games.push_back(runChild(gameArgs(window, scratch, script), {cache}, cores));
+        std::error_code ec;
+        if (fs::file_size(shot, ec) < 1000) {
+            games.back().ok = false;
+        }
+        floors.push_back(runChild(
+            {selfPath().string(), window ? "--floor-window" : "--floor-headless"}, {}, cores));
     }
-    report(state, game, floor);
+    const Run game = middle(games);
+    report(state, game, middle(floors));
+    if (!game.drewFrame) {
+        state.SkipWithError("the game logged no first frame");
+    }
 }
 BENCHMARK(ProcessStartToFirstFrame)
-    ->ArgNames({"window", "cold"})
-    ->Args({0, 0})
-    ->Args({0, 1})
-    ->Args({1, 0})
-    ->Args({1, 1})
-    ->Iterations(3)
+    ->ArgNames({"window", "cold", "cores"})
+    ->Args({0, 0, 0})
+    ->Args({0, 1, 0})
+    ->Args({1, 0, 0})
+    ->Args({1, 1, 0})
+    ->Args({0, 0, 2})
+    ->Args({1, 0, 2})
+    ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 
 /// Peak memory of a scripted race (the beach, level 10, past its first lap), warm cache.

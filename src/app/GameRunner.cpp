@@ -14,6 +14,8 @@
 #include "platform/ui/UiSystem.hpp"
 
 #include <algorithm>
+#include <cstdio>
+#include <ctime>
 
 namespace app {
 
@@ -134,7 +136,19 @@ void GameRunner::draw()
 {
     display_.draw(*scene_);
     drawnSinceFrame_ = true;
-    ++framesDrawn_;
+    if (framesDrawn_++ == 0) {
+        // How long a player waits for the first picture, as the process itself counts it
+        // (every thread's CPU); start-up measurements read this line.
+        const double cpu = static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+        char line[64];
+        std::snprintf(line, sizeof line, "first frame drawn: %.3f s CPU", cpu);
+        platform::Log::line(line);
+        if (afterFirstFrame_) {
+            std::function<void()> work = std::move(afterFirstFrame_);
+            afterFirstFrame_ = {};
+            work();
+        }
+    }
 }
 
 double GameRunner::secondsUntilNextFrame() const

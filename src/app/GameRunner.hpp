@@ -52,6 +52,9 @@ class GameRunner : public ScriptHost {
     /// its draw scale) is no longer `current`, `rasterise` is called with the new one before
     /// the frame runs (a window grown past the 720 x 1280 interface, or shrunk back).
     void followArtScale(float current, std::function<void(float)> rasterise);
+    /// Called once, right after the first frame is on the display (drawn and presented): work
+    /// the first picture does not need waits until the player already sees the game.
+    void afterFirstFrame(std::function<void()> work) { afterFirstFrame_ = std::move(work); }
     float frameDt() const override { return frameDt_; }
     platform::Scene& scene() override { return *scene_; }
     bool quitRequested() const override { return quit_; }
@@ -85,6 +88,7 @@ class GameRunner : public ScriptHost {
     bool scriptedActivity_ = false;
     float artScale_ = 1.0f;
     std::function<void(float)> rasteriseArt_;
+    std::function<void()> afterFirstFrame_;
     bool drawnSinceFrame_ = false;
     /// The last frame changed the picture (or input arrived): the next one likely moves on.
     bool changedLastFrame_ = true;
