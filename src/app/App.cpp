@@ -33,6 +33,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <thread>
 
 namespace app {
 
@@ -181,7 +182,10 @@ int runApp(int argc, char** argv)
         platform::loadAssets(assetFolder, platform::RasterCache::defaultDir(), artScale);
     // One display for the whole run: pictures the game never paints live on it alone.
     assets->keepOnlyPaintedPicturesInMemory();
+    // Sounds are made when first played; a window makes the rest beside the game once its
+    // first frame is up (below), so neither the first picture nor a first click waits for them.
     const platform::SynthClips sounds = platform::Synth::makeAll();
+    std::thread soundMaker;
 
     platform::EngineContext context;
     context.store = store.store.get();
@@ -214,6 +218,13 @@ int runApp(int argc, char** argv)
             platform::rasteriseAgain(*assets, assetFolder, platform::RasterCache::defaultDir(),
                                      scale);
         });
+#ifndef __EMSCRIPTEN__
+        if (!options.headless) {
+            runner.afterFirstFrame([&soundMaker, &sounds] {
+                soundMaker = std::thread([&sounds] { platform::Synth::makeNow(sounds); });
+            });
+        }
+#endif
         if (script) {
             ScriptRunner scriptRunner(runner);
             code = scriptRunner.run(*script);
@@ -224,6 +235,9 @@ int runApp(int argc, char** argv)
         } else {
             playInWindow(runner);
         }
+    }
+    if (soundMaker.joinable()) {
+        soundMaker.join();
     }
     return code;
 }

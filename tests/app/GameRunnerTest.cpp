@@ -1,5 +1,10 @@
 #include "app/HeadlessGame.hpp"
+#include "app/ScriptRunner.hpp"
+#include "platform/audio/AudioClip.hpp"
+#include "platform/audio/AudioSource.hpp"
+#include "platform/audio/SynthClips.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/core/Object.hpp"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +24,34 @@ TEST(GameRunner, AScriptedTouchIsHeldUntilTheScriptLetsGo)
     runner.setTouch(false);
     runner.runFrame();
     EXPECT_FALSE(game.scene().input().touchHeld());
+    platform::Log::setEcho(true);
+}
+
+TEST(GameRunner, TheMenuComesUpWithoutMakingASoundAndItsFirstClickStillClicks)
+{
+    platform::Log::setEcho(false);
+    app::HeadlessGame game;
+    game.run(2.0f);
+    const platform::SynthClips& sounds = *game.context().sounds;
+    // The whole game is built (menu, race, end card) yet no sound was made for it.
+    for (const platform::SynthClips::Clip& c :
+         {sounds.click, sounds.award, sounds.victory, sounds.countdownGo, sounds.crashes[0],
+          sounds.engineStrokes[0]}) {
+        EXPECT_FALSE(c->isMade()) << c->name();
+    }
+    std::string error;
+    platform::Object* options = app::ScriptRunner::resolve(game.scene(), "optionsBtn", error);
+    ASSERT_NE(options, nullptr) << error;
+    ASSERT_FALSE(game.runner().press(*options).has_value());
+    game.runner().runFrame();
+    platform::Object* click = app::ScriptRunner::resolve(game.scene(), "click01", error);
+    ASSERT_NE(click, nullptr) << error;
+    const auto* source = click->get<platform::AudioSource>();
+    ASSERT_NE(source, nullptr);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_EQ(source->clip(), sounds.click);
+    EXPECT_TRUE(sounds.click->isMade());
+    EXPECT_GT(sounds.click->length(), 0.0f);
     platform::Log::setEcho(true);
 }
 

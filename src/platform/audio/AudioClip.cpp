@@ -7,12 +7,48 @@
 namespace platform {
 
 AudioClip::AudioClip(std::string name, int sampleRate, std::vector<float> samples)
-    : name_(std::move(name)), sampleRate_(sampleRate), samples_(std::move(samples))
+    : name_(std::move(name)), sampleRate_(sampleRate)
 {
     assert(sampleRate_ > 0);
+    takeSamples(std::move(samples));
+}
+
+AudioClip::AudioClip(std::string name, int sampleRate, Maker make)
+    : name_(std::move(name)), sampleRate_(sampleRate), make_(std::move(make)), made_(false)
+{
+    assert(sampleRate_ > 0);
+}
+
+void AudioClip::takeSamples(std::vector<float> samples) const
+{
+    samples_ = std::move(samples);
+    peak_ = 0.0f;
     for (const float v : samples_) {
         peak_ = std::max(peak_, std::abs(v));
     }
+}
+
+void AudioClip::made() const
+{
+    if (made_.load(std::memory_order_acquire)) {
+        return;
+    }
+    std::call_once(once_, [this] {
+        takeSamples(make_());
+        make_ = {};
+        made_.store(true, std::memory_order_release);
+    });
+}
+
+bool AudioClip::isMade() const
+{
+    return made_.load(std::memory_order_acquire);
+}
+
+std::shared_ptr<const AudioClip> AudioClip::whenUsed(std::string name, int sampleRate, Maker make)
+{
+    return std::shared_ptr<const AudioClip>(
+        new AudioClip(std::move(name), sampleRate, std::move(make)));
 }
 
 std::shared_ptr<const AudioClip> AudioClip::fromFloat(std::string name, int sampleRate,
@@ -35,6 +71,7 @@ std::shared_ptr<const AudioClip> AudioClip::fromInt16(std::string name, int samp
 
 float AudioClip::length() const
 {
+    made();
     return static_cast<float>(samples_.size()) / static_cast<float>(sampleRate_);
 }
 

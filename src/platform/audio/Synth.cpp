@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <numbers>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -171,12 +172,6 @@ void saturate(std::vector<float>& s, float drive)
     }
 }
 
-SynthClips::Clip clip(std::string name, std::vector<float> samples,
-                      int sampleRate = Synth::sampleRate)
-{
-    return AudioClip::fromFloat(std::move(name), sampleRate, std::move(samples));
-}
-
 /// A bell or coin strike: a few inharmonic partials, the higher ones dying faster.
 void addBell(std::vector<float>& out, float start, float hz, float amplitude, float decay,
              std::initializer_list<float> ratios)
@@ -270,7 +265,7 @@ void addBrass(std::vector<float>& out, float start, float length, float hz, floa
 /// little later after it starts playing (3 ms apart, under half a millisecond at full revs), so
 /// the engines of a pack, each stroke on a randomly chosen variation, crackle against one
 /// another. The clip starts and ends at rest, so strokes follow one another without a click.
-SynthClips::Clip engineStroke(int variation)
+std::vector<float> engineStroke(int variation)
 {
     Noise noise(0x51ee7u + static_cast<std::uint32_t>(variation) * 7919u);
     const float v = static_cast<float>(variation);
@@ -335,12 +330,12 @@ SynthClips::Clip engineStroke(int variation)
     }
     // Quiet on its own: eleven engines flat out share the output with everything else.
     finish(s, 0.19f, 0.012f);
-    return clip("engineStroke" + std::to_string(variation), std::move(s));
+    return s;
 }
 
 /// A hit as it is heard: a body thud, a broadband smash and debris rattling down. Stored at
 /// four times the rate so that a crash source at pitch 0.25 plays it back as made.
-SynthClips::Clip crash(int variation)
+std::vector<float> crash(int variation)
 {
     Noise noise(0xc4a5u + static_cast<std::uint32_t>(variation) * 104729u);
     const float v = static_cast<float>(variation);
@@ -380,12 +375,11 @@ SynthClips::Clip crash(int variation)
     // small speaker play it at all.
     saturate(s, 1.8f);
     finish(s, 0.9f, 0.03f);
-    return clip("crash" + std::to_string(variation), std::move(s),
-                static_cast<int>(static_cast<float>(Synth::sampleRate) / Synth::crashPitch));
+    return s;
 }
 
 /// A square-ish beep with a few odd harmonics, the timbre of a start light.
-SynthClips::Clip beep(std::string name, float hz, float length, float vibrato)
+std::vector<float> beep(float hz, float length, float vibrato)
 {
     std::vector<float> s(frames(length));
     float phase = 0.0f;
@@ -397,10 +391,10 @@ SynthClips::Clip beep(std::string name, float hz, float length, float vibrato)
         s[i] = wave * held(t, length, 0.003f, length * 0.45f);
     }
     finish(s, 0.5f);
-    return clip(std::move(name), std::move(s));
+    return s;
 }
 
-SynthClips::Clip fireworks()
+std::vector<float> fireworks()
 {
     Noise noise(0xf12e5u);
     std::vector<float> s(frames(2.4f));
@@ -446,10 +440,10 @@ SynthClips::Clip fireworks()
         t += noise.between(0.002f, 0.012f) * (1.0f + 2.5f * age);
     }
     finish(s, 0.85f, 0.05f);
-    return clip("fireworks", std::move(s));
+    return s;
 }
 
-SynthClips::Clip click()
+std::vector<float> click()
 {
     Noise noise(0xc11cu);
     std::vector<float> s(frames(0.035f));
@@ -462,10 +456,10 @@ SynthClips::Clip click()
                tick.high() * pluck(t, 0.0002f, 0.0012f);
     }
     finish(s, 0.6f, 0.004f);
-    return clip("click", std::move(s));
+    return s;
 }
 
-SynthClips::Clip upgrade()
+std::vector<float> upgrade()
 {
     Noise noise(0xc015u);
     std::vector<float> s(frames(0.8f));
@@ -481,10 +475,10 @@ SynthClips::Clip upgrade()
                 0.12f + 0.04f * static_cast<float>(k), {1.0f, 2.0f, 3.0f, 4.2f});
     }
     finish(s, 0.75f, 0.05f);
-    return clip("upgrade", std::move(s));
+    return s;
 }
 
-SynthClips::Clip cashRegister()
+std::vector<float> cashRegister()
 {
     Noise noise(0xca54u);
     std::vector<float> s(frames(1.1f));
@@ -505,10 +499,10 @@ SynthClips::Clip cashRegister()
         t += noise.between(0.025f, 0.06f);
     }
     finish(s, 0.8f, 0.08f);
-    return clip("cashRegister", std::move(s));
+    return s;
 }
 
-SynthClips::Clip victory()
+std::vector<float> victory()
 {
     std::vector<float> s(frames(2.3f));
     constexpr float c5 = 523.25f, e5 = 659.25f, g5 = 783.99f, c6 = 1046.5f;
@@ -525,10 +519,10 @@ SynthClips::Clip victory()
         addBrass(s, 1.02f, 1.25f, hz, 0.3f, 0.004f);
     }
     finish(s, 0.8f, 0.05f);
-    return clip("victory", std::move(s));
+    return s;
 }
 
-SynthClips::Clip fail()
+std::vector<float> fail()
 {
     std::vector<float> s(frames(2.1f));
     // A muted trombone sighing down: B flat, A, A flat and a long, sinking G.
@@ -537,10 +531,10 @@ SynthClips::Clip fail()
     addBrass(s, 0.8f, 0.36f, 207.65f, 0.6f, 0.006f);
     addBrass(s, 1.2f, 0.9f, 196.0f, 0.6f, 0.018f, -0.08f);
     finish(s, 0.7f, 0.06f);
-    return clip("fail", std::move(s));
+    return s;
 }
 
-SynthClips::Clip adJingle()
+std::vector<float> adJingle()
 {
     std::vector<float> s(frames(1.6f));
     // A gentle marimba-like G5 C6 E6, then the three together, quiet and round: the card should
@@ -553,10 +547,10 @@ SynthClips::Clip adJingle()
         addBell(s, 0.45f, hz, 0.22f, 0.3f, {1.0f, 2.0f});
     }
     finish(s, 0.45f, 0.1f);
-    return clip("adJingle", std::move(s));
+    return s;
 }
 
-SynthClips::Clip award()
+std::vector<float> award()
 {
     Noise noise(0xa3a7du);
     std::vector<float> s(frames(3.2f));
@@ -590,7 +584,13 @@ SynthClips::Clip award()
                 {1.0f, 2.76f, 5.4f});
     }
     finish(s, 0.85f, 0.08f);
-    return clip("award", std::move(s));
+    return s;
+}
+
+/// A clip the game makes the first time it is played (or `Synth::makeNow` makes it).
+SynthClips::Clip later(std::string name, AudioClip::Maker make, int clipRate = Synth::sampleRate)
+{
+    return AudioClip::whenUsed(std::move(name), clipRate, std::move(make));
 }
 
 } // namespace
@@ -599,22 +599,47 @@ SynthClips Synth::makeAll()
 {
     SynthClips clips;
     for (int v = 0; v < engineStrokeVariations; ++v) {
-        clips.engineStrokes.push_back(engineStroke(v));
+        clips.engineStrokes.push_back(
+            later("engineStroke" + std::to_string(v), [v] { return engineStroke(v); }));
     }
+    // Voiced for playback two octaves down: stored at four times the rate.
+    const int crashRate = static_cast<int>(static_cast<float>(sampleRate) / crashPitch);
     for (int v = 0; v < 4; ++v) {
-        clips.crashes.push_back(crash(v));
+        clips.crashes.push_back(later(
+            "crash" + std::to_string(v), [v] { return crash(v); }, crashRate));
     }
-    clips.countdownCount = beep("countdownCount", 784.0f, 0.22f, 0.0f);
-    clips.countdownGo = beep("countdownGo", 1568.0f, 0.75f, 0.004f);
-    clips.fireworks = fireworks();
-    clips.click = click();
-    clips.upgrade = upgrade();
-    clips.cashRegister = cashRegister();
-    clips.victory = victory();
-    clips.fail = fail();
-    clips.adJingle = adJingle();
-    clips.award = award();
+    clips.countdownCount = later("countdownCount", [] { return beep(784.0f, 0.22f, 0.0f); });
+    clips.countdownGo = later("countdownGo", [] { return beep(1568.0f, 0.75f, 0.004f); });
+    clips.fireworks = later("fireworks", fireworks);
+    clips.click = later("click", click);
+    clips.upgrade = later("upgrade", upgrade);
+    clips.cashRegister = later("cashRegister", cashRegister);
+    clips.victory = later("victory", victory);
+    clips.fail = later("fail", fail);
+    clips.adJingle = later("adJingle", adJingle);
+    clips.award = later("award", award);
     return clips;
+}
+
+void Synth::makeNow(const SynthClips& clips)
+{
+    std::vector<const SynthClips::Clip*> all;
+    for (const SynthClips::Clip& c : clips.engineStrokes) {
+        all.push_back(&c);
+    }
+    for (const SynthClips::Clip& c : clips.crashes) {
+        all.push_back(&c);
+    }
+    for (const SynthClips::Clip* c :
+         {&clips.countdownCount, &clips.countdownGo, &clips.fireworks, &clips.click, &clips.upgrade,
+          &clips.cashRegister, &clips.victory, &clips.fail, &clips.adJingle, &clips.award}) {
+        all.push_back(c);
+    }
+    for (const SynthClips::Clip* c : all) {
+        if (*c != nullptr) {
+            (void)(*c)->samples();
+        }
+    }
 }
 
 } // namespace platform

@@ -7,7 +7,7 @@ namespace platform {
 /// Makes every sound of the game from scratch, because the game ships no recordings: engine
 /// valve strokes, crashes, countdown beeps, fireworks, interface click, coin jingle, cash
 /// register, victory fanfare and fail sound. Deterministic (the noise has fixed seeds), so a run
-/// sounds the same every time, and quick enough to run once at start-up.
+/// sounds the same every time.
 class Synth {
   public:
     /// Sample rate of every clip but the crashes.
@@ -18,8 +18,11 @@ class Synth {
     /// Engine strokes made, each with its own pipe and its own jitter of the echoes.
     static constexpr int engineStrokeVariations = 6;
 
-    /// Every clip, made afresh.
+    /// Every clip, each made when first used (played, or its length or peak read): the same
+    /// samples as made at once, at a start that does not wait for sounds no one hears yet.
     static SynthClips makeAll();
+    /// Makes every clip of `clips` not made yet (from any thread: a clip is made once).
+    static void makeNow(const SynthClips& clips);
 };
 
 } // namespace platform

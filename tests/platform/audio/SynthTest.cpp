@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -238,6 +239,60 @@ TEST_F(SynthFixture, SameSoundsEveryRun)
     const SynthClips again = Synth::makeAll();
     EXPECT_EQ(again.crashes[2]->samples(), clips().crashes[2]->samples());
     EXPECT_EQ(again.fireworks->samples(), clips().fireworks->samples());
+}
+
+} // namespace
+
+namespace {
+
+std::vector<SynthClips::Clip> everyClip(const SynthClips& k)
+{
+    std::vector<SynthClips::Clip> all(k.engineStrokes.begin(), k.engineStrokes.end());
+    all.insert(all.end(), k.crashes.begin(), k.crashes.end());
+    for (const SynthClips::Clip& c :
+         {k.countdownCount, k.countdownGo, k.fireworks, k.click, k.upgrade, k.cashRegister,
+          k.victory, k.fail, k.adJingle, k.award}) {
+        all.push_back(c);
+    }
+    return all;
+}
+
+TEST(SynthWhenUsed, ClipsAreMadeOnFirstUseOnceAndTheSameWhicheverThreadOrOrderMakesThem)
+{
+    const SynthClips onDemand = Synth::makeAll();
+    const std::vector<SynthClips::Clip> mine = everyClip(onDemand);
+    ASSERT_EQ(mine.size(), 20u);
+    for (const SynthClips::Clip& c : mine) {
+        EXPECT_FALSE(c->isMade()) << c->name() << " was made before anyone used it";
+    }
+    // Its length alone makes a clip (the silent device reads it when a sound starts).
+    EXPECT_GT(onDemand.click->length(), 0.0f);
+    EXPECT_TRUE(onDemand.click->isMade());
+    EXPECT_FALSE(onDemand.award->isMade());
+
+    // The same clips made by two threads at once, and by a third set in reverse order.
+    const SynthClips inBackground = Synth::makeAll();
+    std::thread maker([&inBackground] { Synth::makeNow(inBackground); });
+    const std::vector<SynthClips::Clip> theirs = everyClip(inBackground);
+    for (const SynthClips::Clip& c : theirs) {
+        (void)c->peak();
+    }
+    maker.join();
+    const std::vector<SynthClips::Clip> reversed = everyClip(Synth::makeAll());
+    for (auto it = reversed.rbegin(); it != reversed.rend(); ++it) {
+        (void)(*it)->samples();
+    }
+    for (std::size_t i = 0; i < mine.size(); ++i) {
+        SCOPED_TRACE(mine[i]->name());
+        EXPECT_EQ(mine[i]->name(), theirs[i]->name());
+        EXPECT_EQ(mine[i]->sampleRate(), theirs[i]->sampleRate());
+        EXPECT_EQ(mine[i]->samples(), theirs[i]->samples());
+        EXPECT_EQ(mine[i]->samples(), reversed[i]->samples());
+        EXPECT_EQ(mine[i]->peak(), peakOf(*mine[i]));
+        EXPECT_FALSE(mine[i]->samples().empty());
+    }
+    EXPECT_EQ(onDemand.crashes[0]->sampleRate(),
+              static_cast<int>(static_cast<float>(Synth::sampleRate) / Synth::crashPitch));
 }
 
 } // namespace
