@@ -31,6 +31,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <random>
 #include <sstream>
 #include <thread>
@@ -71,6 +72,25 @@ std::uint64_t entropySeed()
         std::random_device fallback;
         return draw(fallback);
     }
+}
+
+/// Runs `work` on a thread of its own (where threads exist), its result fetched by `get()`.
+template <typename Work> auto beside(Work work)
+{
+#ifdef __EMSCRIPTEN__
+    return std::async(std::launch::deferred, std::move(work));
+#else
+    return std::async(std::launch::async, std::move(work));
+#endif
+}
+
+/// The art scale a window is likely to want before it is open: 1x unless asked for a window
+/// larger than the interface both ways (a high-density screen or a large full screen may still
+/// want 2x: the window's own size says so once open).
+float expectedWindowArtScale(const Options& options)
+{
+    const bool larger = options.windowWidth > 720 && options.windowHeight > 1280;
+    return platform::artScaleFor(larger ? 2.0f : 1.0f);
 }
 
 } // namespace
@@ -131,6 +151,28 @@ int runApp(int argc, char** argv)
             return 1;
         }
     }
+    const std::filesystem::path assetFolder = assetDir();
+    if (assetFolder.empty()) {
+        std::fprintf(stderr, "banana-racer: cannot find the game's pictures and tracks next to "
+                             "the program (share/banana-racer); set BANANA_ASSETS to their "
+                             "folder\n");
+        return 1;
+    }
+    // The sound output and the pictures are made beside the save file and the window, which
+    // take most of a start's time on the main thread. Pictures are rasterised for the screen
+    // they are shown on, not larger: a window is expected to show them at 1x (see below).
+    const float expectedArtScale = options.headless ? 1.0f : expectedWindowArtScale(options);
+    auto earlyAssets = beside([&assetFolder, expectedArtScale] {
+        return platform::loadAssets(assetFolder, platform::RasterCache::defaultDir(),
+                                    expectedArtScale);
+    });
+    const bool headless = options.headless;
+    auto earlyAudio = beside([headless]() -> std::unique_ptr<platform::AudioDevice> {
+        if (headless) {
+            return std::make_unique<platform::NullAudioDevice>();
+        }
+        return platform::OpenAlAudioDevice::openOrSilent();
+    });
     platform::SaveStoreOpener::Result store = platform::SaveStoreOpener::open(dataDir);
     ServicesChoice services =
         chooseGameServices(options, store.persistent ? dataDir : std::filesystem::path{});
@@ -152,19 +194,7 @@ int runApp(int argc, char** argv)
         return 1;
     }
 
-    std::unique_ptr<platform::AudioDevice> audio;
-    if (options.headless) {
-        audio = std::make_unique<platform::NullAudioDevice>();
-    } else {
-        audio = platform::OpenAlAudioDevice::openOrSilent();
-    }
-    const std::filesystem::path assetFolder = assetDir();
-    if (assetFolder.empty()) {
-        std::fprintf(stderr, "banana-racer: cannot find the game's pictures and tracks next to "
-                             "the program (share/banana-racer); set BANANA_ASSETS to their "
-                             "folder\n");
-        return 1;
-    }
+    std::unique_ptr<platform::AudioDevice> audio = earlyAudio.get();
     if (options.raceTrack) {
         // A race straight from the command line on a track whose data cannot be read would
         // have nothing to ride on: refuse it before anything opens.
@@ -176,10 +206,13 @@ int runApp(int argc, char** argv)
             return 2;
         }
     }
-    // Pictures are rasterised for the screen they are shown on, not larger.
+    // A high-density screen wants its pictures at 2x: loaded again for it (the raster cache
+    // makes that a warm start's cost once it has been seen).
     const float artScale = platform::artScaleFor(display->drawScale());
-    std::unique_ptr<platform::Assets> assets =
-        platform::loadAssets(assetFolder, platform::RasterCache::defaultDir(), artScale);
+    std::unique_ptr<platform::Assets> assets = earlyAssets.get();
+    if (artScale != expectedArtScale) {
+        assets = platform::loadAssets(assetFolder, platform::RasterCache::defaultDir(), artScale);
+    }
     // One display for the whole run: pictures the game never paints live on it alone.
     assets->keepOnlyPaintedPicturesInMemory();
     // Sounds are made when first played; a window makes the rest beside the game once its
