@@ -29,6 +29,8 @@ namespace {
 
 constexpr int kScreenWidth = 720;
 constexpr int kScreenHeight = 1280;
+/// Copies seen once are remembered by key up to this many, then forgotten all at once.
+constexpr std::size_t kLargestSeenOnce = 8192;
 /// A cached copy is at most this many pixels (1 MiB); larger ones are drawn directly.
 constexpr int kLargestCachedCopy = 512 * 512;
 
@@ -141,6 +143,7 @@ void SdlRenderer::clearCopyCache()
     }
     copies_.clear();
     copyOrder_.clear();
+    seenOnce_.clear();
     copyPixels_ = 0;
 }
 
@@ -183,6 +186,16 @@ bool SdlRenderer::drawCachedCopy(SDL_Texture* texture, std::uint64_t id, std::ui
     }
     auto it = copies_.find(key);
     if (it == copies_.end()) {
+        // A copy is kept from its second sight on: making one costs about twice a direct copy,
+        // so those seen once (a rider in mid-turn) are drawn directly and never pay for it.
+        const std::size_t hash = CopyKeyHash{}(key);
+        if (seenOnce_.insert(hash).second) {
+            if (seenOnce_.size() > kLargestSeenOnce) {
+                seenOnce_.clear();
+            }
+            return false;
+        }
+        seenOnce_.erase(hash);
         // The least recently drawn copies go to make room; one of the same size lends its
         // picture to the new copy.
         const std::size_t need = static_cast<std::size_t>(side) * static_cast<std::size_t>(sideY);

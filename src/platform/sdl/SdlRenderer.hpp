@@ -6,6 +6,7 @@
 #include <list>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 struct SDL_Renderer;
@@ -48,10 +49,10 @@ class SdlRenderer {
     void draw(const Scene& scene);
 
     /// The software renderer turns, mirrors and scales a picture again on every copy (with
-    /// fresh buffers each time); with the copy cache it draws each such copy once into a
-    /// picture of its own and blits that from then on. Turns are kept to whole degrees (under
-    /// half a degree off: invisible); scaled copies are the same pixels as without the cache.
-    /// On by default on the software renderer; a device that turns and scales for free never
+    /// fresh buffers each time); with the copy cache it draws each such copy seen a second time
+    /// once into a picture of its own and blits that from then on. Turns are kept to whole degrees
+    /// (under half a degree off: invisible); scaled copies are the same pixels as without the
+    /// cache. On by default on the software renderer; a device that turns and scales for free never
     /// uses it. The cache holds at most `kCopyCachePixels` pixels, least recently used go.
     void setCopyCache(bool on);
     static constexpr std::size_t kCopyCachePixels = std::size_t{1} << 20;
@@ -152,6 +153,8 @@ class SdlRenderer {
     std::unordered_map<CopyKey, CachedCopy, CopyKeyHash> copies_;
     std::size_t copyPixels_ = 0;
     std::list<CopyKey> copyOrder_;
+    /// Keys of copies drawn once and not kept yet.
+    std::unordered_set<std::size_t> seenOnce_;
     std::uint64_t copyHits_ = 0;
     std::uint64_t copyMisses_ = 0;
     std::unordered_map<std::uint64_t, DeviceTexture> textures_;

@@ -112,11 +112,14 @@ TEST_P(CopyCacheTest, DrawsTheSamePictureAsTheDirectCopy)
 
     renderer().setCopyCache(true);
     drawFrame();
+    EXPECT_EQ(renderer().copyCacheFigures().misses, 0u) << "a copy seen once is drawn directly";
+    EXPECT_EQ(grab(*display_, around), direct);
+    drawFrame();
     const std::vector<int> made = grab(*display_, around);
     drawFrame();
     const std::vector<int> reused = grab(*display_, around);
     const SdlRenderer::CopyCacheFigures figures = renderer().copyCacheFigures();
-    EXPECT_EQ(figures.misses, 1u) << "made once";
+    EXPECT_EQ(figures.misses, 1u) << "made at its second sight";
     EXPECT_EQ(figures.hits, 1u) << "then drawn from the cache";
     EXPECT_EQ(made, reused);
 
@@ -160,16 +163,19 @@ TEST_F(CopyCacheLimits, ManySizesAndTurnsStayWithinTheCacheAndTheLatestAreKept)
     r.object().setLocalScale({1.5f, 1.5f, 1.0f});
     for (int i = 0; i < 300; ++i) {
         r.object().setRotation(static_cast<float>(i) + 0.2f);
+        // Seen twice, so each is kept.
+        drawFrame();
         drawFrame();
         const SdlRenderer::CopyCacheFigures f = renderer().copyCacheFigures();
         ASSERT_LE(f.pixels, SdlRenderer::kCopyCachePixels) << "after turn " << i;
     }
     const SdlRenderer::CopyCacheFigures full = renderer().copyCacheFigures();
     EXPECT_EQ(full.misses, 300u);
+    EXPECT_EQ(full.hits, 0u);
     EXPECT_GT(full.copies, 1u);
     // The last turn drawn is still there.
     drawFrame();
-    EXPECT_EQ(renderer().copyCacheFigures().hits, full.hits + 1);
+    EXPECT_EQ(renderer().copyCacheFigures().hits, 1u);
 
     // Turning the cache off gives its memory back.
     renderer().setCopyCache(false);
@@ -197,6 +203,7 @@ TEST_F(CopyCacheLimits, DustSpecksWithTheirTintBakedInLookAsTintedOnes)
     const std::vector<int> direct = grab(*display_, around);
     renderer().setCopyCache(true);
     drawFrame();
+    drawFrame();
     const Difference d = compare(direct, grab(*display_, around));
     EXPECT_GT(renderer().copyCacheFigures().misses, 10u);
     // The baked alpha is kept to steps of 4 of 255: a speck is off by a few levels at most.
@@ -212,10 +219,14 @@ TEST_F(CopyCacheLimits, APictureUploadedAgainIsNotDrawnFromItsOldCopy)
     texture->upload();
     SpriteRenderer& r = place(spriteOf(texture, 100.0f), {0.0f, 0.0f}, 30.0f);
     r.object().setLocalScale({2.0f, 2.0f, 1.0f});
+    drawFrame();
     EXPECT_TRUE(near(drawnAt(360, 640), kRed));
+    EXPECT_EQ(renderer().copyCacheFigures().misses, 1u);
     texture->fill(kGreen);
     texture->upload();
+    drawFrame();
     EXPECT_TRUE(near(drawnAt(360, 640), kGreen));
+    EXPECT_EQ(renderer().copyCacheFigures().misses, 2u);
 }
 
 } // namespace
