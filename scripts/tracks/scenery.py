@@ -454,7 +454,8 @@ def paint_log(svg, track, rng):
     # under the straights.
     half = track.width / 2
     for pc in track.line.pieces:
-        if pc.kind == "arc":
+        # A gentle sweep's centre lies far off: no stump that large.
+        if pc.kind == "arc" and pc.r <= 2.0:
             stump(svg, pc.c, max(0.3, pc.r - half - 0.05), rng)
     for pc in track.line.pieces:
         if pc.kind == "arc":

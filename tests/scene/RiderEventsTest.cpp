@@ -258,11 +258,10 @@ namespace {
 
 /// Barrier contacts per lap of a lone computer rider at full engine power (3.9), counted per
 /// body, five laps for seeds 1 to 10 on each track: the figure the track shapes are judged by.
-/// The beach is ridden without a touch; the log's two hairpins below the fans' log and the cave's
-/// lower loop still see a scrape now and then (docs/architecture.md, "The race a player sees").
+/// Every track is ridden without a touch (docs/architecture.md, "The race a player sees").
 TEST_F(RiderEvents, LoneFullPowerRiderKeepsOffTheBarriers)
 {
-    const double mostPerLap[] = {0.0, 4.5, 0.5};
+    const double mostPerLap[] = {0.0, 0.0, 0.0};
     for (int track = 0; track < 3; ++track) {
         int contacts = 0;
         int laps = 0;
