@@ -92,7 +92,11 @@ class Race {
     }
     static const platform::SynthClips& sounds()
     {
-        static const platform::SynthClips made = platform::Synth::makeAll();
+        static const platform::SynthClips made = [] {
+            platform::SynthClips all = platform::Synth::makeAll();
+            platform::Synth::makeNow(all);
+            return all;
+        }();
         return made;
     }
     platform::MemoryStore store;
