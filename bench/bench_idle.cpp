@@ -6,6 +6,9 @@
 // (vertical sync, or a timer at the refresh rate where the driver has none, as under Xvfb).
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_idle
 // BANANA_IDLE_SECONDS sets the measured stretch (default 10 s).
+#include "ProcessBench.hpp"
+#include "platform/sdl/SdlWindow.hpp"
+
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -83,18 +86,9 @@ pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>
 {
     const pid_t pid = fork();
     if (pid == 0) {
-        for (const std::string& e : env) {
-            putenv(const_cast<char*>(e.c_str()));
-        }
         std::freopen("/dev/null", "w", stdout);
         std::freopen("/dev/null", "w", stderr);
-        std::vector<char*> args;
-        for (const std::string& a : argv) {
-            args.push_back(const_cast<char*>(a.c_str()));
-        }
-        args.push_back(nullptr);
-        execv(args[0], args.data());
-        _exit(127);
+        bench::becomeChild(argv, env);
     }
     return pid;
 }
@@ -117,17 +111,6 @@ double coreShare(pid_t pid, double from, double length)
     return alive && wall > 0.0 ? (c1 - c0) / wall : -1.0;
 }
 
-/// The window size the game opens by default: 80 % of the desktop's height, portrait 9:16.
-void defaultSize(int& w, int& h)
-{
-    SDL_Rect usable{0, 0, 1920, 1080};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
-        usable = {0, 0, 1920, 1080};
-    }
-    h = std::clamp(usable.h * 80 / 100, 320, 800);
-    w = h * 9 / 16;
-}
-
 /// The floor: one full-screen texture in a window of the game's size, presented at the
 /// display's rate until ended (this same program, run with --floor).
 int floorMain()
@@ -137,7 +120,7 @@ int floorMain()
     }
     int w = 0;
     int h = 0;
-    defaultSize(w, h);
+    platform::SdlWindow::defaultSize(w, h);
     SDL_Window* window = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     SDL_Renderer* renderer =
@@ -146,14 +129,7 @@ int floorMain()
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }
     SDL_RenderSetLogicalSize(renderer, 720, 1280);
-    SDL_Texture* picture =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 720, 1280);
-    std::vector<Uint32> pixels(720 * 1280);
-    for (std::size_t i = 0; i < pixels.size(); ++i) {
-        // A picture, not a flat colour: a gradient like a sky.
-        pixels[i] = 0xFF000000u | static_cast<Uint32>((i / 720) * 255 / 1280) << 8 | 0xC0u;
-    }
-    SDL_UpdateTexture(picture, nullptr, pixels.data(), 720 * 4);
+    SDL_Texture* picture = bench::floorPicture(renderer);
     SDL_DisplayMode mode{};
     const double period = SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0
                               ? 1.0 / mode.refresh_rate

@@ -8,6 +8,8 @@
 //   build/bench/bench_startup            (headless figures)
 //   xvfb-run -a build/bench/bench_startup (window figures too)
 // Sound as in the tests: ALSOFT_DRIVERS=null opens OpenAL's silent output (songs still stream).
+#include "ProcessBench.hpp"
+
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -95,21 +97,12 @@ Run runChild(const std::vector<std::string>& argv, const std::vector<std::string
     clock_gettime(CLOCK_MONOTONIC, &start);
     const pid_t pid = fork();
     if (pid == 0) {
-        for (const std::string& e : env) {
-            putenv(const_cast<char*>(e.c_str()));
-        }
         keepToCores(cores);
         std::freopen("/dev/null", "w", stdout);
         dup2(pipeFds[1], STDERR_FILENO);
         close(pipeFds[0]);
         close(pipeFds[1]);
-        std::vector<char*> args;
-        for (const std::string& a : argv) {
-            args.push_back(const_cast<char*>(a.c_str()));
-        }
-        args.push_back(nullptr);
-        execv(args[0], args.data());
-        _exit(127);
+        bench::becomeChild(argv, env);
     }
     close(pipeFds[1]);
     // The child's log, read as it comes: the first frame's line is timed on arrival.
@@ -202,6 +195,16 @@ void markFirstFrame()
     std::fflush(stderr);
 }
 
+/// The floor's one frame: a full-screen picture uploaded, drawn, presented and marked.
+void presentOnePicture(SDL_Renderer* renderer)
+{
+    SDL_Texture* picture = bench::floorPicture(renderer);
+    SDL_RenderCopy(renderer, picture, nullptr, nullptr);
+    SDL_RenderPresent(renderer);
+    markFirstFrame();
+    SDL_DestroyTexture(picture);
+}
+
 /// The floor: a bare SDL process that opens the surface, uploads one full-screen texture,
 /// draws it once and quits (this same program, run with --floor).
 int floorMain(bool window)
@@ -210,14 +213,7 @@ int floorMain(bool window)
         SDL_Surface* target =
             SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_ARGB8888);
         SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
-        SDL_Texture* picture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                                 SDL_TEXTUREACCESS_STATIC, 720, 1280);
-        std::vector<Uint32> pixels(720 * 1280, 0xFFE0C080u);
-        SDL_UpdateTexture(picture, nullptr, pixels.data(), 720 * 4);
-        SDL_RenderCopy(renderer, picture, nullptr, nullptr);
-        SDL_RenderPresent(renderer);
-        markFirstFrame();
-        SDL_DestroyTexture(picture);
+        presentOnePicture(renderer);
         SDL_DestroyRenderer(renderer);
         SDL_FreeSurface(target);
         return 0;
@@ -232,14 +228,7 @@ int floorMain(bool window)
         renderer = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
     }
     SDL_RenderSetLogicalSize(renderer, 720, 1280);
-    SDL_Texture* picture =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 720, 1280);
-    std::vector<Uint32> pixels(720 * 1280, 0xFFE0C080u);
-    SDL_UpdateTexture(picture, nullptr, pixels.data(), 720 * 4);
-    SDL_RenderCopy(renderer, picture, nullptr, nullptr);
-    SDL_RenderPresent(renderer);
-    markFirstFrame();
-    SDL_DestroyTexture(picture);
+    presentOnePicture(renderer);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(w);
     SDL_Quit();

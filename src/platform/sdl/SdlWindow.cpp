@@ -16,9 +16,9 @@ namespace {
 constexpr int kWidth = 720;
 constexpr int kHeight = 1280;
 
-/// A portrait window that fits the desktop with room for the panels: 450 x 800 on a 1080-line
-/// display, smaller on a smaller one.
-void defaultSize(int& w, int& h)
+} // namespace
+
+void SdlWindow::defaultSize(int& w, int& h)
 {
     SDL_Rect usable{0, 0, 1920, 1080};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
@@ -27,8 +27,6 @@ void defaultSize(int& w, int& h)
     h = std::clamp(usable.h * 80 / 100, 320, 800);
     w = h * 9 / 16;
 }
-
-} // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const Options& options, std::string& error)
 {

@@ -39,6 +39,10 @@ class SdlWindow : public Display {
     /// Shows a message box before any window is open (the game cannot start); false when the
     /// desktop has no way to show one.
     static bool showError(const std::string& title, const std::string& message);
+    /// The size a window opens at when none is asked for: a portrait 9:16 window that fits the
+    /// desktop with room for the panels (450 x 800 on a 1080-line display, smaller on a smaller
+    /// one).
+    static void defaultSize(int& w, int& h);
     ~SdlWindow() override;
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
