@@ -4,6 +4,7 @@
 #include "platform/core/Scene.hpp"
 #include "platform/particles/ParticleSystem.hpp"
 #include "platform/render/Camera.hpp"
+#include "platform/render/DrawnWalk.hpp"
 #include "platform/render/Sprite.hpp"
 #include "platform/render/SpriteMask.hpp"
 #include "platform/render/SpriteRenderer.hpp"
@@ -364,42 +365,28 @@ SdlRenderer::deviceTexture(const std::shared_ptr<Texture>& texture)
 
 void SdlRenderer::collect(const Object& object)
 {
-    if (!object.activeSelf() || object.destroyed()) {
-        return;
-    }
-    for (const auto& c : object.components()) {
-        if (!c->enabled()) {
-            continue;
+    // Gathers this frame's parts, in scene order, for one sort.
+    struct Gather {
+        SdlRenderer& r;
+        void sprite(const SpriteRenderer& sr)
+        {
+            const bool masked = sr.maskInteraction() == MaskInteraction::VisibleOutsideMask;
+            r.items_.push_back({&sr, nullptr, nullptr, sr.drawOrder(), masked,
+                                static_cast<std::uint32_t>(r.items_.size())});
         }
-        const Component* comp = c.get();
-        if (const auto* sr = dynamic_cast<const SpriteRenderer*>(comp)) {
-            if (sr->sprite() != nullptr && sr->color().a > 0.0f) {
-                const bool masked = sr->maskInteraction() == MaskInteraction::VisibleOutsideMask;
-                items_.push_back({sr, nullptr, nullptr, sr->drawOrder(), masked,
-                                  static_cast<std::uint32_t>(items_.size())});
-            }
-        } else if (const auto* ps = dynamic_cast<const ParticleSystem*>(comp)) {
-            if (ps->particleCount() > 0 && ps->renderer().material != nullptr) {
-                const bool masked =
-                    ps->renderer().maskInteraction == MaskInteraction::VisibleOutsideMask;
-                items_.push_back({nullptr, ps, nullptr, ps->renderer().drawOrder, masked,
-                                  static_cast<std::uint32_t>(items_.size())});
-            }
-        } else if (const auto* mask = dynamic_cast<const SpriteMask*>(comp)) {
-            if (mask->sprite() != nullptr) {
-                covers_.push_back({nullptr, nullptr, mask, 0, false, 0});
-            }
-        } else if (const auto* cam = dynamic_cast<const Camera*>(comp)) {
-            cameras_.push_back(cam);
-        } else if (const auto* canvas = dynamic_cast<const Canvas*>(comp)) {
-            // Everything below belongs to the interface layer, nested canvases included.
-            canvases_.push_back(canvas);
-            return;
+        void particles(const ParticleSystem& ps)
+        {
+            const bool masked =
+                ps.renderer().maskInteraction == MaskInteraction::VisibleOutsideMask;
+            r.items_.push_back({nullptr, &ps, nullptr, ps.renderer().drawOrder, masked,
+                                static_cast<std::uint32_t>(r.items_.size())});
         }
-    }
-    for (const auto& child : object.children()) {
-        collect(*child);
-    }
+        void mask(const SpriteMask& m) { r.covers_.push_back({nullptr, nullptr, &m, 0, false, 0}); }
+        void camera(const Camera& cam) { r.cameras_.push_back(&cam); }
+        void canvas(const Canvas& canvas) { r.canvases_.push_back(&canvas); }
+    };
+    Gather gather{*this};
+    walkDrawnWorld(object, gather);
 }
 
 void SdlRenderer::draw(const Scene& scene)
@@ -720,32 +707,21 @@ void SdlRenderer::drawCanvas(const Canvas& canvas)
 
 void SdlRenderer::drawInterface(const Object& object, Vec2 canvasOrigin)
 {
-    if (!object.activeSelf() || object.destroyed()) {
-        return;
-    }
-    const std::size_t pressedBefore = pressed_.size();
-    // A held control changes the look of its image, which may sit on the same object.
-    for (const auto& c : object.components()) {
-        const auto* sel = dynamic_cast<const Selectable*>(c.get());
-        if (sel != nullptr && sel->enabled() && sel->held() && sel->interactable()) {
-            pressed_.push_back({sel->targetImage(), sel->lookScale(), sel->lookTint()});
+    struct Paint {
+        SdlRenderer& r;
+        Vec2 origin;
+        std::size_t enter(const Object&) const { return r.pressed_.size(); }
+        void held(const Selectable& sel)
+        {
+            r.pressed_.push_back({sel.targetImage(), sel.lookScale(), sel.lookTint()});
         }
-    }
-    for (const auto& c : object.components()) {
-        if (!c->enabled()) {
-            continue;
-        }
-        const Component* comp = c.get();
-        if (const auto* image = dynamic_cast<const Image*>(comp)) {
-            drawImage(*image, canvasOrigin);
-        } else if (const auto* text = dynamic_cast<const Text*>(comp)) {
-            drawText(*text, canvasOrigin);
-        }
-    }
-    for (const auto& child : object.children()) {
-        drawInterface(*child, canvasOrigin);
-    }
-    pressed_.resize(pressedBefore);
+        void image(const Image& image) { r.drawImage(image, origin); }
+        void text(const Text& text) { r.drawText(text, origin); }
+        // A held look reaches only the images on its own object and below.
+        void leave(std::size_t pressedBefore) { r.pressed_.resize(pressedBefore); }
+    };
+    Paint paint{*this, canvasOrigin};
+    walkDrawnInterface(object, paint);
 }
 
 void SdlRenderer::drawImage(const Image& image, Vec2 canvasOrigin)
