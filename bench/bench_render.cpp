@@ -11,18 +11,27 @@
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
-void RaceFrameDraw(benchmark::State& state)
+/// A level-10 race on the benchmark's track, past the countdown: riders spread over the track
+/// with dust and traces behind them.
+std::unique_ptr<app::HeadlessGame> raceUnderWay(const benchmark::State& state)
 {
     platform::Log::setEcho(false);
     scene::GameSetup setup;
     setup.raceTrack = static_cast<int>(state.range(0));
     setup.raceLevel = 10;
-    app::HeadlessGame game(setup);
-    // Past the countdown, riders spread over the track with dust and traces behind them.
-    game.run(12.0f);
+    auto game = std::make_unique<app::HeadlessGame>(setup);
+    game->run(12.0f);
+    return game;
+}
+
+void RaceFrameDraw(benchmark::State& state)
+{
+    const auto race = raceUnderWay(state);
+    app::HeadlessGame& game = *race;
     for (auto _ : state) {
         game.display().draw(game.scene());
         benchmark::ClobberMemory();
@@ -36,12 +45,8 @@ BENCHMARK(RaceFrameDraw)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 /// often a copy came from the cache (BANANA_COPY_CACHE=off draws every copy directly).
 void RaceMovingDraw(benchmark::State& state)
 {
-    platform::Log::setEcho(false);
-    scene::GameSetup setup;
-    setup.raceTrack = static_cast<int>(state.range(0));
-    setup.raceLevel = 10;
-    app::HeadlessGame game(setup);
-    game.run(12.0f);
+    const auto race = raceUnderWay(state);
+    app::HeadlessGame& game = *race;
     const auto before = game.display().renderer().copyCacheFigures();
     for (auto _ : state) {
         game.run(1.0f / 60.0f);

@@ -117,10 +117,9 @@ void GameRunner::runFrameOf(float unscaledDt)
     changedLastFrame_ = scene_->input().touchHeld();
     if (drawing_ == Drawing::WhenChanged) {
         const std::uint64_t digest = platform::frameDigest(*scene_);
-        if (!haveDrawn_ || digest != drawnDigest_ || display_.needsRedraw()) {
+        if (digest != drawnDigest_ || display_.needsRedraw()) {
             draw();
             drawnDigest_ = digest;
-            haveDrawn_ = true;
             changedLastFrame_ = true;
         }
     }
@@ -201,7 +200,7 @@ std::optional<std::string> GameRunner::screenshot(const std::string& path)
     if (!drawnSinceFrame_) {
         draw();
         // Drawn outside the frame's own check: the next frame is drawn again to be sure.
-        haveDrawn_ = false;
+        drawnDigest_.reset();
     }
     return display_.screenshot(*scene_, path);
 }

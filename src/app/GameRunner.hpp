@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace platform {
 class Display;
@@ -93,9 +94,9 @@ class GameRunner : public ScriptHost {
     /// The last frame changed the picture (or input arrived): the next one likely moves on.
     bool changedLastFrame_ = true;
     std::uint64_t framesDrawn_ = 0;
-    /// The digest of the picture last drawn on the display.
-    std::uint64_t drawnDigest_ = 0;
-    bool haveDrawn_ = false;
+    /// The digest of the picture last drawn on the display; none before the first frame and
+    /// after a screenshot drew outside the frame's own check.
+    std::optional<std::uint64_t> drawnDigest_;
     bool quit_ = false;
 };
 

@@ -28,7 +28,7 @@ void AudioClip::takeSamples(std::vector<float> samples) const
     }
 }
 
-void AudioClip::made() const
+void AudioClip::makeIfNeeded() const
 {
     if (made_.load(std::memory_order_acquire)) {
         return;
@@ -71,7 +71,7 @@ std::shared_ptr<const AudioClip> AudioClip::fromInt16(std::string name, int samp
 
 float AudioClip::length() const
 {
-    made();
+    makeIfNeeded();
     return static_cast<float>(samples_.size()) / static_cast<float>(sampleRate_);
 }
 

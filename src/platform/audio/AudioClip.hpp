@@ -36,7 +36,7 @@ class AudioClip {
     int sampleRate() const { return sampleRate_; }
     const std::vector<float>& samples() const
     {
-        made();
+        makeIfNeeded();
         return samples_;
     }
     /// Seconds the clip lasts when played at pitch 1.
@@ -44,7 +44,7 @@ class AudioClip {
     /// The largest sample magnitude (what the mix's limiter reckons with).
     float peak() const
     {
-        made();
+        makeIfNeeded();
         return peak_;
     }
     /// Whether the samples exist yet (a clip made when used, before its first use: no).
@@ -54,7 +54,7 @@ class AudioClip {
     AudioClip(std::string name, int sampleRate, std::vector<float> samples);
     AudioClip(std::string name, int sampleRate, Maker make);
     /// Makes the samples of a clip made when used, the first time only.
-    void made() const;
+    void makeIfNeeded() const;
     void takeSamples(std::vector<float> samples) const;
 
     std::string name_;

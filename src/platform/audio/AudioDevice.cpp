@@ -70,9 +70,14 @@ void AudioDevice::playMusic(const std::filesystem::path& file, float fadeSeconds
     deck.loop = loop;
     deck.fadeRate = rate;
     deck.fade = fadeSeconds > 0.0f ? 0.0f : 1.0f;
-    deck.stream = openStream(file, loop);
+    openSong(deck);
     deck.arriving = deck.stream < 0 && streamArriving(file);
     decks_.push_back(deck);
+}
+
+void AudioDevice::openSong(Deck& deck)
+{
+    deck.stream = openStream(deck.file, deck.loop);
     if (deck.stream >= 0) {
         streamGain(deck.stream, 0.0f);
     }
@@ -138,10 +143,7 @@ void AudioDevice::updateMusic(float seconds)
         if (d.arriving && !streamArriving(d.file)) {
             // Come at last: it joins its fade where the fade has got to.
             d.arriving = false;
-            d.stream = openStream(d.file, d.loop);
-            if (d.stream >= 0) {
-                streamGain(d.stream, 0.0f);
-            }
+            openSong(d);
         }
         const float fadeStep = d.fadeRate * seconds;
         d.fade = d.fade < d.fadeTarget ? std::min(d.fadeTarget, d.fade + fadeStep)

@@ -221,6 +221,8 @@ class AudioDevice {
     void chooseListener();
     void remixAll();
     void updateMusic(float seconds);
+    /// Opens a song deck's stream, silent until its fade brings it in.
+    void openSong(Deck& deck);
     void updateLimiter(float seconds);
     float busGain() const { return globalVolume_ * effectsGain_ * limiter_; }
 

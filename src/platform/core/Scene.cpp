@@ -9,6 +9,18 @@
 
 namespace platform {
 
+namespace {
+
+/// Whether a component still takes part in the frame: on, on an object that is switched on
+/// with all its parents and not on its way out. Lists are collected before a step runs, so
+/// each entry is checked again as its turn comes.
+bool live(const Component& c)
+{
+    return c.enabled() && !c.object().destroyed() && c.object().activeInHierarchy();
+}
+
+} // namespace
+
 Scene::Scene(EngineContext& context)
     : context_(&context), root_(std::make_unique<Object>(*this, "")),
       physics_(std::make_unique<PhysicsWorld>(*this))
@@ -132,10 +144,6 @@ void Scene::runFrame(float unscaledDt)
 
     runPendingStarts();
 
-    const auto stillLive = [](const Component* c) {
-        return c->enabled() && !c->object().destroyed() && c->object().activeInHierarchy();
-    };
-
     // Fixed steps keep the riders' physics the same whatever the frame rate.
     fixedAccumulator_ += time_.deltaTime;
     int steps = 0;
@@ -147,7 +155,7 @@ void Scene::runFrame(float unscaledDt)
         frameList_.clear();
         collectActive(*root_, frameList_);
         for (Component* c : frameList_) {
-            if (stillLive(c)) {
+            if (live(*c)) {
                 c->fixedStep();
             }
         }
@@ -160,7 +168,7 @@ void Scene::runFrame(float unscaledDt)
     frameList_.clear();
     collectActive(*root_, frameList_);
     for (Component* c : frameList_) {
-        if (stillLive(c)) {
+        if (live(*c)) {
             c->frame();
         }
     }
@@ -171,7 +179,7 @@ void Scene::runFrame(float unscaledDt)
         const std::vector<Animator*> animators = animators_;
         for (Animator* a : animators) {
             if (std::find(animators_.begin(), animators_.end(), a) != animators_.end() &&
-                stillLive(a)) {
+                live(*a)) {
                 a->advance(time_.deltaTime);
             }
         }
@@ -230,8 +238,7 @@ double Scene::secondsUntilDue() const
     }
     for (const Component* c : frameList_) {
         // The frame list is the last frame's; a component switched off since is left out.
-        if (c->needsFrames() && c->enabled() && !c->object().destroyed() &&
-            c->object().activeInHierarchy()) {
+        if (c->needsFrames() && live(*c)) {
             return 0.0;
         }
     }
@@ -239,7 +246,7 @@ double Scene::secondsUntilDue() const
         return never;
     }
     for (const Animator* a : animators_) {
-        if (a->enabled() && a->object().activeInHierarchy() && a->anyPlaying()) {
+        if (live(*a) && a->anyPlaying()) {
             return 0.0;
         }
     }

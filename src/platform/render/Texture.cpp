@@ -50,15 +50,23 @@ std::size_t Texture::byteCount() const
     return static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4u;
 }
 
+std::vector<std::uint8_t> Texture::takeFilled(Filler& filler) const
+{
+    // A filler runs once; the texture keeps what it made.
+    Filler fill = std::move(filler);
+    filler = nullptr;
+    std::vector<std::uint8_t> bytes = fill();
+    if (bytes.size() != byteCount()) {
+        // A picture that could not be made the size it was packed at: transparent black.
+        bytes.assign(byteCount(), 0);
+    }
+    return bytes;
+}
+
 void Texture::materialise() const
 {
     if (fill_) {
-        Filler fill = std::move(fill_);
-        fill_ = nullptr;
-        pixels_ = fill();
-        if (pixels_.size() != byteCount()) {
-            pixels_.assign(byteCount(), 0);
-        }
+        pixels_ = takeFilled(fill_);
     } else if (!whiteLayer_ && !released_ && pixels_.size() != byteCount()) {
         // Made without a filler: transparent black.
         pixels_.assign(byteCount(), 0);
@@ -75,12 +83,7 @@ void Texture::materialise() const
 void Texture::materialiseBase() const
 {
     if (fillBase_) {
-        Filler fill = std::move(fillBase_);
-        fillBase_ = nullptr;
-        base_ = fill();
-        if (base_.size() != byteCount()) {
-            base_.assign(byteCount(), 0);
-        }
+        base_ = takeFilled(fillBase_);
     }
 }
 

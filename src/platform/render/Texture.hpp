@@ -80,6 +80,8 @@ class Texture {
     /// of a texture with a base (whose product is then kept apart from the base).
     void materialise() const;
     void materialiseBase() const;
+    /// Runs `filler` once and clears it; bytes of the wrong size become transparent black.
+    std::vector<std::uint8_t> takeFilled(Filler& filler) const;
     std::size_t byteCount() const;
     /// Keeps the uploaded picture before the first paint after an upload.
     void keepUploadedPicture();

@@ -84,16 +84,13 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
     cameras_.reserve(4);
     canvases_.reserve(32);
     pressed_.reserve(8);
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
-        copyCache_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0 &&
-                     (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
-    }
+    // Only the software renderer gains from kept copies: a GPU turns and scales for free.
     // BANANA_COPY_CACHE=off draws every copy directly, to compare pictures and costs.
-    if (const char* cache = std::getenv("BANANA_COPY_CACHE");
-        cache != nullptr && std::string_view(cache) == "off") {
-        copyCache_ = false;
-    }
+    SDL_RendererInfo info{};
+    const bool software =
+        SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    const char* cache = std::getenv("BANANA_COPY_CACHE");
+    setCopyCache(software && (cache == nullptr || std::string_view(cache) != "off"));
 }
 
 SdlRenderer::~SdlRenderer()
