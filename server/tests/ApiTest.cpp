@@ -295,6 +295,42 @@ TEST_P(ApiTest, OutOfRangeScoresAndBrokenBodiesAnswer400WithAReason)
               1000000);
 }
 
+struct OutsideNumber {
+    const char* label;
+    std::string method; ///< POST /v1/players, PUT /v1/players/me or POST …/scores
+    std::string body;
+    std::string field; ///< the field the refusal must name
+};
+
+TEST_P(ApiTest, NumbersPast64BitsAnswer400NamingTheField)
+{
+    const json player = api_.signIn("Keeper");
+    api_.post(scoresPath(beach), scoreBody(50), player["token"]);
+    const std::vector<OutsideNumber> cases = {
+        {"name at sign-in", "signin", R"({"name":1e400})", "name"},
+        {"negative name at sign-in", "signin", R"({"name":-1e400})", "name"},
+        {"name at rename", "rename", R"({"name":1e400})", "name"},
+        {"score", "submit", R"({"score":1e400})", "score"},
+        {"negative score", "submit", R"({"score":-1e400})", "score"},
+        {"score with a long exponent", "submit", R"({"score":1e4000000})", "score"},
+        {"claimed player", "submit", R"({"player":1e400,"score":5})", "player"},
+        {"score after another field", "submit", R"({"note":"x","score":2E+999})", "score"},
+    };
+    const json before = everything();
+    for (const OutsideNumber& bad : cases) {
+        SCOPED_TRACE(bad.label);
+        const Reply reply = bad.method == "signin" ? api_.post("/v1/players", bad.body)
+                            : bad.method == "rename"
+                                ? api_.put("/v1/players/me", bad.body, player["token"])
+                                : api_.post(scoresPath(beach), bad.body, player["token"]);
+        EXPECT_EQ(reply.status, 400) << reply.body.dump();
+        ASSERT_TRUE(reply.body.is_object());
+        EXPECT_THAT(reply.body["error"].get<std::string>(), testing::HasSubstr(bad.field));
+    }
+    EXPECT_EQ(everything(), before);
+    EXPECT_EQ(server_.store().findPlayer(player["player"])->name, "Keeper");
+}
+
 TEST_P(ApiTest, HugeBodiesAreRefusedUnread)
 {
     const json player = api_.signIn("Player");

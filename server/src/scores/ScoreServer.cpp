@@ -41,6 +41,26 @@ void fault(httplib::Response& response, int status, const std::string& reason)
     answer(response, status, json{{"error", reason}});
 }
 
+/// The key whose value the parser was reading when it met a number it cannot hold.
+std::string outsideNumberField(const std::string& body)
+{
+    std::string key = "a field";
+    try {
+        const json ignored = json::parse(body, [&](int, json::parse_event_t event, json& parsed) {
+            if (event == json::parse_event_t::key && parsed.is_string()) {
+                key = parsed.get<std::string>();
+            }
+            return true;
+        });
+    } catch (const json::exception&) {
+    }
+    // The key comes from the client: keep the reason short and free of anything odd.
+    if (key.size() > 24 || nameProblem(key)) {
+        return "a field";
+    }
+    return key;
+}
+
 /// Reads the body as a JSON object; answers 400 with a short reason otherwise.
 std::optional<json> jsonBody(const httplib::Request& request, httplib::Response& response,
                              bool emptyAllowed)
@@ -57,6 +77,14 @@ std::optional<json> jsonBody(const httplib::Request& request, httplib::Response&
         return body;
     } catch (const json::parse_error& e) {
         fault(response, 400, "malformed JSON at byte " + std::to_string(e.byte));
+        return std::nullopt;
+    } catch (const json::out_of_range&) {
+        // A number beyond what a double holds (1e400): name the field it was given for, which
+        // only a second, slower parse that follows the keys can tell.
+        fault(response, 400, outsideNumberField(request.body) + " is a number outside 64 bits");
+        return std::nullopt;
+    } catch (const json::exception&) {
+        fault(response, 400, "malformed JSON");
         return std::nullopt;
     }
 }
