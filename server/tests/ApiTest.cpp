@@ -230,6 +230,88 @@ TEST_P(ApiTest, WrongOrMissingTokensAreRefusedAndChangeNothing)
     EXPECT_EQ(everything(), before);
 }
 
+constexpr auto day = std::chrono::hours(24);
+
+/// What every refused token answers: nothing tells an expired or revoked token from a made-up one.
+void expectRefusedToken(const Reply& reply)
+{
+    EXPECT_EQ(reply.status, 401) << reply.body.dump();
+    EXPECT_EQ(reply.body, (json{{"error", "unknown token"}}));
+    EXPECT_EQ(reply.headers.count("WWW-Authenticate"), 1u);
+}
+
+TEST_P(ApiTest, TokensExpireAfterTheirLifetimeOfDisuseAndEveryUseRenewsThem)
+{
+    HandClock clock;
+    ServerConfig config = testConfig(database_.db());
+    EXPECT_EQ(config.tokenLifetime, 90 * day);
+    RunningServer server(config, clock.function());
+    ApiClient api(server.port());
+    const json regular = api.signIn("Regular");
+    const json away = api.signIn("Away");
+    EXPECT_EQ(api.post(scoresPath(beach), scoreBody(7), away["token"]).status, 200);
+
+    clock.advance(60 * day);
+    EXPECT_EQ(api.get("/v1/players/me", regular["token"]).status, 200);
+    clock.advance(31 * day);
+    // 91 days unused: refused everywhere, and nothing it sends is stored.
+    const json before = everything();
+    expectRefusedToken(api.get("/v1/players/me", away["token"]));
+    expectRefusedToken(api.post(scoresPath(beach), scoreBody(99), away["token"]));
+    expectRefusedToken(api.put("/v1/players/me", R"({"name":"Back"})", away["token"]));
+    expectRefusedToken(api.get("/v1/boards/" + beach, away["token"]));
+    expectRefusedToken(api.del("/v1/players/me/token", away["token"]));
+    EXPECT_EQ(everything(), before);
+    // Its scores stay on the board under its name.
+    EXPECT_EQ(api.get("/v1/boards/" + beach).body["entries"][0]["name"], "Away");
+    // 31 days since its last use: still good, and a board read renews it as well.
+    EXPECT_EQ(api.get("/v1/boards/" + beach, regular["token"]).status, 200);
+    clock.advance(89 * day);
+    EXPECT_EQ(api.post(scoresPath(beach), scoreBody(3), regular["token"]).status, 200);
+    clock.advance(90 * day + std::chrono::minutes(2));
+    expectRefusedToken(api.get("/v1/players/me", regular["token"]));
+
+    // The lifetime is the server's setting.
+    server.stop();
+    config.tokenLifetime = day;
+    RunningServer shortLived(config, clock.function());
+    ApiClient shortApi(shortLived.port());
+    const json brief = shortApi.signIn("Brief");
+    clock.advance(day - std::chrono::minutes(1));
+    EXPECT_EQ(shortApi.get("/v1/players/me", brief["token"]).status, 200);
+    clock.advance(day + std::chrono::minutes(2));
+    expectRefusedToken(shortApi.get("/v1/players/me", brief["token"]));
+}
+
+TEST_P(ApiTest, RevokingATokenAnswers204AndTheTokenStopsAtOnce)
+{
+    const json leaving = api_.signIn("Leaving");
+    const json staying = api_.signIn("Staying");
+    const std::string token = leaving["token"];
+    EXPECT_EQ(api_.post(scoresPath(beach), scoreBody(10), token).status, 200);
+    EXPECT_EQ(api_.post(scoresPath(beach), scoreBody(4), staying["token"]).status, 200);
+
+    EXPECT_EQ(api_.del("/v1/players/me/token").status, 401);
+    const Reply revoked = api_.del("/v1/players/me/token", token);
+    EXPECT_EQ(revoked.status, 204);
+    EXPECT_TRUE(revoked.body.is_null());
+    const json before = everything();
+    expectRefusedToken(api_.get("/v1/players/me", token));
+    expectRefusedToken(api_.post(scoresPath(beach), scoreBody(500), token));
+    expectRefusedToken(api_.put("/v1/players/me", R"({"name":"Ghost"})", token));
+    expectRefusedToken(api_.get("/v1/boards/" + beach, token));
+    expectRefusedToken(api_.del("/v1/players/me/token", token));
+    EXPECT_EQ(everything(), before);
+    // The scores stay with the old player, and other players' tokens are untouched.
+    const Reply board = api_.get("/v1/boards/" + beach, staying["token"]);
+    EXPECT_EQ(board.body["entries"][0]["name"], "Leaving");
+    EXPECT_EQ(board.body["entries"][0]["score"], 10);
+    EXPECT_EQ(board.body["me"]["rank"], 2);
+    // Nothing of the old secret is kept that would still match it.
+    EXPECT_NE(server_.store().findPlayer(leaving["player"])->tokenHash,
+              sha256Hex(parseToken(token)->secret));
+}
+
 TEST_P(ApiTest, APlayerCannotWriteAnotherPlayersEntry)
 {
     const json owner = api_.signIn("Owner");

@@ -24,6 +24,15 @@ constexpr std::int64_t maxPageSize = 100;
 constexpr std::int64_t defaultPageSize = 10;
 constexpr std::int64_t maxOffset = 100'000;
 
+/// A token's last use is written at most this often (milliseconds): a board visit is a burst of
+/// requests, and one write per burst keeps the lifetime exact to the minute.
+constexpr std::int64_t tokenRenewalMs = 60'000;
+
+std::int64_t wallMs(std::chrono::system_clock::time_point at)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(at.time_since_epoch()).count();
+}
+
 /// Connections waiting to be accepted (the kernel caps it at net.core.somaxconn).
 constexpr int listenQueue = 4096;
 
@@ -130,8 +139,9 @@ std::string trim(std::string text)
 
 } // namespace
 
-ScoreServer::ScoreServer(const ServerConfig& config, ScoreStore& store, std::ostream& log)
-    : config_(config), store_(store), log_(log),
+ScoreServer::ScoreServer(const ServerConfig& config, ScoreStore& store, std::ostream& log,
+                         Clock clock)
+    : config_(config), store_(store), clock_(std::move(clock)), log_(log),
       boards_(config.boards.begin(), config.boards.end()), addressLimiter_(config.addressLimit),
       tokenLimiter_(config.tokenLimit), signInLimiter_(config.signInLimit)
 {
@@ -234,6 +244,7 @@ void ScoreServer::routes()
     http_->Post("/v1/players", guarded(&ScoreServer::signIn));
     http_->Put("/v1/players/me", guarded(&ScoreServer::rename));
     http_->Get("/v1/players/me", guarded(&ScoreServer::whoAmI));
+    http_->Delete("/v1/players/me/token", guarded(&ScoreServer::revoke));
     http_->Post(R"(/v1/boards/([^/]+)/scores)", guarded(&ScoreServer::submit));
     http_->Get(R"(/v1/boards/([^/]+))", guarded(&ScoreServer::readBoard));
     http_->Get("/v1/boards", [this](const Request&, Response& response) {
@@ -325,12 +336,23 @@ std::optional<StoredPlayer> ScoreServer::authenticate(const httplib::Request& re
         return refuse("malformed token");
     }
     auto player = store_.findPlayer(token->player);
-    // The stored hash is compared in constant time; an unknown player and a wrong secret give
-    // the same answer.
+    // The stored hash is compared in constant time; an unknown player, a revoked token (its
+    // hash is gone) and a wrong secret give the same answer.
     const std::string presented = sha256Hex(token->secret);
-    const std::string stored = player ? player->tokenHash : std::string(presented.size(), '0');
-    if (!constantTimeEquals(presented, stored) || !player) {
+    const bool known = player && !player->tokenHash.empty();
+    const std::string stored = known ? player->tokenHash : std::string(presented.size(), '0');
+    if (!constantTimeEquals(presented, stored) || !known) {
         return refuse("unknown token");
+    }
+    // An expired token is as unknown as a made-up one; a live one is renewed by this use.
+    const std::int64_t now = wallMs(clock_());
+    const std::int64_t lifetimeMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(config_.tokenLifetime).count();
+    if (now - player->tokenUsedMs > lifetimeMs) {
+        return refuse("unknown token");
+    }
+    if (now - player->tokenUsedMs >= tokenRenewalMs) {
+        store_.touchToken(player->id, now);
     }
     if (!tokenLimiter_.allow(std::to_string(player->id))) {
         response.set_header("Retry-After", std::to_string(tokenLimiter_.retryAfterSeconds()));
@@ -367,7 +389,7 @@ void ScoreServer::signIn(const httplib::Request& request, httplib::Response& res
         name = defaultName(random());
     }
     const std::string secret = randomSecret();
-    const std::int64_t id = store_.createPlayer(name, sha256Hex(secret));
+    const std::int64_t id = store_.createPlayer(name, sha256Hex(secret), wallMs(clock_()));
     answer(response, 201,
            json{{"player", id}, {"name", name}, {"token", formatToken(Token{id, secret})}});
 }
@@ -400,6 +422,14 @@ void ScoreServer::rename(const httplib::Request& request, httplib::Response& res
     }
     store_.renamePlayer(player->id, name);
     answer(response, 200, json{{"player", player->id}, {"name", name}});
+}
+
+void ScoreServer::revoke(const httplib::Request& request, httplib::Response& response)
+{
+    if (const auto player = authenticate(request, response)) {
+        store_.revokeToken(player->id);
+        response.status = 204;
+    }
 }
 
 void ScoreServer::submit(const httplib::Request& request, httplib::Response& response)

@@ -4,6 +4,8 @@
 #include "scores/ScoreStore.hpp"
 #include "scores/ServerConfig.hpp"
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <ostream>
@@ -22,9 +24,14 @@ namespace scores {
 /// data; everything lasting lives in the store.
 class ScoreServer {
   public:
+    /// The wall clock token lifetimes are measured on; tests move their own.
+    using Clock = std::function<std::chrono::system_clock::time_point()>;
+
     /// `store` and `log` must outlive the server. Throws std::runtime_error when TLS files
     /// cannot be loaded.
-    ScoreServer(const ServerConfig& config, ScoreStore& store, std::ostream& log);
+    ScoreServer(
+        const ServerConfig& config, ScoreStore& store, std::ostream& log,
+        Clock clock = [] { return std::chrono::system_clock::now(); });
     ~ScoreServer();
     ScoreServer(const ScoreServer&) = delete;
     ScoreServer& operator=(const ScoreServer&) = delete;
@@ -47,12 +54,14 @@ class ScoreServer {
     void signIn(const httplib::Request& request, httplib::Response& response);
     void whoAmI(const httplib::Request& request, httplib::Response& response);
     void rename(const httplib::Request& request, httplib::Response& response);
+    void revoke(const httplib::Request& request, httplib::Response& response);
     void submit(const httplib::Request& request, httplib::Response& response);
     void readBoard(const httplib::Request& request, httplib::Response& response);
     void writeLog(const httplib::Request& request, const httplib::Response& response);
 
     ServerConfig config_;
     ScoreStore& store_;
+    Clock clock_;
     std::ostream& log_;
     std::mutex logMutex_;
     std::set<std::string> boards_;

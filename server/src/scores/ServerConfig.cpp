@@ -95,6 +95,8 @@ The Banana Racer score server: players, their best scores on the game's boards, 
                                 new players per second and burst per client address
                                 (default 0.2 and 5)
   --boards ID,ID,...            the boards kept (default the game's five)
+  --token-lifetime DAYS         a token unused this many days stops working (default 90);
+                                every authenticated request renews it
   --threads N                   request threads (default 64)
   --db-connections N            database connections, or SQLite readers (default 16)
   --max-body BYTES              largest request body accepted (default 4096)
@@ -143,6 +145,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args)
             config.signInLimit.burst = parseRate(flag, value());
         } else if (flag == "--boards") {
             config.boards = splitList(flag, value());
+        } else if (flag == "--token-lifetime") {
+            config.tokenLifetime = std::chrono::hours(24) * parseInt(flag, value(), 1, 36500);
         } else if (flag == "--threads") {
             config.threads = parseInt(flag, value(), 1, 1024);
         } else if (flag == "--db-connections") {

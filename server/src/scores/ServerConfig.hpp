@@ -2,6 +2,7 @@
 
 #include "scores/RateLimiter.hpp"
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <variant>
@@ -24,6 +25,8 @@ struct ServerConfig {
     /// New players from one client address.
     RateLimit signInLimit{0.2, 5};
     std::vector<std::string> boards;
+    /// A token unused this long stops working; every authenticated request renews it.
+    std::chrono::seconds tokenLifetime = std::chrono::hours(24 * 90);
     int threads = 64;
     int dbConnections = 16;
     std::size_t maxBodyBytes = 4096;
