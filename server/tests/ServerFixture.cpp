@@ -90,6 +90,7 @@ ServerConfig testConfig(const std::string& db)
     config.signInLimit = {100000, 100000};
     config.threads = 16;
     config.dbConnections = 4;
+    config.connectionsPerAddress = 1000;
     return config;
 }
 

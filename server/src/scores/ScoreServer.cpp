@@ -33,9 +33,6 @@ std::int64_t wallMs(std::chrono::system_clock::time_point at)
     return std::chrono::duration_cast<std::chrono::milliseconds>(at.time_since_epoch()).count();
 }
 
-/// Connections waiting to be accepted (the kernel caps it at net.core.somaxconn).
-constexpr int listenQueue = 4096;
-
 /// When the request being answered on this worker thread arrived, for the log's duration.
 thread_local std::chrono::steady_clock::time_point requestStart;
 
@@ -137,42 +134,34 @@ std::string trim(std::string text)
     return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
 }
 
+FrontSettings frontSettings(const ServerConfig& config)
+{
+    FrontSettings front;
+    front.host = config.host;
+    front.port = config.port;
+    front.cert = config.cert;
+    front.key = config.key;
+    front.workers = config.threads;
+    front.maxBodyBytes = config.maxBodyBytes;
+    front.headerTimeout = config.headerTimeout;
+    front.bodyTimeout = config.bodyTimeout;
+    front.idleTimeout = config.idleTimeout;
+    front.connectionsPerAddress = config.connectionsPerAddress;
+    front.maxConnections = config.maxConnections;
+    // A trusted proxy carries many players on its connections; it limits them itself.
+    front.uncappedPeers = config.trustedProxies;
+    return front;
+}
+
 } // namespace
 
 ScoreServer::ScoreServer(const ServerConfig& config, ScoreStore& store, std::ostream& log,
                          Clock clock)
     : config_(config), store_(store), clock_(std::move(clock)), log_(log),
       boards_(config.boards.begin(), config.boards.end()), addressLimiter_(config.addressLimit),
-      tokenLimiter_(config.tokenLimit), signInLimiter_(config.signInLimit)
+      tokenLimiter_(config.tokenLimit), signInLimiter_(config.signInLimit),
+      http_(std::make_unique<HttpFront>(frontSettings(config)))
 {
-    if (!config.cert.empty()) {
-        auto tls = std::make_unique<httplib::SSLServer>(config.cert.c_str(), config.key.c_str());
-        if (!tls->is_valid()) {
-            throw std::runtime_error("cannot load the certificate " + config.cert +
-                                     " with the key " + config.key);
-        }
-        http_ = std::move(tls);
-    } else {
-        http_ = std::make_unique<httplib::Server>();
-    }
-    const int threads = config.threads;
-    http_->new_task_queue = [threads] {
-        return new httplib::ThreadPool(static_cast<std::size_t>(threads));
-    };
-    http_->set_payload_max_length(config.maxBodyBytes);
-    http_->set_keep_alive_max_count(1000);
-    // Answers are small and written in pieces: without this, delayed acknowledgements add
-    // tens of milliseconds to every request on a kept-alive connection.
-    http_->set_tcp_nodelay(true);
-    // The library's own socket set-up (address reuse) is replaced, so repeat it; keep the
-    // listening socket to widen its queue once it listens.
-    http_->set_socket_options([this](socket_t socket) {
-        int yes = 1;
-        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
-        listeningSocket_ = socket;
-    });
-    http_->set_read_timeout(10, 0);
-    http_->set_write_timeout(10, 0);
     routes();
 }
 
@@ -180,30 +169,17 @@ ScoreServer::~ScoreServer() = default;
 
 int ScoreServer::bind()
 {
-    int port = config_.port;
-    if (port == 0) {
-        port = http_->bind_to_any_port(config_.host);
-        if (port < 0) {
-            port = 0;
-        }
-    } else if (!http_->bind_to_port(config_.host.c_str(), port)) {
-        port = 0;
-    }
-    if (port == 0) {
-        throw std::runtime_error("cannot listen on " + config_.host + ":" +
-                                 std::to_string(config_.port));
-    }
-    // The library listens with a queue of 5 connections: when many players connect at once the
-    // rest were dropped half-open and failed on their first request.
-    if (listeningSocket_ >= 0) {
-        ::listen(listeningSocket_, listenQueue);
-    }
-    return port;
+    return http_->bind();
+}
+
+std::size_t ScoreServer::openConnections() const
+{
+    return http_->openConnections();
 }
 
 void ScoreServer::run()
 {
-    http_->listen_after_bind();
+    http_->run();
 }
 
 void ScoreServer::stop()
@@ -218,14 +194,14 @@ void ScoreServer::routes()
     http_->set_pre_routing_handler([this](const Request& request, Response& response) {
         requestStart = std::chrono::steady_clock::now();
         if (request.path == "/v1/health") {
-            return httplib::Server::HandlerResponse::Unhandled;
+            return HttpFront::HandlerResponse::Unhandled;
         }
         if (!addressLimiter_.allow(clientAddress(request))) {
             response.set_header("Retry-After", std::to_string(addressLimiter_.retryAfterSeconds()));
             fault(response, 429, "too many requests from this address");
-            return httplib::Server::HandlerResponse::Handled;
+            return HttpFront::HandlerResponse::Handled;
         }
-        return httplib::Server::HandlerResponse::Unhandled;
+        return HttpFront::HandlerResponse::Unhandled;
     });
     // Every handler answers a storage failure with 503 and nothing acknowledged.
     const auto guarded = [this](void (ScoreServer::*handler)(const Request&, Response&)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "scores/HttpFront.hpp"
 #include "scores/RateLimiter.hpp"
 #include "scores/ScoreStore.hpp"
 #include "scores/ServerConfig.hpp"
@@ -11,12 +12,6 @@
 #include <ostream>
 #include <set>
 #include <string>
-
-namespace httplib {
-class Server;
-struct Request;
-struct Response;
-} // namespace httplib
 
 namespace scores {
 
@@ -41,8 +36,10 @@ class ScoreServer {
     int bind();
     /// Serves until stop(); returns once every request in flight has been answered.
     void run();
-    /// Stops accepting; safe from any thread (also a signal-waiting one).
+    /// Stops accepting; safe from any thread (also a signal-waiting one), also before run().
     void stop();
+    /// Connections open at this moment.
+    std::size_t openConnections() const;
 
   private:
     struct Caller;
@@ -68,8 +65,7 @@ class ScoreServer {
     RateLimiter addressLimiter_;
     RateLimiter tokenLimiter_;
     RateLimiter signInLimiter_;
-    std::unique_ptr<httplib::Server> http_;
-    int listeningSocket_ = -1;
+    std::unique_ptr<HttpFront> http_;
 };
 
 } // namespace scores

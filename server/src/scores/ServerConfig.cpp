@@ -35,6 +35,15 @@ double parseRate(const std::string& flag, const std::string& text)
     return value;
 }
 
+std::chrono::milliseconds parseSeconds(const std::string& flag, const std::string& text)
+{
+    const double seconds = parseRate(flag, text);
+    if (seconds > 86400) {
+        throw std::invalid_argument(flag + " needs at most a day in seconds, not '" + text + "'");
+    }
+    return std::chrono::milliseconds(static_cast<std::int64_t>(seconds * 1000 + 0.5));
+}
+
 void parseListen(ServerConfig& config, const std::string& text)
 {
     const auto colon = text.rfind(':');
@@ -98,6 +107,13 @@ The Banana Racer score server: players, their best scores on the game's boards, 
   --token-lifetime DAYS         a token unused this many days stops working (default 90);
                                 every authenticated request renews it
   --threads N                   request threads (default 64)
+  --header-timeout S --body-timeout S
+                                seconds from a request's first byte within which its head
+                                and its body must have arrived (default 5 and 10)
+  --idle-timeout S              seconds a connection may wait between requests (default 30)
+  --connections-per-address N   open connections per client address (default 64; a
+                                --trusted-proxy is not counted)
+  --max-connections N           open connections in all (default 20000)
   --db-connections N            database connections, or SQLite readers (default 16)
   --max-body BYTES              largest request body accepted (default 4096)
   --quiet                       no request log
@@ -149,6 +165,16 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args)
             config.tokenLifetime = std::chrono::hours(24) * parseInt(flag, value(), 1, 36500);
         } else if (flag == "--threads") {
             config.threads = parseInt(flag, value(), 1, 1024);
+        } else if (flag == "--header-timeout") {
+            config.headerTimeout = parseSeconds(flag, value());
+        } else if (flag == "--body-timeout") {
+            config.bodyTimeout = parseSeconds(flag, value());
+        } else if (flag == "--idle-timeout") {
+            config.idleTimeout = parseSeconds(flag, value());
+        } else if (flag == "--connections-per-address") {
+            config.connectionsPerAddress = parseInt(flag, value(), 1, 1'000'000);
+        } else if (flag == "--max-connections") {
+            config.maxConnections = parseInt(flag, value(), 1, 1'000'000);
         } else if (flag == "--db-connections") {
             config.dbConnections = parseInt(flag, value(), 1, 256);
         } else if (flag == "--max-body") {

@@ -28,6 +28,17 @@ struct ServerConfig {
     /// A token unused this long stops working; every authenticated request renews it.
     std::chrono::seconds tokenLifetime = std::chrono::hours(24 * 90);
     int threads = 64;
+    /// A request's head must arrive within this time of its first byte, and its body within
+    /// bodyTimeout of that first byte: a client trickling bytes is cut off however steadily it
+    /// sends.
+    std::chrono::milliseconds headerTimeout{5000};
+    std::chrono::milliseconds bodyTimeout{10000};
+    /// A connection with no request under way is closed after this long.
+    std::chrono::milliseconds idleTimeout{30000};
+    /// Open connections one client address may hold (not counted for a `--trusted-proxy`, whose
+    /// connections carry many players), and all connections together.
+    int connectionsPerAddress = 64;
+    int maxConnections = 20000;
     int dbConnections = 16;
     std::size_t maxBodyBytes = 4096;
     bool requestLog = true;
