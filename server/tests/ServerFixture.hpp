@@ -56,6 +56,8 @@ class RunningServer {
 
     int port() const { return port_; }
     ScoreStore& store() { return *store_; }
+    /// Connections the server holds open at this moment.
+    std::size_t openConnections() const { return server_->openConnections(); }
     /// What the server logged so far.
     std::string log();
     void stop();
