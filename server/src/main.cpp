@@ -50,6 +50,10 @@ int main(int argc, char** argv)
                   << " with "
                   << (scores::isPostgresUrl(config.db) ? "PostgreSQL" : "SQLite " + config.db)
                   << std::endl;
+        if (server.metricsPort() != 0) {
+            std::cerr << "banana-racer-scores: metrics on http://" << config.metricsHost << ":"
+                      << server.metricsPort() << "/metrics" << std::endl;
+        }
         std::thread waiter([&] {
             int signal = 0;
             sigwait(&stopSignals, &signal);

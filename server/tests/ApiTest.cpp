@@ -4,7 +4,9 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <regex>
+#include <sstream>
 
 namespace scores::test {
 namespace {
@@ -502,7 +504,29 @@ TEST_P(ApiTest, ForwardedAddressesCountOnlyFromTheTrustedProxy)
     EXPECT_THAT(untrustedLog, testing::Not(testing::HasSubstr("203.0.113.")));
     const auto [trustedRefused, trustedLog] = flood({"127.0.0.1"});
     EXPECT_EQ(trustedRefused, 0);
-    EXPECT_THAT(trustedLog, testing::HasSubstr("203.0.113.5 GET /v1/boards/"));
+    EXPECT_THAT(trustedLog, testing::HasSubstr(
+                                R"("address":"203.0.113.5","method":"GET","path":"/v1/boards/)"));
+}
+
+/// The request log's lines, each parsed as the JSON object it must be.
+std::vector<json> logLines(const std::string& log)
+{
+    std::vector<json> lines;
+    std::stringstream in(log);
+    std::string line;
+    while (std::getline(in, line)) {
+        lines.push_back(json::parse(line));
+    }
+    return lines;
+}
+
+bool logged(const std::vector<json>& lines, const std::string& address, const std::string& method,
+            const std::string& path, int status)
+{
+    return std::any_of(lines.begin(), lines.end(), [&](const json& line) {
+        return line.value("address", "") == address && line.value("method", "") == method &&
+               line.value("path", "") == path && line.value("status", 0) == status;
+    });
 }
 
 TEST_P(ApiTest, TheRequestLogNamesPathsButNeverTokens)
@@ -513,14 +537,64 @@ TEST_P(ApiTest, TheRequestLogNamesPathsButNeverTokens)
     api_.get("/v1/boards/" + beach, token);
     const std::string wrong = token.substr(0, token.size() - 1) + (token.back() == '0' ? "1" : "0");
     api_.post(scoresPath(beach), scoreBody(9), wrong);
+    api_.get("/v1/boards/%0a{\"forged\":1}");
     server_.stop();
     const std::string log = server_.log();
-    EXPECT_THAT(log, testing::HasSubstr("127.0.0.1 POST /v1/players 201"));
-    EXPECT_THAT(log, testing::HasSubstr("POST /v1/boards/" + beach + "/scores 200"));
-    EXPECT_THAT(log, testing::HasSubstr("POST /v1/boards/" + beach + "/scores 401"));
+    const std::vector<json> lines = logLines(log);
+    EXPECT_TRUE(logged(lines, "127.0.0.1", "POST", "/v1/players", 201)) << log;
+    EXPECT_TRUE(logged(lines, "127.0.0.1", "POST", "/v1/boards/" + beach + "/scores", 200));
+    EXPECT_TRUE(logged(lines, "127.0.0.1", "POST", "/v1/boards/" + beach + "/scores", 401));
+    // A line break in a path stays inside its own line.
+    EXPECT_TRUE(logged(lines, "127.0.0.1", "GET", "/v1/boards/\n{\"forged\":1}", 404));
+    for (const json& line : lines) {
+        EXPECT_TRUE(line["time"].is_string());
+        EXPECT_TRUE(line["ms"].is_number());
+    }
     EXPECT_THAT(log, testing::Not(testing::HasSubstr(parseToken(token)->secret.substr(0, 16))));
     EXPECT_THAT(log, testing::Not(testing::HasSubstr("Bearer")));
     EXPECT_THAT(log, testing::Not(testing::HasSubstr("Logged")));
+}
+
+TEST_P(ApiTest, LiveAnswersWithoutStorageAndMetricsCountRoutesOnTheirOwnListener)
+{
+    EXPECT_EQ(api_.get("/v1/health/live").body, (json{{"status", "live"}}));
+    const json player = api_.signIn("Counted");
+    for (int i = 1; i <= 3; ++i) {
+        api_.post(scoresPath(beach), scoreBody(i), player["token"]);
+    }
+    api_.get("/v1/boards/" + beach);
+    api_.get("/v1/boards/nope");
+    api_.get("/no/such/path");
+    // /metrics is not on the players' port.
+    EXPECT_EQ(api_.get("/metrics").status, 404);
+    ASSERT_NE(server_.metricsPort(), 0);
+    EXPECT_NE(server_.metricsPort(), server_.port());
+    httplib::Client scrape("127.0.0.1", server_.metricsPort());
+    const auto metrics = scrape.Get("/metrics");
+    ASSERT_TRUE(metrics);
+    EXPECT_EQ(metrics->status, 200);
+    const std::string& text = metrics->body;
+    EXPECT_THAT(text, testing::HasSubstr("banana_scores_requests_total{route=\"submit\","
+                                         "status=\"200\"} 3\n"));
+    EXPECT_THAT(text, testing::HasSubstr("banana_scores_requests_total{route=\"sign_in\","
+                                         "status=\"201\"} 1\n"));
+    EXPECT_THAT(text, testing::HasSubstr("banana_scores_requests_total{route=\"board\","
+                                         "status=\"404\"} 1\n"));
+    // The made-up path and /metrics asked of the players' port.
+    EXPECT_THAT(text, testing::HasSubstr("banana_scores_requests_total{route=\"other\","
+                                         "status=\"404\"} 2\n"));
+    EXPECT_THAT(text, testing::HasSubstr("banana_scores_requests_total{route=\"live\","
+                                         "status=\"200\"} 1\n"));
+    EXPECT_THAT(text,
+                testing::HasSubstr(
+                    "banana_scores_request_seconds_bucket{route=\"submit\",le=\"+Inf\"} 3\n"));
+    EXPECT_THAT(text,
+                testing::HasSubstr("banana_scores_request_seconds_count{route=\"submit\"} 3"));
+    EXPECT_THAT(text, testing::HasSubstr("# TYPE banana_scores_connections_open gauge"));
+    EXPECT_THAT(text, testing::HasSubstr("banana_scores_requests_queued "));
+    // No board id or made-up path becomes a label.
+    EXPECT_THAT(text, testing::Not(testing::HasSubstr(beach)));
+    EXPECT_THAT(text, testing::Not(testing::HasSubstr("nope")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ApiTest, testing::Values(Backend::Sqlite, Backend::Postgres),

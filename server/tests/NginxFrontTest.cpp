@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <random>
 #include <thread>
 
 namespace scores::test {
@@ -23,17 +24,24 @@ namespace {
 using namespace std::chrono_literals;
 using nlohmann::json;
 
+/// A free loopback port below the kernel's ephemeral range, where the many client connections
+/// of the other tests running at the same time take theirs.
 int freePort()
 {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-    socklen_t length = sizeof(address);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
+    static std::mt19937 random(std::random_device{}());
+    for (;;) {
+        const int port = std::uniform_int_distribution<int>(20000, 32000)(random);
+        const int fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(port));
+        inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+        const bool free = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+        close(fd);
+        if (free) {
+            return port;
+        }
+    }
 }
 
 int connectFrom(const char* source, int port)
@@ -128,7 +136,16 @@ class Nginx {
                 close(fd);
                 return;
             }
+            if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+                pid_ = -1;
+                break;
+            }
             std::this_thread::sleep_for(50ms);
+        }
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+            pid_ = -1;
         }
         throw std::runtime_error("nginx did not start: " + errorLog());
     }
@@ -167,8 +184,20 @@ TEST(NginxFront, ServesTlsBuffersSlowClientsAndForwardsOnlyTheAddressItSaw)
     ServerConfig config = testConfig(database.db());
     config.trustedProxies = {"127.0.0.1"};
     RunningServer server(config);
-    const int port = freePort();
-    Nginx nginx(database.folder(), port, cert, key, {server.port()});
+    // A port found free can be taken again before nginx binds it: then another one.
+    int port = 0;
+    std::unique_ptr<Nginx> started;
+    for (int attempt = 0; attempt < 5 && !started; ++attempt) {
+        port = freePort();
+        try {
+            started = std::make_unique<Nginx>(database.folder(), port, cert, key,
+                                              std::vector<int>{server.port()});
+        } catch (const std::runtime_error& e) {
+            ASSERT_THAT(e.what(), testing::HasSubstr("Address already in use"));
+        }
+    }
+    ASSERT_TRUE(started);
+    Nginx& nginx = *started;
 
     // A player's whole visit, over HTTPS through nginx.
     httplib::SSLClient tls("127.0.0.1", port);
@@ -213,7 +242,9 @@ TEST(NginxFront, ServesTlsBuffersSlowClientsAndForwardsOnlyTheAddressItSaw)
     // The server took the address nginx saw, never the one the client wrote.
     server.stop();
     const std::string log = server.log();
-    EXPECT_THAT(log, testing::HasSubstr("127.0.0.2 GET /v1/health 200"));
+    EXPECT_THAT(log,
+                testing::HasSubstr(
+                    R"("address":"127.0.0.2","method":"GET","path":"/v1/health","status":200)"));
     EXPECT_THAT(log, testing::Not(testing::HasSubstr("203.0.113.9")));
 }
 

@@ -55,6 +55,7 @@ class RunningServer {
     RunningServer& operator=(const RunningServer&) = delete;
 
     int port() const { return port_; }
+    int metricsPort() const { return server_->metricsPort(); }
     ScoreStore& store() { return *store_; }
     /// Connections the server holds open at this moment.
     std::size_t openConnections() const { return server_->openConnections(); }

@@ -111,6 +111,9 @@ std::string numericHost(const sockaddr_storage& address, int& port)
 /// How long a refused request's unread body is read and dropped before the connection closes.
 constexpr std::chrono::seconds drainTime{2};
 
+/// When the request this worker thread answers had been read whole.
+thread_local Clock::time_point answering;
+
 /// What a read or a write came to.
 enum class Io { Done, Again, Closed };
 
@@ -350,6 +353,11 @@ int HttpFront::bind()
     event.data.fd = listener_;
     epoll_ctl(epoll_, EPOLL_CTL_ADD, listener_, &event);
     return port;
+}
+
+std::chrono::steady_clock::time_point HttpFront::requestReadAt()
+{
+    return answering;
 }
 
 void HttpFront::stop()
@@ -737,7 +745,7 @@ void HttpFront::dispatch(Connection& connection, std::unique_ptr<httplib::Reques
     watch(connection, 0);
     {
         std::lock_guard lock(jobsMutex_);
-        jobs_.push_back(Job{&connection, std::move(request), refusal});
+        jobs_.push_back(Job{&connection, std::move(request), refusal, Clock::now()});
         ++queued_;
     }
     jobReady_.notify_one();
@@ -766,6 +774,7 @@ void HttpFront::answer(Job& job)
     Connection& connection = *job.connection;
     httplib::Request& request = *job.request;
     httplib::Response response;
+    answering = job.readAt;
     if (job.refusal != 0) {
         response.status = job.refusal;
     } else if (!preRouting_ || preRouting_(request, response) != HandlerResponse::Handled) {

@@ -83,6 +83,9 @@ class HttpFront {
     std::size_t openConnections() const { return open_.load(); }
     /// Requests read whole and waiting for a worker at this moment.
     std::size_t queuedRequests() const { return queued_.load(); }
+    /// On a worker thread, within a handler or a hook: when the request it answers had been
+    /// read whole (its time in the queue counts towards its latency).
+    static std::chrono::steady_clock::time_point requestReadAt();
 
   private:
     struct Connection;
@@ -96,6 +99,7 @@ class HttpFront {
         Connection* connection = nullptr;
         std::unique_ptr<httplib::Request> request;
         int refusal = 0;
+        std::chrono::steady_clock::time_point readAt;
     };
 
     HttpFront& route(const char* method, const std::string& pattern, Handler handler);

@@ -8,6 +8,7 @@
 
 #include <charconv>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <iomanip>
 #include <random>
@@ -32,9 +33,6 @@ std::int64_t wallMs(std::chrono::system_clock::time_point at)
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(at.time_since_epoch()).count();
 }
-
-/// When the request being answered on this worker thread arrived, for the log's duration.
-thread_local std::chrono::steady_clock::time_point requestStart;
 
 void answer(httplib::Response& response, int status, const json& body)
 {
@@ -163,13 +161,37 @@ ScoreServer::ScoreServer(const ServerConfig& config, ScoreStore& store, std::ost
       http_(std::make_unique<HttpFront>(frontSettings(config)))
 {
     routes();
+    metrics_.addGauge({"banana_scores_connections_open", "Client connections open.",
+                       [this] { return static_cast<double>(http_->openConnections()); }});
+    metrics_.addGauge({"banana_scores_requests_queued",
+                       "Requests read whole and waiting for a worker.",
+                       [this] { return static_cast<double>(http_->queuedRequests()); }});
+    if (!config.metricsHost.empty()) {
+        // Its own listener, so that scraping never waits behind players, and the API port
+        // never shows what the server counts.
+        FrontSettings settings;
+        settings.host = config.metricsHost;
+        settings.port = config.metricsPort;
+        settings.workers = 1;
+        settings.connectionsPerAddress = 16;
+        settings.maxConnections = 64;
+        metricsFront_ = std::make_unique<HttpFront>(settings);
+        metricsFront_->Get("/metrics",
+                           [this](const httplib::Request&, httplib::Response& response) {
+                               response.set_content(metrics_.render(), "text/plain; version=0.0.4");
+                           });
+    }
 }
 
 ScoreServer::~ScoreServer() = default;
 
 int ScoreServer::bind()
 {
-    return http_->bind();
+    const int port = http_->bind();
+    if (metricsFront_) {
+        metricsPort_ = metricsFront_->bind();
+    }
+    return port;
 }
 
 std::size_t ScoreServer::openConnections() const
@@ -179,12 +201,22 @@ std::size_t ScoreServer::openConnections() const
 
 void ScoreServer::run()
 {
+    if (metricsFront_ && metricsPort_ != 0) {
+        metricsThread_ = std::thread([this] { metricsFront_->run(); });
+    }
     http_->run();
+    if (metricsThread_.joinable()) {
+        metricsFront_->stop();
+        metricsThread_.join();
+    }
 }
 
 void ScoreServer::stop()
 {
     http_->stop();
+    if (metricsFront_) {
+        metricsFront_->stop();
+    }
 }
 
 void ScoreServer::routes()
@@ -192,8 +224,7 @@ void ScoreServer::routes()
     using httplib::Request;
     using httplib::Response;
     http_->set_pre_routing_handler([this](const Request& request, Response& response) {
-        requestStart = std::chrono::steady_clock::now();
-        if (request.path == "/v1/health") {
+        if (request.path == "/v1/health" || request.path == "/v1/health/live") {
             return HttpFront::HandlerResponse::Unhandled;
         }
         if (!addressLimiter_.allow(clientAddress(request))) {
@@ -209,10 +240,7 @@ void ScoreServer::routes()
             try {
                 (this->*handler)(request, response);
             } catch (const StoreError& e) {
-                {
-                    std::lock_guard lock(logMutex_);
-                    log_ << utcNow() << " storage error: " << e.what() << '\n' << std::flush;
-                }
+                logEvent("storage error", e.what());
                 fault(response, 503, "storage unavailable");
             }
         };
@@ -232,6 +260,10 @@ void ScoreServer::routes()
         } else {
             answer(response, 503, json{{"status", "storage unavailable"}});
         }
+    });
+    // Live: the process is up and answering, whatever its storage does (ready is /v1/health).
+    http_->Get("/v1/health/live", [](const Request&, Response& response) {
+        answer(response, 200, json{{"status", "live"}});
     });
     http_->set_error_handler([](const Request&, Response& response) {
         if (!response.body.empty()) {
@@ -258,17 +290,11 @@ void ScoreServer::routes()
                 what = e.what();
             } catch (...) {
             }
-            {
-                std::lock_guard lock(logMutex_);
-                log_ << utcNow() << " request failed: " << what << '\n' << std::flush;
-            }
+            logEvent("request failed", what);
             fault(response, 500, "internal error");
         });
-    if (config_.requestLog) {
-        http_->set_logger([this](const Request& request, const Response& response) {
-            writeLog(request, response);
-        });
-    }
+    http_->set_logger(
+        [this](const Request& request, const Response& response) { answered(request, response); });
 }
 
 std::string ScoreServer::clientAddress(const httplib::Request& request) const
@@ -493,25 +519,33 @@ void ScoreServer::readBoard(const httplib::Request& request, httplib::Response& 
     answer(response, 200, body);
 }
 
-void ScoreServer::writeLog(const httplib::Request& request, const httplib::Response& response)
+void ScoreServer::logEvent(const std::string& event, const std::string& detail)
 {
-    // The path and the address only: tokens travel in a header and names in bodies, and
-    // neither belongs in a log.
-    const double ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - requestStart)
-            .count();
-    std::ostringstream line;
-    std::string path = request.path;
-    for (char& c : path) {
-        // A decoded path could carry line breaks that forge log lines.
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
-            c = '?';
-        }
-    }
-    line << utcNow() << ' ' << clientAddress(request) << ' ' << request.method << ' ' << path << ' '
-         << response.status << ' ' << std::fixed << std::setprecision(1) << ms << "ms\n";
+    const nlohmann::ordered_json line{{"time", utcNow()}, {"event", event}, {"error", detail}};
+    const std::string text = line.dump(-1, ' ', false, json::error_handler_t::replace) + '\n';
     std::lock_guard lock(logMutex_);
-    log_ << line.str() << std::flush;
+    log_ << text << std::flush;
+}
+
+void ScoreServer::answered(const httplib::Request& request, const httplib::Response& response)
+{
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - HttpFront::requestReadAt())
+            .count();
+    metrics_.record(Metrics::routeOf(request.method, request.path), response.status, seconds);
+    if (!config_.requestLog) {
+        return;
+    }
+    // One JSON object a line, for log collectors. The path and the address only: tokens travel
+    // in a header and names in bodies, and neither belongs in a log. JSON's escaping keeps a
+    // decoded path from forging lines.
+    const nlohmann::ordered_json line{
+        {"time", utcNow()},          {"address", clientAddress(request)},
+        {"method", request.method},  {"path", request.path},
+        {"status", response.status}, {"ms", std::round(seconds * 1e4) / 10}};
+    const std::string text = line.dump(-1, ' ', false, json::error_handler_t::replace) + '\n';
+    std::lock_guard lock(logMutex_);
+    log_ << text << std::flush;
 }
 
 } // namespace scores

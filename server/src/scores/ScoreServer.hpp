@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scores/HttpFront.hpp"
+#include "scores/Metrics.hpp"
 #include "scores/RateLimiter.hpp"
 #include "scores/ScoreStore.hpp"
 #include "scores/ServerConfig.hpp"
@@ -12,6 +13,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <thread>
 
 namespace scores {
 
@@ -31,9 +33,11 @@ class ScoreServer {
     ScoreServer(const ScoreServer&) = delete;
     ScoreServer& operator=(const ScoreServer&) = delete;
 
-    /// Binds the listening socket; returns the port (the chosen one for port 0). Throws
-    /// std::runtime_error when the address cannot be bound.
+    /// Binds the listening sockets; returns the API's port (the chosen one for port 0). Throws
+    /// std::runtime_error when an address cannot be bound.
     int bind();
+    /// The port `/metrics` answers on once bound (0 while it is switched off).
+    int metricsPort() const { return metricsPort_; }
     /// Serves until stop(); returns once every request in flight has been answered.
     void run();
     /// Stops accepting; safe from any thread (also a signal-waiting one), also before run().
@@ -54,7 +58,8 @@ class ScoreServer {
     void revoke(const httplib::Request& request, httplib::Response& response);
     void submit(const httplib::Request& request, httplib::Response& response);
     void readBoard(const httplib::Request& request, httplib::Response& response);
-    void writeLog(const httplib::Request& request, const httplib::Response& response);
+    void answered(const httplib::Request& request, const httplib::Response& response);
+    void logEvent(const std::string& event, const std::string& detail);
 
     ServerConfig config_;
     ScoreStore& store_;
@@ -66,6 +71,10 @@ class ScoreServer {
     RateLimiter tokenLimiter_;
     RateLimiter signInLimiter_;
     std::unique_ptr<HttpFront> http_;
+    Metrics metrics_;
+    std::unique_ptr<HttpFront> metricsFront_;
+    std::thread metricsThread_;
+    int metricsPort_ = 0;
 };
 
 } // namespace scores

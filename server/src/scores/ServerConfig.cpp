@@ -44,17 +44,17 @@ std::chrono::milliseconds parseSeconds(const std::string& flag, const std::strin
     return std::chrono::milliseconds(static_cast<std::int64_t>(seconds * 1000 + 0.5));
 }
 
-void parseListen(ServerConfig& config, const std::string& text)
+void parseListen(const std::string& flag, const std::string& text, std::string& host, int& port)
 {
     const auto colon = text.rfind(':');
     if (colon == std::string::npos || colon == 0) {
-        throw std::invalid_argument("--listen needs HOST:PORT, not '" + text + "'");
+        throw std::invalid_argument(flag + " needs HOST:PORT, not '" + text + "'");
     }
-    config.host = text.substr(0, colon);
-    if (config.host.size() > 2 && config.host.front() == '[' && config.host.back() == ']') {
-        config.host = config.host.substr(1, config.host.size() - 2);
+    host = text.substr(0, colon);
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']') {
+        host = host.substr(1, host.size() - 2);
     }
-    config.port = parseInt("--listen", text.substr(colon + 1), 0, 65535);
+    port = parseInt(flag, text.substr(colon + 1), 0, 65535);
 }
 
 std::vector<std::string> splitList(const std::string& flag, const std::string& text)
@@ -92,6 +92,9 @@ The Banana Racer score server: players, their best scores on the game's boards, 
                                 made when missing) or a PostgreSQL connection string
   --listen HOST:PORT            address to listen on (default 127.0.0.1:8080; port 0 picks a
                                 free one and prints it)
+  --metrics-listen HOST:PORT|off
+                                where /metrics answers, in the Prometheus text format
+                                (default 127.0.0.1:0: a free loopback port, printed)
   --cert FILE --key FILE        serve HTTPS with this certificate chain and private key (PEM)
   --trusted-proxy ADDR          believe X-Forwarded-For only from this peer (repeatable)
   --address-rate N --address-burst N
@@ -140,7 +143,14 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args)
         } else if (flag == "--db") {
             config.db = value();
         } else if (flag == "--listen") {
-            parseListen(config, value());
+            parseListen(flag, value(), config.host, config.port);
+        } else if (flag == "--metrics-listen") {
+            const std::string& text = value();
+            if (text == "off") {
+                config.metricsHost.clear();
+            } else {
+                parseListen(flag, text, config.metricsHost, config.metricsPort);
+            }
         } else if (flag == "--cert") {
             config.cert = value();
         } else if (flag == "--key") {

@@ -42,6 +42,10 @@ struct ServerConfig {
     int dbConnections = 16;
     std::size_t maxBodyBytes = 4096;
     bool requestLog = true;
+    /// Where `/metrics` listens: its own listener, on loopback unless told otherwise (port 0
+    /// picks a free one and prints it). An empty host switches it off.
+    std::string metricsHost = "127.0.0.1";
+    int metricsPort = 0;
 };
 
 /// The boards a server keeps unless `--boards` names others: the game's five.
