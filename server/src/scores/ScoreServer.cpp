@@ -166,6 +166,7 @@ ScoreServer::ScoreServer(const ServerConfig& config, ScoreStore& store, std::ost
     metrics_.addGauge({"banana_scores_requests_queued",
                        "Requests read whole and waiting for a worker.",
                        [this] { return static_cast<double>(http_->queuedRequests()); }});
+    store_.addGauges(metrics_);
     if (!config.metricsHost.empty()) {
         // Its own listener, so that scraping never waits behind players, and the API port
         // never shows what the server counts.
