@@ -144,5 +144,29 @@ TEST_F(RanksTest, WithRedisGoneScoresStillCommitAndRanksStayRightAfterItComesBac
               players_[3]);
 }
 
+TEST_F(RanksTest, RateLimitsAreSharedByEveryProcessAndEachProcessLimitsAloneWhileRedisIsDown)
+{
+    ServerConfig config = testConfig(database_);
+    config.addressLimit = {0.01, 6};
+    RunningServer first(config);
+    RunningServer second(config);
+    ApiClient one(first.port());
+    ApiClient two(second.port());
+    const auto allowed = [&] {
+        int count = 0;
+        for (int i = 0; i < 12; ++i) {
+            count += (i % 2 == 0 ? one : two).get("/v1/boards/" + beach).status == 200 ? 1 : 0;
+        }
+        return count;
+    };
+    // One bucket for the address across both processes.
+    EXPECT_EQ(allowed(), 6);
+    EXPECT_EQ(one.get("/v1/boards/" + beach).status, 429);
+    // Without Redis each process keeps its own bucket, and its own full burst.
+    database_.redisProcess()->kill();
+    EXPECT_EQ(allowed(), 12);
+    EXPECT_EQ(two.get("/v1/boards/" + beach).status, 429);
+}
+
 } // namespace
 } // namespace scores::test

@@ -53,6 +53,27 @@ end
 return {total, page, firstRank, ownLevel, ownRank}
 )lua";
 
+/// A token bucket (KEYS 1) shared by every process, on Redis's own clock. ARGV: rate per
+/// second, burst. 1 when a token was taken.
+constexpr const char* bucketScript = R"lua(
+local t = redis.call('TIME')
+local now = tonumber(t[1]) * 1000 + math.floor(tonumber(t[2]) / 1000)
+local rate = tonumber(ARGV[1])
+local burst = tonumber(ARGV[2])
+local held = redis.call('HMGET', KEYS[1], 'tokens', 'at')
+local tokens = tonumber(held[1]) or burst
+local at = tonumber(held[2]) or now
+tokens = math.min(burst, tokens + math.max(0, now - at) * rate / 1000)
+local taken = 0
+if tokens >= 1 then
+  tokens = tokens - 1
+  taken = 1
+end
+redis.call('HSET', KEYS[1], 'tokens', tostring(tokens), 'at', now)
+redis.call('PEXPIRE', KEYS[1], math.ceil(burst / rate * 1000) + 1000)
+return taken
+)lua";
+
 /// Rows sent to Redis in one pipeline while rebuilding.
 constexpr int rebuildBatch = 2000;
 
@@ -198,6 +219,11 @@ const std::string& readSha()
     static const std::string sha = sha1Hex(readScript);
     return sha;
 }
+const std::string& bucketSha()
+{
+    static const std::string sha = sha1Hex(bucketScript);
+    return sha;
+}
 } // namespace
 
 RankCache::RankCache(std::string address, int connections) : address_(std::move(address))
@@ -317,6 +343,24 @@ std::optional<RankCache::Page> RankCache::read(const std::string& board, std::in
         page.own = OwnPlace{answer->element[4]->integer, std::stoll(ownLevel)};
     }
     return page;
+}
+
+std::optional<bool> RankCache::takeToken(const std::string& key, double perSecond, double burst)
+{
+    auto link = take();
+    if (!link) {
+        return std::nullopt;
+    }
+    const Reply answer =
+        link->script(bucketScript, bucketSha(),
+                     {"banana:limit:" + key, std::to_string(perSecond), std::to_string(burst)}, 1);
+    give(std::move(link));
+    if (!answer || answer->type != REDIS_REPLY_INTEGER) {
+        failed();
+        return std::nullopt;
+    }
+    up_ = true;
+    return answer->integer == 1;
 }
 
 bool RankCache::maintain(const std::vector<std::string>& boards, const Source& source)

@@ -65,6 +65,10 @@ class RankCache {
     /// copy too. Returns whether every board is ready now.
     bool maintain(const std::vector<std::string>& boards, const Source& source);
 
+    /// Takes one request from the shared token bucket `key` (every process of the database
+    /// draws from the same one); nothing when Redis cannot be asked.
+    std::optional<bool> takeToken(const std::string& key, double perSecond, double burst);
+
     /// Whether the last call reached Redis.
     bool up() const { return up_.load(); }
     /// Improvements not written to Redis since the last rebuild by this process.

@@ -134,6 +134,11 @@ void RankedStore::addGauges(Metrics& metrics)
                       [this] { return ranks_->lastRebuildSeconds(); }});
 }
 
+std::optional<bool> RankedStore::allowShared(const std::string& key, double perSecond, double burst)
+{
+    return ranks_->takeToken(key, perSecond, burst);
+}
+
 int RankedStore::schemaVersion()
 {
     return record_->schemaVersion();

@@ -38,6 +38,8 @@ class RankedStore final : public ScoreStore {
     bool healthy() override;
     int schemaVersion() override;
     void addGauges(Metrics& metrics) override;
+    std::optional<bool> allowShared(const std::string& key, double perSecond,
+                                    double burst) override;
 
     const RankCache& ranks() const { return *ranks_; }
     /// Board reads answered from PostgreSQL because the cache could not answer.

@@ -84,6 +84,15 @@ class ScoreStore {
     virtual bool healthy() = 0;
     /// The schema version the store runs on (after its migrations).
     virtual int schemaVersion() = 0;
+    /// Takes a request from the rate-limit bucket `key` shared by every server process of the
+    /// store; nothing when the store keeps none (the server then limits in its own process).
+    virtual std::optional<bool> allowShared(const std::string& key, double perSecond, double burst)
+    {
+        (void)key;
+        (void)perSecond;
+        (void)burst;
+        return std::nullopt;
+    }
     /// Adds what the store can tell about itself to `/metrics`.
     virtual void addGauges(Metrics& metrics) { (void)metrics; }
 };
