@@ -2,11 +2,14 @@
 
 #include <pqxx/pqxx>
 
+#include <arpa/inet.h>
 #include <atomic>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <netinet/in.h>
 #include <random>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -99,6 +102,26 @@ ServerConfig testConfig(const std::string& db)
     config.dbConnections = 4;
     config.connectionsPerAddress = 1000;
     return config;
+}
+
+int quietLoopbackPort()
+{
+    static std::mutex mutex;
+    static std::mt19937 random(std::random_device{}());
+    std::lock_guard lock(mutex);
+    for (;;) {
+        const int port = std::uniform_int_distribution<int>(20000, 32000)(random);
+        const int fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const bool free = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+        close(fd);
+        if (free) {
+            return port;
+        }
+    }
 }
 
 ServerConfig testConfig(const FreshDatabase& database)

@@ -99,6 +99,10 @@ class RunningServer {
     int port_ = 0;
 };
 
+/// A loopback port free at this moment, below the kernel's ephemeral range (where client
+/// connections take theirs).
+int quietLoopbackPort();
+
 /// The configuration tests start from: a free loopback port and generous limits, so that
 /// only the tests about limits meet them.
 ServerConfig testConfig(const std::string& db);

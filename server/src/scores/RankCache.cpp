@@ -134,23 +134,7 @@ using Reply = std::unique_ptr<redisReply, ReplyFree>;
 /// One connection to Redis; dropped and made again once it breaks.
 class RankCache::Link {
   public:
-    explicit Link(const std::string& address)
-    {
-        const timeval connectTimeout{0, 200'000};
-        if (!address.empty() && address.front() == '/') {
-            context_ = redisConnectUnixWithTimeout(address.c_str(), connectTimeout);
-        } else {
-            const auto colon = address.rfind(':');
-            const std::string host = address.substr(0, colon);
-            const int port =
-                colon == std::string::npos ? 6379 : std::stoi(address.substr(colon + 1));
-            context_ = redisConnectWithTimeout(host.c_str(), port, connectTimeout);
-        }
-        if (context_ != nullptr && context_->err == 0) {
-            const timeval commandTimeout{1, 0};
-            redisSetTimeout(context_, commandTimeout);
-        }
-    }
+    explicit Link(std::string address) : address_(std::move(address)) { connect(); }
     ~Link()
     {
         if (context_ != nullptr) {
@@ -188,9 +172,31 @@ class RankCache::Link {
         return Reply(static_cast<redisReply*>(raw));
     }
 
-    /// Runs a script by its digest, loading it the first time Redis does not know it.
+    /// Runs a script by its digest, loading it the first time Redis does not know it. A link
+    /// kept from before Redis restarted fails on its first use: it connects once more then.
     Reply script(const char* text, const std::string& sha, std::vector<std::string> keysAndArgs,
                  int keys)
+    {
+        Reply answer = scriptOnce(text, sha, keysAndArgs, keys);
+        if (!answer && reconnect()) {
+            answer = scriptOnce(text, sha, keysAndArgs, keys);
+        }
+        return answer;
+    }
+
+  private:
+    bool reconnect()
+    {
+        if (context_ != nullptr) {
+            redisFree(context_);
+            context_ = nullptr;
+        }
+        connect();
+        return usable();
+    }
+
+    Reply scriptOnce(const char* text, const std::string& sha,
+                     const std::vector<std::string>& keysAndArgs, int keys)
     {
         std::vector<std::string> args = {"EVALSHA", sha, std::to_string(keys)};
         args.insert(args.end(), keysAndArgs.begin(), keysAndArgs.end());
@@ -204,7 +210,25 @@ class RankCache::Link {
         return answer;
     }
 
-  private:
+    void connect()
+    {
+        const timeval connectTimeout{0, 200'000};
+        if (!address_.empty() && address_.front() == '/') {
+            context_ = redisConnectUnixWithTimeout(address_.c_str(), connectTimeout);
+        } else {
+            const auto colon = address_.rfind(':');
+            const std::string host = address_.substr(0, colon);
+            const int port =
+                colon == std::string::npos ? 6379 : std::stoi(address_.substr(colon + 1));
+            context_ = redisConnectWithTimeout(host.c_str(), port, connectTimeout);
+        }
+        if (context_ != nullptr && context_->err == 0) {
+            const timeval commandTimeout{1, 0};
+            redisSetTimeout(context_, commandTimeout);
+        }
+    }
+
+    std::string address_;
     redisContext* context_ = nullptr;
 };
 
