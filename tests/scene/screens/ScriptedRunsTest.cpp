@@ -526,7 +526,6 @@ TEST(ScriptedRuns, BuyingALookADustStyleAndATrackThenRacingOnThemInTheNewLook)
     EXPECT_EQ(entryAt(after, "bumniGroup/bumniBtn").value("sprite", ""), "look02");
 }
 
-
 /// The stored state of the item a shop tile's picture shows ("track02" → "shp1002").
 /// A part of a tile at its place in the tile (the world positions of a moving tile round).
 void expectAt(const nlohmann::json& part, const nlohmann::json& tile, platform::Vec2 place,
@@ -539,7 +538,9 @@ void expectAt(const nlohmann::json& part, const nlohmann::json& tile, platform::
 
 int stateOfItem(ScriptedRun& run, const std::string& sprite)
 {
-    const char kind = sprite.rfind("track", 0) == 0 ? '1' : sprite.rfind("look", 0) == 0 ? '2' : '3';
+    const char kind = sprite.rfind("track", 0) == 0  ? '1'
+                      : sprite.rfind("look", 0) == 0 ? '2'
+                                                     : '3';
     return run.save.getInt("shp" + std::string(1, kind) + "00" + sprite.substr(sprite.size() - 1),
                            0);
 }
@@ -564,9 +565,8 @@ TEST(ScriptedRuns, EveryTileInViewShowsItsItemsTabsAtRestAfterAPurchaseAndEightT
                     const std::string t = blocks + "block" + std::to_string(b);
                     const nlohmann::json tile = entryAt(dump, t);
                     const nlohmann::json button = entryAt(dump, t + "/button");
-                    const float tileX = tile.value("position", nlohmann::json::array({0, 0, 0}))
-                                            .at(0)
-                                            .get<float>();
+                    const float tileX =
+                        tile.value("position", nlohmann::json::array({0, 0, 0})).at(0).get<float>();
                     const float alpha = button.value("alpha", 0.0f);
                     if (alpha <= 0.0f) {
                         continue; // out of view
