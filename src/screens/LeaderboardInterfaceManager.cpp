@@ -284,7 +284,8 @@ void LeaderboardInterfaceManager::showPage(int board, bool ok, const platform::B
         setTextOf(entry.rank, std::to_string(row.rank) + ".");
         setTextOf(entry.name, row.name);
         setTextOf(entry.score, std::to_string(row.score));
-        setActive(entry.highlight, page.own && page.own->rank == row.rank);
+        // The player's own row, told by the player and not by the rank: tied players share it.
+        setActive(entry.highlight, page.own && page.own->player == row.player);
     }
     if (ok && page.own) {
         setTextOf(view.ownRank, ordinal(page.own->rank));

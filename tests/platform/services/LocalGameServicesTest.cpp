@@ -4,6 +4,8 @@
 #include "platform/store/TempDir.hpp"
 
 #include <gtest/gtest.h>
+
+#include <array>
 #include <sys/stat.h>
 
 #include <fstream>
@@ -82,11 +84,35 @@ TEST(LocalGameServices, KeepsTheBestScoreAndRanksOwnEntryOutsideTheTop)
     EXPECT_EQ(page->top[0].name, "Rival Two");
     EXPECT_EQ(page->top[1].name, "Rival One") << "equal scores: who got there first leads";
     EXPECT_EQ(page->top[1].rank, 2);
+    EXPECT_EQ(page->top[1].player, rival1);
     ASSERT_TRUE(page->own);
-    EXPECT_EQ(page->own->rank, 4);
+    EXPECT_EQ(page->own->rank, 2) << "equal scores share a rank, as on the score server";
+    EXPECT_EQ(page->own->player, 4);
     EXPECT_EQ(page->own->name, "Banana 1234");
     EXPECT_EQ(page->own->score, 9);
     EXPECT_EQ(page->playerCount, 4);
+}
+
+TEST(LocalGameServices, EqualScoresShareARankAsOnTheScoreServer)
+{
+    auto store = ServicesStore::inMemory();
+    const std::array<std::pair<const char*, int>, 5> players{
+        {{"Bob", 30}, {"Peel", 12}, {"Cid", 12}, {"Dee", 5}, {"Eve", 5}}};
+    std::vector<std::int64_t> ids;
+    for (const auto& [name, score] : players) {
+        ids.push_back(store->addPlayer(name));
+        store->submitBest(board, ids.back(), score);
+    }
+    const BoardPage page = store->readBoard(board, 5, ids[2]);
+    ASSERT_EQ(page.top.size(), 5u);
+    const std::array<std::int64_t, 5> ranks{1, 2, 2, 4, 4};
+    for (std::size_t i = 0; i < ranks.size(); ++i) {
+        EXPECT_EQ(page.top[i].rank, ranks[i]) << players[i].first;
+        EXPECT_EQ(page.top[i].player, ids[i]) << "listed by who got there first";
+    }
+    ASSERT_TRUE(page.own);
+    EXPECT_EQ(page.own->rank, 2);
+    EXPECT_EQ(page.own->player, ids[2]);
 }
 
 TEST(LocalGameServices, ScriptedOutcomes)
