@@ -19,6 +19,8 @@ constexpr const char* idleHint = "tap your name to change it";
 constexpr const char* typingHint = "type a new name, Enter keeps it";
 constexpr const char* badNameHint = "1 to 24 letters, please";
 constexpr const char* refusedNameHint = "that name could not be kept";
+constexpr const char* refusedCharacterHint = "that character can't be in a name";
+constexpr const char* tooLongHint = "24 characters at most";
 
 /// Characters (code points) in a UTF-8 string.
 std::size_t characterCount(const std::string& text)
@@ -226,10 +228,15 @@ void LeaderboardInterfaceManager::frame()
         const std::size_t length = characterLength(typed, i);
         const std::string character = typed.substr(i, length);
         i += length;
-        // Only what could stand in a name is taken; the count stops at the longest name.
-        if (characterCount(draft_) < platform::GameServices::maxNameLength &&
-            platform::GameServices::validDisplayName("x" + character)) {
+        // Only what could stand in a name is taken, and the player is told why a key did
+        // nothing; the count stops at the longest name.
+        if (characterCount(draft_) >= platform::GameServices::maxNameLength) {
+            setTextOf(playerNameHintObj, tooLongHint);
+        } else if (!platform::GameServices::validDisplayName("x" + character)) {
+            setTextOf(playerNameHintObj, refusedCharacterHint);
+        } else {
             draft_ += character;
+            setTextOf(playerNameHintObj, typingHint);
         }
     }
     if (input.keyPressed(platform::Key::Backspace)) {

@@ -121,7 +121,8 @@ class GameServices {
     }
 
     /// Whether `name`, with spaces around it trimmed, can be a display name: 1 to 24
-    /// characters of valid UTF-8 with no control characters and no '<' or '>'.
+    /// characters of valid UTF-8, each of the accepted scripts (`acceptedInName`,
+    /// NameCharacters.hpp): no control characters and none of '<', '>', '&'.
     static bool validDisplayName(std::string_view name);
     /// `name` without the spaces around it.
     static std::string trimmedName(std::string_view name);

@@ -182,6 +182,21 @@ TEST(GameServicesNames, Validity)
         {"bad \xC3", false},
         {"\xC0\xAF overlong", false},
         {"'); DROP TABLE scores;--", true},
+        // One name of each accepted script, and characters of others refused.
+        {"Ελένη", true},
+        {"Бананов", true},
+        {"سباق موز", true},
+        {"בננה", true},
+        {"केला", true},
+        {"กล้วย", true},
+        {"香蕉赛车", true},
+        {"ばなな カタカナ", true},
+        {"바나나", true},
+        {"Banana \xE2\x98\x82\xF0\x9F\x98\x80", true},
+        {"\xE1\x9A\xA0 runes", false},
+        {"\xF0\x93\x80\x80 hieroglyph", false},
+        {"colour only \xF0\x9F\xA9\xB0", false},
+        {"ZWJ\xE2\x80\x8D", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(GameServices::validDisplayName(c.name), c.valid) << c.name;

@@ -329,9 +329,20 @@ TEST_F(LeaderboardScene, ThePlayerTypesANewNameAndTheBoardsShowIt)
     typeNext = "oom";
     frame();
     EXPECT_EQ(textOf("LeaderboardInterface/nameGroup/playerNameText"), "ZoomZoom_");
+    // A character outside the accepted scripts is refused as it is typed, with a hint.
+    typeNext = "\xE1\x9A\xA0";
+    frame();
+    EXPECT_EQ(textOf("LeaderboardInterface/nameGroup/playerNameText"), "ZoomZoom_");
+    EXPECT_EQ(textOf("LeaderboardInterface/nameGroup/playerNameHint"),
+              "that character can't be in a name");
+    typeNext = "<";
+    frame();
+    EXPECT_EQ(textOf("LeaderboardInterface/nameGroup/playerNameHint"),
+              "that character can't be in a name");
     typeNext = std::string(30, 'z');
     frame();
     EXPECT_EQ(screens.leaderboardInterfaceMgr->nameDraft().size(), 24u) << "24 at most";
+    EXPECT_EQ(textOf("LeaderboardInterface/nameGroup/playerNameHint"), "24 characters at most");
     for (int i = 0; i < 16; ++i) {
         keysNext.push_back(platform::Key::Backspace);
         frame();
