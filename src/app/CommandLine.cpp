@@ -82,7 +82,8 @@ std::string helpText()
            "Examples:\n"
            "  banana-racer --window 540x960\n"
            "  banana-racer --race 2 5 --seed 7\n"
-           "  banana-racer --headless --data-dir /tmp/br --script scripts/first-race.script\n";
+           "  banana-racer --headless --data-dir /tmp/br --script "
+           "tests/scripts/first-race.script\n";
 }
 
 std::variant<Options, CommandLineError> parseCommandLine(const std::vector<std::string>& args)

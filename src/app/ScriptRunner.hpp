@@ -2,7 +2,7 @@
 
 #include "app/Script.hpp"
 #include "app/ScriptHost.hpp"
-#include "platform/core/Log.hpp"
+#include "engine/core/Log.hpp"
 
 #include <string>
 #include <vector>

@@ -64,7 +64,7 @@ struct CharacterRange {
 
 /// The scripts a new name may be written in, as closed ranges of code points: those the game
 /// draws with the fonts it depends on (docs/scores-api.md lists them; the game keeps the same
-/// table, src/platform/services/NameCharacters.hpp). Names stored before the table stay as
+/// table, src/engine/services/NameCharacters.hpp). Names stored before the table stay as
 /// they are: only new sign-ins and renames are checked.
 constexpr std::array<CharacterRange, 40> acceptedRanges{{
     // Latin: printable ASCII (less the markup characters, refused on their own), Latin-1 less the
