@@ -214,6 +214,17 @@ void LeaderboardInterfaceManager::frame()
     }
     const platform::Input& input = scene().input();
     const std::string& typed = input.typedText();
+    bool anyTaken = false;
+    for (std::size_t i = 0; i < typed.size() && !anyTaken;) {
+        const std::size_t length = characterLength(typed, i);
+        anyTaken = platform::GameServices::validDisplayName("x" + typed.substr(i, length));
+        i += length;
+    }
+    if (wholeNameFL && !typed.empty() && !anyTaken) {
+        // A refused key leaves the kept name as it stands.
+        setTextOf(playerNameHintObj, refusedCharacterHint);
+        return;
+    }
     if (wholeNameFL && (!typed.empty() || input.keyPressed(platform::Key::Backspace))) {
         // The kept name stands as a whole until the first key: typing replaces it, a backspace
         // clears it, as in a text field whose text is selected.

@@ -775,9 +775,8 @@ void SdlRenderer::drawRect(Color color, Vec2 centre, Vec2 size, float degrees)
 
 void SdlRenderer::drawText(const Text& text, Vec2 canvasOrigin)
 {
-    const std::string& str = text.text();
     const Color color = text.color();
-    if (str.empty() || color.a <= 0.0f || text.fontSize() <= 0) {
+    if (text.text().empty() || color.a <= 0.0f || text.fontSize() <= 0) {
         return;
     }
     const Object& obj = text.object();
@@ -785,8 +784,20 @@ void SdlRenderer::drawText(const Text& text, Vec2 canvasOrigin)
     if (scale.x == 0.0f || scale.y == 0.0f) {
         return;
     }
-    const float fontSize = static_cast<float>(text.fontSize());
-    const int pixelHeight = std::max(1, static_cast<int>(std::lround(fontSize * textScale_)));
+    float fontSize = static_cast<float>(text.fontSize());
+    int pixelHeight = std::max(1, static_cast<int>(std::lround(fontSize * textScale_)));
+    SdlTextCache::Fitted fitted;
+    if (text.fitFloor() > 0 && text.text().find('\n') == std::string::npos) {
+        // A name from outside shrinks, then is cut, to stay inside its box.
+        fitted = text_->fit(text.text(), pixelHeight,
+                            std::max(1, static_cast<int>(std::lround(
+                                            static_cast<float>(text.fitFloor()) * textScale_))),
+                            text.bold(), static_cast<int>(text.size().x * textScale_));
+        pixelHeight = fitted.pixelHeight;
+        fontSize = static_cast<float>(pixelHeight) / textScale_;
+    }
+    const std::string& str =
+        text.fitFloor() > 0 && !fitted.text.empty() ? fitted.text : text.text();
     const int outlinePx =
         text.outline() ? std::max(1, static_cast<int>(std::lround(fontSize / 20.0f * textScale_)))
                        : 0;
