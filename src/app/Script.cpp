@@ -21,7 +21,7 @@ constexpr std::array knownVerbs = {
     "wait",       "until",        "until-log",   "press",         "touch",
     "key",        "autopilot",    "expect-text", "expect-active", "expect-inactive",
     "screenshot", "dump",         "set-int",     "expect-int",    "drag",
-    "type",       "mute-effects", "quit"};
+    "type",       "mute-effects", "layout",      "quit"};
 
 } // namespace
 

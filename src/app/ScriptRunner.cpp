@@ -327,6 +327,22 @@ std::string ScriptRunner::execute(const ScriptCommand& cmd, bool& quit)
         }
         return {};
     }
+    if (v == "layout") {
+        // The screen as it stands: no pressable control over another or off the frame, no
+        // text out of its box. The name says which screen the script means.
+        if (rest.empty()) {
+            return "layout needs the name of the screen";
+        }
+        const std::vector<std::string> problems = host_.layoutProblems();
+        if (problems.empty()) {
+            return {};
+        }
+        std::string reason = "layout of " + rest + ":";
+        for (const std::string& problem : problems) {
+            reason += "\n  " + problem;
+        }
+        return reason;
+    }
     if (v == "dump") {
         if (rest.empty()) {
             return "dump needs a file name";

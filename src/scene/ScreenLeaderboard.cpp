@@ -27,8 +27,9 @@ namespace {
 using namespace screenkit;
 using platform::Vec3;
 
-/// The button's place on the level screen: the left edge, level with the rider's head.
-constexpr Vec3 buttonHome{-285.0f, 140.0f, 0.0f};
+/// The button's place on the level screen: the left edge, beside the level's number, clear of
+/// the statistics panel that opens below it.
+constexpr Vec3 buttonHome{-285.0f, 330.0f, 0.0f};
 constexpr Vec3 nameHome{0.0f, 462.0f, 0.0f};
 /// The boards' centres, top to bottom, in submission order.
 constexpr std::array<float, 5> boardY{288.0f, 93.0f, -102.0f, -297.0f, -492.0f};
@@ -233,9 +234,10 @@ screens::LeaderboardInterfaceManager& addDisplay(const ScreenContext& context)
     platform::Button& nameBtn =
         addButton(name, "playerNameBtn", context.ui->find("buttonWidePurple"), {}, context.sounds,
                   [&display] { display.playerNameBtn(); });
-    nameBtn.object().setLocalScale({1.4f, 0.75f, 1.0f});
+    // Wide for a long name, and short of the back button beside it.
+    nameBtn.object().setLocalScale({1.36f, 0.75f, 1.0f});
     TextStyle nameStyle = headline(34);
-    nameStyle.box = {440.0f, 60.0f};
+    nameStyle.box = {410.0f, 60.0f};
     platform::Text& nameText = addText(name, "playerNameText", "", {0.0f, 4.0f, 0.0f}, nameStyle);
     nameText.setFitFloor(22);
     display.playerNameTextObj = &nameText.object();

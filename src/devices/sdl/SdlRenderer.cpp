@@ -773,6 +773,40 @@ void SdlRenderer::drawRect(Color color, Vec2 centre, Vec2 size, float degrees)
     SDL_RenderGeometry(renderer_, nullptr, v, 4, indices, 6);
 }
 
+SdlTextCache::Fitted SdlRenderer::fittedText(const Text& text)
+{
+    const float fontSize = static_cast<float>(text.fontSize());
+    const int pixelHeight = std::max(1, static_cast<int>(std::lround(fontSize * textScale_)));
+    if (text.fitFloor() > 0 && text.text().find('\n') == std::string::npos) {
+        // A name from outside shrinks, then is cut, to stay inside its box.
+        const int floor = std::max(
+            1, static_cast<int>(std::lround(static_cast<float>(text.fitFloor()) * textScale_)));
+        return text_->fit(text.text(), pixelHeight, floor, text.bold(),
+                          static_cast<int>(text.size().x * textScale_));
+    }
+    return {text.text(), pixelHeight};
+}
+
+float SdlRenderer::textWidth(const Text& text)
+{
+    if (text.text().empty() || text.fontSize() <= 0) {
+        return 0.0f;
+    }
+    const SdlTextCache::Fitted fitted = fittedText(text);
+    int widest = 0;
+    std::size_t begin = 0;
+    while (begin <= fitted.text.size()) {
+        std::size_t end = fitted.text.find('\n', begin);
+        if (end == std::string::npos) {
+            end = fitted.text.size();
+        }
+        const std::string_view line(fitted.text.data() + begin, end - begin);
+        widest = std::max(widest, text_->line(line, fitted.pixelHeight, text.bold(), 0).width);
+        begin = end + 1;
+    }
+    return static_cast<float>(widest) / textScale_;
+}
+
 void SdlRenderer::drawText(const Text& text, Vec2 canvasOrigin)
 {
     const Color color = text.color();
@@ -784,20 +818,11 @@ void SdlRenderer::drawText(const Text& text, Vec2 canvasOrigin)
     if (scale.x == 0.0f || scale.y == 0.0f) {
         return;
     }
-    float fontSize = static_cast<float>(text.fontSize());
-    int pixelHeight = std::max(1, static_cast<int>(std::lround(fontSize * textScale_)));
-    SdlTextCache::Fitted fitted;
-    if (text.fitFloor() > 0 && text.text().find('\n') == std::string::npos) {
-        // A name from outside shrinks, then is cut, to stay inside its box.
-        fitted = text_->fit(text.text(), pixelHeight,
-                            std::max(1, static_cast<int>(std::lround(
-                                            static_cast<float>(text.fitFloor()) * textScale_))),
-                            text.bold(), static_cast<int>(text.size().x * textScale_));
-        pixelHeight = fitted.pixelHeight;
-        fontSize = static_cast<float>(pixelHeight) / textScale_;
-    }
-    const std::string& str =
-        text.fitFloor() > 0 && !fitted.text.empty() ? fitted.text : text.text();
+    const SdlTextCache::Fitted fitted = fittedText(text);
+    const std::string& str = fitted.text;
+    const int pixelHeight = fitted.pixelHeight;
+    const float fontSize = text.fitFloor() > 0 ? static_cast<float>(pixelHeight) / textScale_
+                                               : static_cast<float>(text.fontSize());
     const int outlinePx =
         text.outline() ? std::max(1, static_cast<int>(std::lround(fontSize / 20.0f * textScale_)))
                        : 0;
