@@ -27,9 +27,8 @@ namespace {
 using namespace screenkit;
 using platform::Vec3;
 
-/// The button's place on the level screen: the left edge, beside the level's number, clear of
-/// the statistics panel that opens below it.
-constexpr Vec3 buttonHome{-285.0f, 330.0f, 0.0f};
+/// The button's place on the level screen: the left edge, level with the rider's head.
+constexpr Vec3 buttonHome{-285.0f, 140.0f, 0.0f};
 constexpr Vec3 nameHome{0.0f, 462.0f, 0.0f};
 /// The boards' centres, top to bottom, in submission order.
 constexpr std::array<float, 5> boardY{288.0f, 93.0f, -102.0f, -297.0f, -492.0f};

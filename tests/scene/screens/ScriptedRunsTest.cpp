@@ -598,4 +598,18 @@ TEST(ScriptedRuns, EveryTileInViewShowsItsItemsTabsAtRestAfterAPurchaseAndEightT
     EXPECT_GE(tilesChecked, 2 * 8 * 2 * 3) << "at least three tiles in view in every dump";
 }
 
+/// The layout check over every screen as it stands (tests/scripts/layout*.script): each
+/// `layout` line fails the run naming the screen and the controls at fault.
+TEST(ScriptedRuns, NoControlOverAnotherOrOffTheFrameAndNoTextOutOfItsBoxOnAnyScreen)
+{
+    struct Case {
+        const char* script;
+        const char* options;
+    };
+    for (const Case& c : {Case{"layout", ""}, Case{"layout-ads", "--ads ready"}}) {
+        ScriptedRun run(c.script, c.options);
+        EXPECT_EQ(run.result.exitCode, 0) << c.script << ":\n" << run.result.output;
+    }
+}
+
 } // namespace
