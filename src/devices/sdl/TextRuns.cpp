@@ -158,8 +158,9 @@ std::vector<TextRun> visualRuns(std::string_view utf8)
         return {};
     }
 
-    // Each character's script: weak ones take the script of the strong letter before them, or
-    // after them at the start of the line.
+    // Each character's script. A mark takes the script of the letter it sits on (at the start
+    // of the line, of the first letter); spaces, digits and signs are the main font's, which
+    // has them all (the other scripts' fonts may lack Latin digits).
     std::vector<TextScript> scripts(n, TextScript::Main);
     std::vector<bool> weak(n, false);
     for (std::size_t i = 0; i < n; ++i) {
@@ -171,16 +172,16 @@ std::vector<TextRun> visualRuns(std::string_view utf8)
     for (std::size_t i = 0; i < n; ++i) {
         if (!weak[i]) {
             last = scripts[i];
-        } else if (last) {
+        } else if (combining(codes[i])) {
+            if (!last) {
+                std::size_t next = i;
+                while (next < n && weak[next]) {
+                    ++next;
+                }
+                last = next < n ? scripts[next] : TextScript::Main;
+            }
             scripts[i] = *last;
         }
-    }
-    std::size_t firstStrong = 0;
-    while (firstStrong < n && weak[firstStrong]) {
-        ++firstStrong;
-    }
-    for (std::size_t i = 0; i < firstStrong && firstStrong < n; ++i) {
-        scripts[i] = scripts[firstStrong];
     }
 
     // The embedding level of each character: even left to right, odd right to left.
