@@ -818,11 +818,17 @@ void SdlRenderer::drawText(const Text& text, Vec2 canvasOrigin)
     if (scale.x == 0.0f || scale.y == 0.0f) {
         return;
     }
-    const SdlTextCache::Fitted fitted = fittedText(text);
-    const std::string& str = fitted.text;
-    const int pixelHeight = fitted.pixelHeight;
-    const float fontSize = text.fitFloor() > 0 ? static_cast<float>(pixelHeight) / textScale_
-                                               : static_cast<float>(text.fontSize());
+    // Only a text that fits itself to its box is copied to be fitted; every other is drawn
+    // as it stands.
+    const bool fits = text.fitFloor() > 0;
+    const SdlTextCache::Fitted fitted = fits ? fittedText(text) : SdlTextCache::Fitted{};
+    const std::string& str = fits ? fitted.text : text.text();
+    const int pixelHeight =
+        fits ? fitted.pixelHeight
+             : std::max(1, static_cast<int>(
+                               std::lround(static_cast<float>(text.fontSize()) * textScale_)));
+    const float fontSize =
+        fits ? static_cast<float>(pixelHeight) / textScale_ : static_cast<float>(text.fontSize());
     const int outlinePx =
         text.outline() ? std::max(1, static_cast<int>(std::lround(fontSize / 20.0f * textScale_)))
                        : 0;
