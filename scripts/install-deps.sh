@@ -15,6 +15,8 @@ packages=(
   xvfb xauth sox clang-format clang desktop-file-utils appstream
   libcpp-httplib-dev libssl-dev openssl libpqxx-dev postgresql libsecret-1-dev ca-certificates
   libvorbis-dev fluidsynth musescore-general-soundfont-small vorbis-tools
+  # the score server's deploy and cluster tests: nginx in front of it (server/deploy/)
+  nginx
   # the web build (scripts/web.sh) and its browser test
   emscripten dpkg-dev tcl chromium
 )
