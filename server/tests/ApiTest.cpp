@@ -185,7 +185,7 @@ TEST_P(ApiTest, EveryAcceptedScriptSignsInAndNamesStoredBeforeTheTableStay)
     }
     // A name kept from before the scripts were fixed is still shown and still the player's.
     const std::string old = "\xe1\x9a\xa0 Old Rune";
-    const std::int64_t id = server_.store().createPlayer(old, "0");
+    const std::int64_t id = server_.store().createPlayer(old, "0", 0);
     EXPECT_EQ(server_.store().findPlayer(id)->name, old);
     const json player = api_.signIn("Keeper");
     api_.post(scoresPath(beach), scoreBody(3), player["token"]);
