@@ -154,6 +154,8 @@ TEST_P(ApiTest, BadNamesAreRefusedAtSignInAndRename)
         {"cut UTF-8", nameBody("Ban\xc3")},
         {"overlong UTF-8", nameBody("Ban\xc0\xaf")},
         {"right-to-left override", nameBody("Ban\xe2\x80\xae")},
+        {"runes, a script outside the accepted ones", nameBody("\xe1\x9a\xa0\xe1\x9a\xa2")},
+        {"a colour-only emoji", nameBody("Ban\xf0\x9f\xa9\xb0")},
         {"number", R"({"name":12})"},
         {"list", R"({"name":["a"]})"},
     };
@@ -171,6 +173,24 @@ TEST_P(ApiTest, BadNamesAreRefusedAtSignInAndRename)
     EXPECT_EQ(server_.store().findPlayer(player["player"])->name, "Fine Name");
     // The next player gets the very next id: no refused sign-in stored anyone.
     EXPECT_EQ(api_.signIn()["player"], player["player"].get<std::int64_t>() + 1);
+}
+
+TEST_P(ApiTest, EveryAcceptedScriptSignsInAndNamesStoredBeforeTheTableStay)
+{
+    for (const char* name : {"Peel Driver", "Ελένη", "Бананов", "سباق موز", "בננה", "केला", "กล้วย",
+                             "香蕉赛车", "ばなな カタカナ", "바나나", "Banana 🍌☂"}) {
+        const Reply signIn = api_.post("/v1/players", nameBody(name));
+        EXPECT_EQ(signIn.status, 201) << name << ": " << signIn.body.dump();
+        EXPECT_EQ(signIn.body["name"], name);
+    }
+    // A name kept from before the scripts were fixed is still shown and still the player's.
+    const std::string old = "\xe1\x9a\xa0 Old Rune";
+    const std::int64_t id = server_.store().createPlayer(old, "0", 0);
+    EXPECT_EQ(server_.store().findPlayer(id)->name, old);
+    const json player = api_.signIn("Keeper");
+    api_.post(scoresPath(beach), scoreBody(3), player["token"]);
+    EXPECT_EQ(api_.put("/v1/players/me", nameBody(old), player["token"]).status, 400)
+        << "but no one takes it anew";
 }
 
 TEST_P(ApiTest, RenameChangesTheNameOnEveryBoard)

@@ -53,6 +53,8 @@ TEST(Validation, NamesAreOneTo24PrintableCharacters)
     EXPECT_TRUE(nameProblem("a\xf4\x90\x80\x80")); // past U+10FFFF
     EXPECT_TRUE(nameProblem("\xc2\x85"));          // next line, a C1 control
     EXPECT_TRUE(nameProblem("a>b"));
+    EXPECT_EQ(nameProblem("\xf0\x93\x80\x80"), // an Egyptian hieroglyph
+              "name has a character outside the accepted scripts");
     EXPECT_EQ(defaultName(0), "Banana 1000");
     EXPECT_EQ(defaultName(8999), "Banana 9999");
     EXPECT_TRUE(scoreInRange(1));
