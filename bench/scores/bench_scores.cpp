@@ -2,8 +2,12 @@
 // submissions per second with p50/p99 latency at 64 clients, and the latency of a board read
 // with the caller's rank on a board of 1,000,000 players.
 //
-//   bench_scores [--pg postgresql://...] [--only sqlite|pg] [--seconds S] [--clients N]
-//                [--players N]
+//   bench_scores [--pg postgresql://...] [--only sqlite|pg|cluster] [--seconds S] [--clients N]
+//                [--players N] [--cluster DIR] [--client-counts 1,16,64,256]
+//
+// With --cluster (a running server/deploy/cluster.sh) the side-by-side table follows: Redis
+// alone, the cluster through nginx at each client count, and the cluster with one of its four
+// processes killed.
 //
 // Without --pg only SQLite runs (bench/scores/run.sh starts a throwaway PostgreSQL cluster
 // and passes it). All clients share one address, so the server is started with the
@@ -12,6 +16,7 @@
 #include "scores/ServerConfig.hpp"
 #include "scores/Token.hpp"
 
+#include <hiredis/hiredis.h>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 #include <pqxx/pqxx>
@@ -24,8 +29,11 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <map>
 #include <random>
+#include <sstream>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -41,6 +49,10 @@ struct Options {
     int clients = 64;
     std::int64_t players = 1'000'000;
     std::string only; ///< "sqlite" or "pg" runs one backend
+    /// The folder of a running server/deploy/cluster.sh cluster: it and Redis alone run too.
+    std::string cluster;
+    std::vector<int> clientCounts = {1, 16, 64, 256};
+    std::string server; ///< --server BINARY: another build for the single-process runs
 };
 
 /// The one secret every seeded player shares: each still has its own id, so each token is its
@@ -52,15 +64,20 @@ const std::string rankBoard = scores::defaultBoards()[1];
 
 class ServerProcess {
   public:
-    explicit ServerProcess(const std::string& db)
+    /// `other` runs another build of the server instead (one from before the connection caps,
+    /// to compare against).
+    explicit ServerProcess(const std::string& db, const std::string& other = {})
     {
-        std::vector<std::string> args = {SCORES_BINARY, "--db", db, "--listen", "127.0.0.1:0",
-                                         "--quiet", "--threads", "160", "--db-connections", "48",
-                                         "--address-rate", "1000000", "--address-burst", "1000000",
-                                         "--token-rate", "1000000", "--token-burst", "1000000",
-                                         "--signin-rate", "1000000", "--signin-burst", "1000000",
-                                         // Every client shares one address here.
-                                         "--connections-per-address", "100000"};
+        std::vector<std::string> args = {
+            other.empty() ? SCORES_BINARY : other, "--db", db, "--listen", "127.0.0.1:0", "--quiet",
+            "--threads", "160", "--db-connections", "48", "--address-rate", "1000000",
+            "--address-burst", "1000000", "--token-rate", "1000000", "--token-burst", "1000000",
+            "--signin-rate", "1000000", "--signin-burst", "1000000",
+            // Every client shares one address here.
+            "--connections-per-address", "100000"};
+        if (!other.empty()) {
+            args.resize(args.size() - 2);
+        }
         int ends[2];
         if (pipe(ends) != 0) {
             throw std::runtime_error("pipe");
@@ -116,10 +133,10 @@ void seedSqlite(const std::string& path, std::int64_t players)
         "BEGIN;"
         "WITH RECURSIVE g(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM g WHERE x < " +
         std::to_string(players) +
-        ") INSERT INTO players(id, name, token_hash, created_ms)"
+        ") INSERT INTO players(id, name, token_hash, created_ms, token_used_ms)"
         " SELECT x, 'Seed ' || x, '" +
         hash +
-        "', 0 FROM g;"
+        "', 0, CAST(strftime('%s', 'now') AS INTEGER) * 1000 FROM g;"
         "INSERT INTO scores(board, player, score, achieved_ms)"
         " SELECT '" +
         rankBoard +
@@ -141,8 +158,10 @@ void seedPostgres(const std::string& connection, std::int64_t players)
     scores::openStore(connection, 1);
     pqxx::connection c(connection);
     pqxx::work tx(c);
-    tx.exec_params("INSERT INTO players(id, name, token_hash, created_ms)"
-                   " SELECT g, 'Seed ' || g, $1, 0 FROM generate_series(1, $2) g",
+    // Tokens used just now: a token unused for its lifetime would be refused.
+    tx.exec_params("INSERT INTO players(id, name, token_hash, created_ms, token_used_ms)"
+                   " SELECT g, 'Seed ' || g, $1, 0, (EXTRACT(EPOCH FROM now()) * 1000)::BIGINT"
+                   " FROM generate_series(1, $2) g",
                    scores::sha256Hex(seedSecret), players);
     tx.exec_params("SELECT setval('players_id_seq', $1)", players);
     tx.exec_params("INSERT INTO scores(board, player, score, achieved_ms)"
@@ -176,8 +195,15 @@ double percentile(std::vector<double>& values, double fraction)
     return values[at];
 }
 
+/// Where the load goes: a server's own port, or the cluster's nginx over HTTPS.
+struct Endpoint {
+    std::string url;
+    std::string ca; ///< the certificate to trust for HTTPS
+};
+
 /// Runs `clients` threads doing `request(client, thread, i)` for `seconds`; times each call.
-template <typename Request> Figures drive(int port, int clients, double seconds, Request request)
+template <typename Request>
+Figures drive(const Endpoint& endpoint, int clients, double seconds, Request request)
 {
     std::vector<std::vector<double>> latencies(static_cast<std::size_t>(clients));
     std::atomic<int> failures{0};
@@ -186,7 +212,11 @@ template <typename Request> Figures drive(int port, int clients, double seconds,
     const auto end = start + std::chrono::duration<double>(seconds);
     for (int t = 0; t < clients; ++t) {
         threads.emplace_back([&, t] {
-            httplib::Client client("127.0.0.1", port);
+            httplib::Client client(endpoint.url);
+            if (!endpoint.ca.empty()) {
+                client.set_ca_cert_path(endpoint.ca.c_str());
+                client.enable_server_certificate_verification(true);
+            }
             client.set_keep_alive(true);
             client.set_tcp_nodelay(true);
             client.set_read_timeout(10, 0);
@@ -219,6 +249,12 @@ template <typename Request> Figures drive(int port, int clients, double seconds,
     return figures;
 }
 
+template <typename Request> Figures drive(int port, int clients, double seconds, Request request)
+{
+    return drive(Endpoint{"http://127.0.0.1:" + std::to_string(port), {}}, clients, seconds,
+                 request);
+}
+
 void runBackend(const std::string& label, const std::string& db, const Options& options)
 {
     std::cout << "== " << label << " ==" << std::endl;
@@ -231,7 +267,7 @@ void runBackend(const std::string& label, const std::string& db, const Options& 
     std::cout << "seeded " << options.players << " players on " << rankBoard << " in "
               << std::chrono::duration<double>(Clock::now() - seedStart).count() << " s"
               << std::endl;
-    ServerProcess server(db);
+    ServerProcess server(db, options.server);
 
     std::vector<std::string> tokens;
     {
@@ -288,6 +324,193 @@ void runBackend(const std::string& label, const std::string& db, const Options& 
     }
 }
 
+/// One line of the side-by-side table.
+void row(const std::string& target, std::int64_t players, int clients, const Figures& submits,
+         const Figures& reads)
+{
+    std::printf("| %s | %lld | %d | %.0f | %.2f | %.2f | %.0f | %.2f | %.2f | %d |\n",
+                target.c_str(), static_cast<long long>(players), clients, submits.perSecond,
+                submits.p50, submits.p99, reads.perSecond, reads.p50, reads.p99,
+                submits.failures + reads.failures);
+    std::fflush(stdout);
+}
+
+void tableHead()
+{
+    std::printf("| target | players | clients | submissions/s | p50 ms | p99 ms | rank reads/s "
+                "| p50 ms | p99 ms | failed |\n|---|---|---|---|---|---|---|---|---|---|\n");
+}
+
+struct RedisReplyFree {
+    void operator()(redisReply* reply) const { freeReplyObject(reply); }
+};
+
+/// Redis alone, as the floor of what the ranks can cost: ZADD and a ZREVRANK of a random
+/// player on a set of `players`, from `clients` connections of their own.
+void runRedisAlone(const std::string& socket, std::int64_t players, const Options& options)
+{
+    const std::string key = "bench:alone";
+    {
+        redisContext* c = redisConnectUnix(socket.c_str());
+        redisCommand(c, "DEL %s", key.c_str());
+        for (std::int64_t i = 1; i <= players; ++i) {
+            redisAppendCommand(c, "ZADD %s %lld p%lld", key.c_str(),
+                               static_cast<long long>(i % 1000000), static_cast<long long>(i));
+            if (i % 10000 == 0 || i == players) {
+                for (std::int64_t k = (i - 1) / 10000 * 10000; k < i; ++k) {
+                    void* reply = nullptr;
+                    redisGetReply(c, &reply);
+                    freeReplyObject(reply);
+                }
+            }
+        }
+        redisFree(c);
+    }
+    for (const int clients : options.clientCounts) {
+        const auto run = [&](bool write) {
+            std::vector<std::vector<double>> latencies(static_cast<std::size_t>(clients));
+            std::vector<std::thread> threads;
+            const auto start = Clock::now();
+            const auto end = start + std::chrono::duration<double>(options.seconds);
+            for (int t = 0; t < clients; ++t) {
+                threads.emplace_back([&, t] {
+                    redisContext* c = redisConnectUnix(socket.c_str());
+                    std::mt19937_64 random(static_cast<std::uint64_t>(t + 1));
+                    for (std::int64_t i = 0; Clock::now() < end && i < 10'000'000; ++i) {
+                        const auto player = 1 + static_cast<long long>(
+                                                    random() % static_cast<std::uint64_t>(players));
+                        const auto before = Clock::now();
+                        std::unique_ptr<redisReply, RedisReplyFree> reply(static_cast<redisReply*>(
+                            write ? redisCommand(c, "ZADD %s %lld p%lld", key.c_str(),
+                                                 static_cast<long long>(random() % 1000000), player)
+                                  : redisCommand(c, "ZREVRANK %s p%lld", key.c_str(), player)));
+                        latencies[static_cast<std::size_t>(t)].push_back(
+                            std::chrono::duration<double, std::milli>(Clock::now() - before)
+                                .count());
+                    }
+                    redisFree(c);
+                });
+            }
+            for (auto& thread : threads) {
+                thread.join();
+            }
+            std::vector<double> all;
+            for (auto& each : latencies) {
+                all.insert(all.end(), each.begin(), each.end());
+            }
+            Figures f;
+            f.count = all.size();
+            f.perSecond = static_cast<double>(all.size()) /
+                          std::chrono::duration<double>(Clock::now() - start).count();
+            f.p50 = percentile(all, 0.5);
+            f.p99 = percentile(all, 0.99);
+            return f;
+        };
+        const Figures writes = run(true);
+        const Figures reads = run(false);
+        row("Redis alone (ZADD / ZREVRANK)", players, clients, writes, reads);
+    }
+    redisContext* c = redisConnectUnix(socket.c_str());
+    redisCommand(c, "DEL %s", key.c_str());
+    redisFree(c);
+}
+
+/// The cluster of server/deploy/cluster.sh: seeded in PostgreSQL, the ranks rebuilt in Redis
+/// (timed), then submissions and rank reads through nginx (HTTPS) at each client count, and
+/// the same at the most clients after one of the four processes is killed.
+void runCluster(const std::string& dir, const Options& options)
+{
+    std::map<std::string, std::string> env;
+    {
+        std::ifstream in(dir + "/cluster.env");
+        std::string line;
+        while (std::getline(in, line)) {
+            const auto eq = line.find('=');
+            std::string value = line.substr(eq + 1);
+            if (!value.empty() && value.front() == '\'') {
+                value = value.substr(1, value.size() - 2);
+            }
+            env[line.substr(0, eq)] = value;
+        }
+    }
+    const std::string db = env["db"];
+    const std::string redis = env["redis"];
+    const Endpoint endpoint{"https://127.0.0.1:" + env["nginx_port"], dir + "/cert.pem"};
+    const auto seedStart = Clock::now();
+    seedPostgres(db, options.players);
+    std::cout << "seeded " << options.players << " players in the cluster's PostgreSQL in "
+              << std::chrono::duration<double>(Clock::now() - seedStart).count() << " s"
+              << std::endl;
+    // Rebuild the ranks: remove the ready marks, as a Redis that came back empty would.
+    const auto rebuildStart = Clock::now();
+    {
+        redisContext* c = redisConnectUnix(redis.c_str());
+        for (const std::string& board : scores::defaultBoards()) {
+            redisCommand(c, "DEL banana:ready:{%s}", board.c_str());
+        }
+        for (;;) {
+            std::unique_ptr<redisReply, RedisReplyFree> ready(static_cast<redisReply*>(
+                redisCommand(c, "EXISTS banana:ready:{%s}", rankBoard.c_str())));
+            if (ready && ready->integer == 1) {
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        redisFree(c);
+    }
+    std::cout << "ranks of " << options.players << " players rebuilt in Redis in "
+              << std::chrono::duration<double>(Clock::now() - rebuildStart).count() << " s"
+              << std::endl;
+
+    const int most = *std::max_element(options.clientCounts.begin(), options.clientCounts.end());
+    std::vector<std::string> tokens;
+    {
+        httplib::Client client(endpoint.url);
+        client.set_ca_cert_path(endpoint.ca.c_str());
+        client.enable_server_certificate_verification(true);
+        for (int i = 0; i < most; ++i) {
+            const auto reply = client.Post("/v1/players", "{}", "application/json");
+            if (!reply || reply->status != 201) {
+                throw std::runtime_error("sign-in through the cluster failed");
+            }
+            tokens.push_back(json::parse(reply->body)["token"]);
+        }
+    }
+    std::atomic<std::int64_t> next{1};
+    const auto submit = [&](httplib::Client& client, int t, std::int64_t) {
+        const auto reply =
+            client.Post(("/v1/boards/" + submitBoard + "/scores").c_str(),
+                        {{"Authorization", "Bearer " + tokens[static_cast<std::size_t>(t)]}},
+                        json{{"score", 1 + next++ % 999999}}.dump(), "application/json");
+        return reply && reply->status == 200;
+    };
+    const auto read = [&](httplib::Client& client, int t, std::int64_t i) {
+        std::mt19937_64 random(static_cast<std::uint64_t>(t * 1'000'003 + i));
+        const std::int64_t player =
+            1 + static_cast<std::int64_t>(random() % static_cast<std::uint64_t>(options.players));
+        const auto reply =
+            client.Get(("/v1/boards/" + rankBoard + "?limit=10").c_str(),
+                       {{"Authorization", "Bearer " + scores::formatToken({player, seedSecret})}});
+        return reply && reply->status == 200 && reply->body.find("\"rank\"") != std::string::npos;
+    };
+    for (const int clients : options.clientCounts) {
+        const Figures submits = drive(endpoint, clients, options.seconds, submit);
+        const Figures reads = drive(endpoint, clients, options.seconds, read);
+        row("cluster: nginx, 4 processes, PostgreSQL, Redis", options.players, clients, submits,
+            reads);
+    }
+    const std::string kill = "'" + std::string(CLUSTER_SCRIPT) + "' kill-server '" + dir + "' 4";
+    if (std::system(kill.c_str()) == 0) {
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        const Figures submits = drive(endpoint, most, options.seconds, submit);
+        const Figures reads = drive(endpoint, most, options.seconds, read);
+        row("cluster, one process killed", options.players, most, submits, reads);
+        const std::string start =
+            "'" + std::string(CLUSTER_SCRIPT) + "' start-server '" + dir + "' 4 > /dev/null";
+        [[maybe_unused]] const int started = std::system(start.c_str());
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -305,6 +528,17 @@ int main(int argc, char** argv)
             options.only = argv[i + 1];
         } else if (flag == "--players") {
             options.players = std::stoll(argv[i + 1]);
+        } else if (flag == "--server") {
+            options.server = argv[i + 1];
+        } else if (flag == "--cluster") {
+            options.cluster = argv[i + 1];
+        } else if (flag == "--client-counts") {
+            options.clientCounts.clear();
+            std::stringstream list(argv[i + 1]);
+            std::string item;
+            while (std::getline(list, item, ',')) {
+                options.clientCounts.push_back(std::stoi(item));
+            }
         }
     }
     std::signal(SIGPIPE, SIG_IGN);
@@ -312,12 +546,18 @@ int main(int argc, char** argv)
                         ("banana-scores-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     try {
-        if (options.only != "pg") {
+        if (options.only != "pg" && options.only != "cluster") {
             runBackend("SQLite (WAL, synchronous=FULL, group commit)",
                        (folder / "bench.sqlite3").string(), options);
         }
-        if (!options.pg.empty() && options.only != "sqlite") {
+        if (!options.pg.empty() && options.only != "sqlite" && options.only != "cluster") {
             runBackend("PostgreSQL", options.pg, options);
+        }
+        if (!options.cluster.empty()) {
+            std::cout << "== side by side ==" << std::endl;
+            tableHead();
+            runRedisAlone(options.cluster + "/redis.sock", options.players, options);
+            runCluster(options.cluster, options);
         }
     } catch (const std::exception& e) {
         std::cerr << "bench_scores: " << e.what() << '\n';

@@ -128,7 +128,9 @@ struct HttpFront::Connection {
     std::string local;
     int localPort = 0;
     bool capped = false;
-    State state = State::Idle;
+    /// Written by a worker only while it holds the connection (Busy) and when it hands it
+    /// back; the loop reads it to leave a Busy connection alone.
+    std::atomic<State> state = State::Idle;
     /// Accepted (handshake), last answered (idle), first byte of the request (head and body) or
     /// answer begun (writing): every deadline counts from here.
     Clock::time_point since;
@@ -137,6 +139,7 @@ struct HttpFront::Connection {
     std::size_t sent = 0;
     std::unique_ptr<httplib::Request> pending;
     std::size_t bodyLength = 0;
+    HttpFront::Loop* loop = nullptr;
     bool closeAfter = false;
     /// Refused before its body was read: the body still coming is read and dropped for a
     /// moment after the answer, or the close would reset the connection and lose the answer.
@@ -205,6 +208,19 @@ struct HttpFront::Connection {
     }
 };
 
+/// One thread's share of the connections: its own epoll, its wake-up and the connections it
+/// accepted, which only it opens, reads and closes.
+struct HttpFront::Loop {
+    int epoll = -1;
+    int wakeup = -1;
+    /// A connection handed to a worker is left alone until returned.
+    std::unordered_map<int, std::unique_ptr<Connection>> connections;
+    std::mutex returnedMutex;
+    std::vector<Connection*> returned;
+    bool acceptPaused = false;
+    Clock::time_point resumeAccept;
+};
+
 HttpFront::HttpFront(FrontSettings settings) : settings_(std::move(settings))
 {
     // A client that goes away while its answer is written must not end the process.
@@ -224,16 +240,24 @@ HttpFront::HttpFront(FrontSettings settings) : settings_(std::move(settings))
                          SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
         tls_ = context;
     }
-    epoll_ = epoll_create1(EPOLL_CLOEXEC);
-    wakeup_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    if (epoll_ < 0 || wakeup_ < 0) {
-        throw std::runtime_error(std::string("cannot set up the connection loop: ") +
-                                 std::strerror(errno));
+    int loops = settings_.loops;
+    if (loops <= 0) {
+        loops = static_cast<int>(std::clamp(std::thread::hardware_concurrency() / 4, 1u, 4u));
     }
-    epoll_event event{};
-    event.events = EPOLLIN;
-    event.data.fd = wakeup_;
-    epoll_ctl(epoll_, EPOLL_CTL_ADD, wakeup_, &event);
+    for (int i = 0; i < loops; ++i) {
+        auto each = std::make_unique<Loop>();
+        each->epoll = epoll_create1(EPOLL_CLOEXEC);
+        each->wakeup = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+        if (each->epoll < 0 || each->wakeup < 0) {
+            throw std::runtime_error(std::string("cannot set up the connection loop: ") +
+                                     std::strerror(errno));
+        }
+        epoll_event event{};
+        event.events = EPOLLIN;
+        event.data.fd = each->wakeup;
+        epoll_ctl(each->epoll, EPOLL_CTL_ADD, each->wakeup, &event);
+        loops_.push_back(std::move(each));
+    }
 }
 
 HttpFront::~HttpFront()
@@ -247,14 +271,16 @@ HttpFront::~HttpFront()
     for (std::thread& worker : workers_) {
         worker.join();
     }
-    while (!connections_.empty()) {
-        closeConnection(*connections_.begin()->second);
+    for (auto& each : loops_) {
+        while (!each->connections.empty()) {
+            closeConnection(*each->connections.begin()->second);
+        }
+        close(each->wakeup);
+        close(each->epoll);
     }
     if (listener_ >= 0) {
         close(listener_);
     }
-    close(wakeup_);
-    close(epoll_);
     SSL_CTX_free(static_cast<SSL_CTX*>(tls_));
 }
 
@@ -348,10 +374,13 @@ int HttpFront::bind()
     getsockname(listener_, reinterpret_cast<sockaddr*>(&bound), &length);
     int port = 0;
     numericHost(bound, port);
-    epoll_event event{};
-    event.events = EPOLLIN;
-    event.data.fd = listener_;
-    epoll_ctl(epoll_, EPOLL_CTL_ADD, listener_, &event);
+    for (auto& each : loops_) {
+        // Each new connection wakes one loop only.
+        epoll_event event{};
+        event.events = EPOLLIN | EPOLLEXCLUSIVE;
+        event.data.fd = listener_;
+        epoll_ctl(each->epoll, EPOLL_CTL_ADD, listener_, &event);
+    }
     return port;
 }
 
@@ -363,13 +392,15 @@ std::chrono::steady_clock::time_point HttpFront::requestReadAt()
 void HttpFront::stop()
 {
     stopping_ = true;
-    wake();
+    for (auto& each : loops_) {
+        wake(*each);
+    }
 }
 
-void HttpFront::wake()
+void HttpFront::wake(Loop& loop)
 {
     const std::uint64_t one = 1;
-    [[maybe_unused]] const ssize_t written = write(wakeup_, &one, sizeof(one));
+    [[maybe_unused]] const ssize_t written = write(loop.wakeup, &one, sizeof(one));
 }
 
 void HttpFront::run()
@@ -380,7 +411,18 @@ void HttpFront::run()
     for (int i = 0; i < std::max(1, settings_.workers); ++i) {
         workers_.emplace_back([this] { work(); });
     }
-    loop();
+    std::vector<std::thread> others;
+    for (std::size_t i = 1; i < loops_.size(); ++i) {
+        others.emplace_back([this, i] { loop(*loops_[i]); });
+    }
+    loop(*loops_[0]);
+    for (std::thread& other : others) {
+        other.join();
+    }
+    if (listener_ >= 0) {
+        close(listener_);
+        listener_ = -1;
+    }
     {
         std::lock_guard lock(jobsMutex_);
         workersDone_ = true;
@@ -392,36 +434,35 @@ void HttpFront::run()
     workers_.clear();
 }
 
-void HttpFront::loop()
+void HttpFront::loop(Loop& self)
 {
     std::vector<epoll_event> events(512);
     auto lastExpiry = Clock::now();
-    bool acceptPaused = false;
-    auto resumeAccept = Clock::now();
+    bool listening = true;
     for (;;) {
         const int ready =
-            epoll_wait(epoll_, events.data(), static_cast<int>(events.size()), tickMs);
+            epoll_wait(self.epoll, events.data(), static_cast<int>(events.size()), tickMs);
         for (int i = 0; i < ready; ++i) {
             const int fd = events[static_cast<std::size_t>(i)].data.fd;
             const std::uint32_t what = events[static_cast<std::size_t>(i)].events;
-            if (fd == wakeup_) {
+            if (fd == self.wakeup) {
                 std::uint64_t count = 0;
-                [[maybe_unused]] const ssize_t got = read(wakeup_, &count, sizeof(count));
+                [[maybe_unused]] const ssize_t got = read(self.wakeup, &count, sizeof(count));
                 continue;
             }
-            if (fd == listener_) {
-                accept();
+            if (fd == listener_ && listening) {
+                accept(self);
                 if (errno == EMFILE || errno == ENFILE) {
                     // Out of descriptors: stop taking connections for a moment instead of
                     // spinning on a listener that stays readable.
-                    epoll_ctl(epoll_, EPOLL_CTL_DEL, listener_, nullptr);
-                    acceptPaused = true;
-                    resumeAccept = Clock::now() + std::chrono::milliseconds(100);
+                    epoll_ctl(self.epoll, EPOLL_CTL_DEL, listener_, nullptr);
+                    self.acceptPaused = true;
+                    self.resumeAccept = Clock::now() + std::chrono::milliseconds(100);
                 }
                 continue;
             }
-            const auto found = connections_.find(fd);
-            if (found == connections_.end()) {
+            const auto found = self.connections.find(fd);
+            if (found == self.connections.end()) {
                 continue;
             }
             Connection& connection = *found->second;
@@ -445,34 +486,33 @@ void HttpFront::loop()
         }
         std::vector<Connection*> back;
         {
-            std::lock_guard lock(returnedMutex_);
-            back.swap(returned_);
+            std::lock_guard lock(self.returnedMutex);
+            back.swap(self.returned);
         }
         for (Connection* connection : back) {
             returned(*connection);
         }
         const auto now = Clock::now();
-        if (acceptPaused && now >= resumeAccept && listener_ >= 0) {
+        if (self.acceptPaused && now >= self.resumeAccept && listening) {
             epoll_event event{};
-            event.events = EPOLLIN;
+            event.events = EPOLLIN | EPOLLEXCLUSIVE;
             event.data.fd = listener_;
-            epoll_ctl(epoll_, EPOLL_CTL_ADD, listener_, &event);
-            acceptPaused = false;
+            epoll_ctl(self.epoll, EPOLL_CTL_ADD, listener_, &event);
+            self.acceptPaused = false;
         }
         if (now - lastExpiry >= std::chrono::milliseconds(tickMs)) {
-            expire();
+            expire(self);
             lastExpiry = now;
         }
         if (stopping_) {
-            if (listener_ >= 0) {
-                epoll_ctl(epoll_, EPOLL_CTL_DEL, listener_, nullptr);
-                close(listener_);
-                listener_ = -1;
+            if (listening) {
+                epoll_ctl(self.epoll, EPOLL_CTL_DEL, listener_, nullptr);
+                listening = false;
             }
             // Requests in flight are answered; everything else closes now.
             std::vector<Connection*> waiting;
             bool inFlight = false;
-            for (auto& [fd, connection] : connections_) {
+            for (auto& [fd, connection] : self.connections) {
                 if (connection->state == Connection::State::Busy ||
                     connection->state == Connection::State::Writing) {
                     inFlight = true;
@@ -490,7 +530,7 @@ void HttpFront::loop()
     }
 }
 
-void HttpFront::accept()
+void HttpFront::accept(Loop& self)
 {
     for (;;) {
         sockaddr_storage address{};
@@ -510,10 +550,21 @@ void HttpFront::accept()
         const bool uncapped =
             std::find(settings_.uncappedPeers.begin(), settings_.uncappedPeers.end(),
                       connection->peer) != settings_.uncappedPeers.end();
-        const auto counted = perAddress_.find(connection->peer);
-        const int held = counted == perAddress_.end() ? 0 : counted->second;
-        if (open_.load() >= static_cast<std::size_t>(settings_.maxConnections) ||
-            (!uncapped && held >= settings_.connectionsPerAddress)) {
+        bool refused = open_.load() >= static_cast<std::size_t>(settings_.maxConnections);
+        if (!refused && !uncapped) {
+            std::lock_guard lock(perAddressMutex_);
+            int& held = perAddress_[connection->peer];
+            refused = held >= settings_.connectionsPerAddress;
+            if (refused) {
+                if (held == 0) {
+                    perAddress_.erase(connection->peer);
+                }
+            } else {
+                ++held;
+                connection->capped = true;
+            }
+        }
+        if (refused) {
             // Said in plain HTTP even on an HTTPS port: nothing more is spent on it.
             static const std::string refusal =
                 "HTTP/1.1 503 Service Unavailable\r\nContent-Type: application/json\r\n"
@@ -535,16 +586,13 @@ void HttpFront::accept()
             SSL_set_accept_state(connection->ssl);
             connection->state = Connection::State::Handshake;
         }
-        if (!uncapped) {
-            connection->capped = true;
-            ++perAddress_[connection->peer];
-        }
+        connection->loop = &self;
         ++open_;
         epoll_event event{};
         event.events = EPOLLIN;
         event.data.fd = fd;
-        epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &event);
-        connections_.emplace(fd, std::move(connection));
+        epoll_ctl(self.epoll, EPOLL_CTL_ADD, fd, &event);
+        self.connections.emplace(fd, std::move(connection));
     }
 }
 
@@ -553,24 +601,26 @@ void HttpFront::watch(Connection& connection, std::uint32_t events)
     epoll_event event{};
     event.events = events;
     event.data.fd = connection.fd;
-    epoll_ctl(epoll_, EPOLL_CTL_MOD, connection.fd, &event);
+    epoll_ctl(connection.loop->epoll, EPOLL_CTL_MOD, connection.fd, &event);
 }
 
 void HttpFront::closeConnection(Connection& connection)
 {
-    epoll_ctl(epoll_, EPOLL_CTL_DEL, connection.fd, nullptr);
+    Loop& owner = *connection.loop;
+    epoll_ctl(owner.epoll, EPOLL_CTL_DEL, connection.fd, nullptr);
     if (connection.ssl != nullptr) {
         SSL_free(connection.ssl);
     }
     close(connection.fd);
     if (connection.capped) {
+        std::lock_guard lock(perAddressMutex_);
         const auto counted = perAddress_.find(connection.peer);
         if (counted != perAddress_.end() && --counted->second <= 0) {
             perAddress_.erase(counted);
         }
     }
     --open_;
-    connections_.erase(connection.fd);
+    owner.connections.erase(connection.fd);
 }
 
 void HttpFront::readable(Connection& connection)
@@ -837,11 +887,12 @@ void HttpFront::answer(Job& job)
         out += response.body;
     }
     connection.broken = connection.writeSome() == Io::Closed;
+    Loop& owner = *connection.loop;
     {
-        std::lock_guard lock(returnedMutex_);
-        returned_.push_back(&connection);
+        std::lock_guard lock(owner.returnedMutex);
+        owner.returned.push_back(&connection);
     }
-    wake();
+    wake(owner);
 }
 
 void HttpFront::returned(Connection& connection)
@@ -887,15 +938,19 @@ void HttpFront::writable(Connection& connection)
     }
 }
 
-void HttpFront::expire()
+void HttpFront::expire(Loop& self)
 {
     using State = Connection::State;
     const auto now = Clock::now();
     std::vector<Connection*> late;
-    for (auto& [fd, connection] : connections_) {
+    for (auto& [fd, connection] : self.connections) {
+        const State state = connection->state;
+        if (state == State::Busy) {
+            continue; // a worker holds it, `since` included
+        }
         const auto age = now - connection->since;
         bool over = false;
-        switch (connection->state) {
+        switch (state) {
         case State::Handshake:
         case State::Head:
             over = age > settings_.headerTimeout;

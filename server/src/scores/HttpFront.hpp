@@ -24,6 +24,10 @@ struct FrontSettings {
     std::string cert; ///< PEM certificate chain: HTTPS when set, with `key`
     std::string key;
     int workers = 16;
+    /// Threads waiting on connections, each on its own share of them (0: one per four cores,
+    /// at most four): a single one, competing with every other thread of a busy machine,
+    /// became the limit of reads.
+    int loops = 0;
     std::size_t maxBodyBytes = 4096;
     std::size_t maxHeadBytes = 16384;
     std::chrono::milliseconds headerTimeout{5000};
@@ -89,6 +93,7 @@ class HttpFront {
 
   private:
     struct Connection;
+    struct Loop;
     struct Route {
         std::string method;
         std::regex pattern;
@@ -103,19 +108,19 @@ class HttpFront {
     };
 
     HttpFront& route(const char* method, const std::string& pattern, Handler handler);
-    void loop();
+    void loop(Loop& loop);
     void work();
-    void accept();
+    void accept(Loop& loop);
     void readable(Connection& connection);
     void writable(Connection& connection);
     void parse(Connection& connection);
     void dispatch(Connection& connection, std::unique_ptr<httplib::Request> request, int refusal);
     void answer(Job& job);
     void returned(Connection& connection);
-    void expire();
+    void expire(Loop& loop);
     void watch(Connection& connection, std::uint32_t events);
     void closeConnection(Connection& connection);
-    void wake();
+    void wake(Loop& loop);
 
     FrontSettings settings_;
     std::vector<Route> routes_;
@@ -127,14 +132,12 @@ class HttpFront {
 
     void* tls_ = nullptr; ///< the SSL_CTX when serving HTTPS
     int listener_ = -1;
-    int epoll_ = -1;
-    int wakeup_ = -1;
     std::atomic<bool> stopping_{false};
     std::atomic<std::size_t> open_{0};
     std::atomic<std::size_t> queued_{0};
 
-    /// Owned by the loop thread; a connection handed to a worker is left alone until returned.
-    std::unordered_map<int, std::unique_ptr<Connection>> connections_;
+    std::vector<std::unique_ptr<Loop>> loops_;
+    std::mutex perAddressMutex_;
     std::unordered_map<std::string, int> perAddress_;
 
     std::mutex jobsMutex_;
@@ -142,9 +145,6 @@ class HttpFront {
     std::deque<Job> jobs_;
     bool workersDone_ = false;
     std::vector<std::thread> workers_;
-
-    std::mutex returnedMutex_;
-    std::vector<Connection*> returned_;
 };
 
 } // namespace scores

@@ -174,6 +174,7 @@ ScoreServer::ScoreServer(const ServerConfig& config, ScoreStore& store, std::ost
         settings.host = config.metricsHost;
         settings.port = config.metricsPort;
         settings.workers = 1;
+        settings.loops = 1;
         settings.connectionsPerAddress = 16;
         settings.maxConnections = 64;
         metricsFront_ = std::make_unique<HttpFront>(settings);
