@@ -5,6 +5,7 @@
 #include "scores/RankedStore.hpp"
 
 #include <chrono>
+#include <fstream>
 #include <random>
 #include <thread>
 
@@ -166,6 +167,38 @@ TEST_F(RanksTest, RateLimitsAreSharedByEveryProcessAndEachProcessLimitsAloneWhil
     database_.redisProcess()->kill();
     EXPECT_EQ(allowed(), 12);
     EXPECT_EQ(two.get("/v1/boards/" + beach).status, 429);
+}
+
+TEST(RedisPassword, TheRightPasswordReachesRedisAndAWrongOneLeavesTheBoardsToPostgres)
+{
+    FreshDatabase database(Backend::Postgres);
+    RedisProcess redis("a-long-redis-password");
+    const auto file = database.folder() / "redis-password";
+    const auto serve = [&](const std::string& password) {
+        std::ofstream(file) << password << "\n";
+        ServerConfig config = std::get<ServerConfig>(
+            parseCommandLine({"--db", database.db(), "--redis", redis.address(),
+                              "--redis-password-file", file.string()}));
+        ServerConfig test = testConfig(database.db());
+        test.redis = config.redis;
+        test.redisPassword = config.redisPassword;
+        return test;
+    };
+    {
+        RunningServer server(serve("a-long-redis-password"));
+        ApiClient api(server.port());
+        EXPECT_TRUE(servedFromRedis(dynamic_cast<RankedStore&>(server.store()), api));
+    }
+    RunningServer refused(serve("not the password"));
+    ApiClient api(refused.port());
+    auto& store = dynamic_cast<RankedStore&>(refused.store());
+    const json player = api.signIn("Still Here");
+    EXPECT_EQ(api.post("/v1/boards/" + beach + "/scores", R"({"score":3})", player["token"]).status,
+              200);
+    const Reply board = api.get("/v1/boards/" + beach, player["token"]);
+    EXPECT_EQ(board.body["me"]["score"], 3);
+    EXPECT_GT(store.fallbacks(), 0);
+    EXPECT_FALSE(store.ranks().up());
 }
 
 } // namespace

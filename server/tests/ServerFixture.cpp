@@ -131,7 +131,8 @@ ServerConfig testConfig(const FreshDatabase& database)
     return config;
 }
 
-RedisProcess::RedisProcess() : folder_(freshFolder())
+RedisProcess::RedisProcess(std::string password)
+    : folder_(freshFolder()), password_(std::move(password))
 {
     start();
 }
@@ -161,9 +162,28 @@ void RedisProcess::start()
         const std::string dir = folder_.string();
         const int quiet = open("/dev/null", O_WRONLY);
         dup2(quiet, STDOUT_FILENO);
-        execlp("redis-server", "redis-server", "--port", "0", "--unixsocket", socket.c_str(),
-               "--unixsocketperm", "700", "--dir", dir.c_str(), "--save", "", "--appendonly", "no",
-               nullptr);
+        std::vector<std::string> args = {"redis-server",
+                                         "--port",
+                                         "0",
+                                         "--unixsocket",
+                                         socket,
+                                         "--unixsocketperm",
+                                         "700",
+                                         "--dir",
+                                         dir,
+                                         "--save",
+                                         "",
+                                         "--appendonly",
+                                         "no"};
+        if (!password_.empty()) {
+            args.insert(args.end(), {"--requirepass", password_});
+        }
+        std::vector<char*> argv;
+        for (std::string& arg : args) {
+            argv.push_back(arg.data());
+        }
+        argv.push_back(nullptr);
+        execvp("redis-server", argv.data());
         _exit(127);
     }
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);

@@ -31,7 +31,8 @@ inline std::string backendName(const testing::TestParamInfo<Backend>& info)
 /// which a test may kill and start again on the same socket.
 class RedisProcess {
   public:
-    RedisProcess();
+    /// With a `password`, Redis refuses every command before AUTH with it.
+    explicit RedisProcess(std::string password = {});
     ~RedisProcess();
     RedisProcess(const RedisProcess&) = delete;
     RedisProcess& operator=(const RedisProcess&) = delete;
@@ -45,6 +46,7 @@ class RedisProcess {
 
   private:
     std::filesystem::path folder_;
+    std::string password_;
     int pid_ = -1;
 };
 

@@ -134,7 +134,11 @@ using Reply = std::unique_ptr<redisReply, ReplyFree>;
 /// One connection to Redis; dropped and made again once it breaks.
 class RankCache::Link {
   public:
-    explicit Link(std::string address) : address_(std::move(address)) { connect(); }
+    Link(std::string address, std::string password)
+        : address_(std::move(address)), password_(std::move(password))
+    {
+        connect();
+    }
     ~Link()
     {
         if (context_ != nullptr) {
@@ -225,10 +229,19 @@ class RankCache::Link {
         if (context_ != nullptr && context_->err == 0) {
             const timeval commandTimeout{1, 0};
             redisSetTimeout(context_, commandTimeout);
+            if (!password_.empty()) {
+                const Reply answer = command({"AUTH", password_});
+                if (!answer || answer->type == REDIS_REPLY_ERROR) {
+                    // A refused password is as good as no Redis: the boards read PostgreSQL.
+                    redisFree(context_);
+                    context_ = nullptr;
+                }
+            }
         }
     }
 
     std::string address_;
+    std::string password_;
     redisContext* context_ = nullptr;
 };
 
@@ -250,7 +263,8 @@ const std::string& bucketSha()
 }
 } // namespace
 
-RankCache::RankCache(std::string address, int connections) : address_(std::move(address))
+RankCache::RankCache(std::string address, int connections, std::string password)
+    : address_(std::move(address)), password_(std::move(password))
 {
     for (int i = 0; i < connections; ++i) {
         idle_.push_back(nullptr);
@@ -273,7 +287,7 @@ std::unique_ptr<RankCache::Link> RankCache::take()
             give(std::move(link));
             return nullptr;
         }
-        link = std::make_unique<Link>(address_);
+        link = std::make_unique<Link>(address_, password_);
         if (!link->usable()) {
             give(nullptr);
             failed();

@@ -28,8 +28,9 @@ namespace scores {
 /// exactly as PostgreSQL pages, and a rank is 1 + the members with a lower set score.
 class RankCache {
   public:
-    /// `address` is HOST:PORT or the path of a Unix socket.
-    RankCache(std::string address, int connections);
+    /// `address` is HOST:PORT or the path of a Unix socket; `password`, when not empty, is
+    /// sent with AUTH on every connection.
+    RankCache(std::string address, int connections, std::string password = {});
     ~RankCache();
     RankCache(const RankCache&) = delete;
     RankCache& operator=(const RankCache&) = delete;
@@ -86,6 +87,7 @@ class RankCache {
     void failed();
 
     std::string address_;
+    std::string password_;
     std::mutex mutex_;
     std::condition_variable free_;
     std::vector<std::unique_ptr<Link>> idle_;

@@ -10,8 +10,10 @@ constexpr std::chrono::milliseconds maintainEvery{250};
 } // namespace
 
 RankedStore::RankedStore(std::unique_ptr<PgScoreStore> record, const std::string& redis,
-                         int connections, std::vector<std::string> boards)
-    : record_(std::move(record)), ranks_(std::make_unique<RankCache>(redis, connections)),
+                         int connections, std::vector<std::string> boards,
+                         std::string redisPassword)
+    : record_(std::move(record)),
+      ranks_(std::make_unique<RankCache>(redis, connections, std::move(redisPassword))),
       boards_(std::move(boards))
 {
     maintainer_ = std::thread([this] { maintainLoop(); });

@@ -20,7 +20,7 @@ namespace scores {
 class RankedStore final : public ScoreStore {
   public:
     RankedStore(std::unique_ptr<PgScoreStore> record, const std::string& redis, int connections,
-                std::vector<std::string> boards);
+                std::vector<std::string> boards, std::string redisPassword = {});
     ~RankedStore() override;
     RankedStore(const RankedStore&) = delete;
     RankedStore& operator=(const RankedStore&) = delete;

@@ -25,7 +25,7 @@ std::unique_ptr<ScoreStore> openStore(const ServerConfig& config)
     if (!config.redis.empty() && isPostgresUrl(config.db)) {
         return std::make_unique<RankedStore>(
             std::make_unique<PgScoreStore>(config.db, config.dbConnections), config.redis,
-            config.dbConnections, config.boards);
+            config.dbConnections, config.boards, config.redisPassword);
     }
     return openStore(config.db, config.dbConnections);
 }

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
@@ -94,6 +95,7 @@ The Banana Racer score server: players, their best scores on the game's boards, 
                                 made when missing) or a PostgreSQL connection string
   --redis HOST:PORT | SOCKET    keep the ranks in Redis beside a PostgreSQL --db (rebuilt from
                                 it when needed; PostgreSQL answers while Redis is down)
+  --redis-password-file FILE    the password Redis asks for (AUTH), on the first line of FILE
   --listen HOST:PORT            address to listen on (default 127.0.0.1:8080; port 0 picks a
                                 free one and prints it)
   --metrics-listen HOST:PORT|off
@@ -148,6 +150,13 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args)
             config.db = value();
         } else if (flag == "--redis") {
             config.redis = value();
+        } else if (flag == "--redis-password-file") {
+            const std::string& path = value();
+            std::ifstream in(path);
+            if (!in || !std::getline(in, config.redisPassword) || config.redisPassword.empty()) {
+                throw std::invalid_argument("--redis-password-file: cannot read a password from '" +
+                                            path + "'");
+            }
         } else if (flag == "--listen") {
             parseListen(flag, value(), config.host, config.port);
         } else if (flag == "--metrics-listen") {

@@ -46,6 +46,9 @@ struct ServerConfig {
     /// picks a free one and prints it). An empty host switches it off.
     /// Redis for the ranks (HOST:PORT or a Unix socket path), beside a PostgreSQL `db`.
     std::string redis;
+    /// Read from `--redis-password-file` (never given on the command line, where every user
+    /// of the machine could read it).
+    std::string redisPassword;
     std::string metricsHost = "127.0.0.1";
     int metricsPort = 0;
 };
