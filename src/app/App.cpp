@@ -115,7 +115,6 @@ int runApp(int argc, char** argv)
     // Every launch draws its own races and check indices unless told a seed; the log names the
     // seed either way, so any run can be replayed with --seed.
     const std::uint64_t seed = options.seed ? *options.seed : entropySeed();
-    platform::Random::seed(seed);
     platform::Log::line("seed: " + std::to_string(seed));
 
     std::optional<std::vector<ScriptCommand>> script;
@@ -221,6 +220,7 @@ int runApp(int argc, char** argv)
     std::thread soundMaker;
 
     platform::EngineContext context;
+    context.random.seed(seed);
     context.store = store.store.get();
     context.assetDir = assetFolder;
     context.assets = assets.get();

@@ -166,20 +166,12 @@ std::optional<platform::Key> keyNamed(const std::string& name)
 
 } // namespace
 
-ScriptRunner::ScriptRunner(ScriptHost& host) : host_(host)
+ScriptRunner::ScriptRunner(ScriptHost& host)
+    : host_(host), logSink_([this](std::string_view line) { log_.emplace_back(line); })
 {
-    previousSink_ = platform::Log::setSink([this](std::string_view line) {
-        log_.emplace_back(line);
-        if (previousSink_) {
-            previousSink_(line);
-        }
-    });
 }
 
-ScriptRunner::~ScriptRunner()
-{
-    platform::Log::setSink(std::move(previousSink_));
-}
+ScriptRunner::~ScriptRunner() = default;
 
 platform::Object* ScriptRunner::resolve(platform::Scene& scene, const std::string& ref,
                                         std::string& error)

@@ -9,7 +9,8 @@
 
 namespace platform {
 class KeyValueStore;
-}
+class Random;
+} // namespace platform
 
 namespace playerdata {
 
@@ -35,7 +36,9 @@ class PlayerData : public platform::Component {
     /// Takes the scene's store when it starts.
     PlayerData() = default;
     /// Works on `store` from the start (tests, tools); the store must outlive the component.
-    explicit PlayerData(platform::KeyValueStore& store);
+    /// Over a store of its own, outside a scene (tests); `random`, the generator its check
+    /// indices are drawn from, must then be given unless it joins an object of a scene.
+    explicit PlayerData(platform::KeyValueStore& store, platform::Random* random = nullptr);
 
     /// Checks and loads the store; other components read the caches in their own start.
     void start() override;
@@ -205,6 +208,8 @@ class PlayerData : public platform::Component {
     static std::optional<Guard> guardOf(const std::string& key);
 
     platform::KeyValueStore& keys();
+    /// The generator handed in, else the run's.
+    platform::Random& random();
     /// The check value of `value` in `slot`; none when the slot's index keys are absent or out of
     /// range.
     std::optional<std::int32_t> checkValue(std::int32_t value, int slot);
@@ -230,6 +235,7 @@ class PlayerData : public platform::Component {
     float actualLvlRecord = 9999.0f;
     float actualNrOppRecord = 9999.0f;
     platform::KeyValueStore* keyStore = nullptr;
+    platform::Random* random_ = nullptr;
 };
 
 } // namespace playerdata

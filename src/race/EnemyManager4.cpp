@@ -90,8 +90,9 @@ void EnemyManager4::start()
     spriteRenderer = object().get<platform::SpriteRenderer>();
     setBananaType(bananTypeNr);
     raceData = std::make_unique<BananaRaceData>();
-    motorMngr = std::make_unique<BananaMotorManager>(beginMotorEnginePower, beginMotorAngularSpeed,
-                                                     beginMotorSkillMin, beginMotorSkillMax);
+    motorMngr = std::make_unique<BananaMotorManager>(scene().random(), beginMotorEnginePower,
+                                                     beginMotorAngularSpeed, beginMotorSkillMin,
+                                                     beginMotorSkillMax);
     if (rb != nullptr) {
         rb->setMass(beginRB2DMass);
     }

@@ -218,10 +218,10 @@ void GameMngr::setBananaParameters(platform::Object& banan, bool isOpponentFL)
                 type = c + 1;
                 firstOpponentFL = false;
             } else {
-                type = platform::Random::range(1, c + 2);
+                type = scene().random().range(1, c + 2);
             }
         } else {
-            type = platform::Random::range(1, 8);
+            type = scene().random().range(1, 8);
         }
         rider.setBananTypeNr(type);
     } else {

@@ -18,6 +18,7 @@ namespace scenery {
 class AudioCollisionManager : public platform::Component {
   public:
     /// Gives source i clip i, played two octaves down (pitch 0.25).
+    void attached() override;
     void start() override;
 
     /// Plays a crash for a contact whose relative speed is `_impactForce` (world units per

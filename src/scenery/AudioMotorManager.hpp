@@ -22,6 +22,7 @@ namespace scenery {
 class AudioMotorManager : public platform::Component {
   public:
     /// Deals a stroke clip to each source and gives them the engine's volume and roll-off.
+    void attached() override;
     void start() override;
 
     /// One engine step: plays the next stroke when the interval has passed; true when it did.

@@ -32,6 +32,7 @@ class GrandpaManager : public platform::Component {
     void references(platform::References& refs) const override;
 
     /// Puts the sheet's pictures on the parts and collects the eyelid frames brQ1..brQ5.
+    void attached() override;
     void start() override;
     /// Blink, look, target change, in that order.
     void frame() override;

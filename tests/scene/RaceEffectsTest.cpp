@@ -38,7 +38,7 @@ struct RaceEffects : RaceScene {
 
 TEST_F(RaceEffects, EveryRiderTrailsShortSoftDustThatAFullFieldDrawsCheaply)
 {
-    platform::Random::seed(3);
+    context.random.seed(3);
     context.autopilot = true;
     startRace(0, 10);
     const auto riders = refs.gameMngr->getOpponents();
@@ -81,7 +81,7 @@ TEST_F(RaceEffects, EveryRiderTrailsShortSoftDustThatAFullFieldDrawsCheaply)
 
 TEST_F(RaceEffects, AHardHitThrowsSparksBigEnoughToSeeForSeveralFrames)
 {
-    platform::Random::seed(1);
+    context.random.seed(1);
     startRace(0, 1);
     frame();
     platform::Object& banan = *refs.gameMngr->getOpponents().front();

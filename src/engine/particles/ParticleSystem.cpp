@@ -8,20 +8,14 @@
 
 namespace platform {
 
-namespace {
+ParticleSystem::ParticleSystem() : randomState_(1) {}
 
-/// Each system draws from its own generator, so the look of the effects never shifts the
-/// game's random sequence (a scripted run with --seed races the same with dust on or off).
-std::uint64_t nextSeed()
+void ParticleSystem::attached()
 {
-    static std::uint64_t counter = 0x9E3779B97F4A7C15ull;
-    counter += 0x9E3779B97F4A7C15ull;
-    return counter | 1u;
+    // Each system draws from its own generator, so the look of the effects never shifts the
+    // game's random sequence (a scripted run with --seed races the same with dust on or off).
+    randomState_ = scene().random().particleStreamSeed();
 }
-
-} // namespace
-
-ParticleSystem::ParticleSystem() : randomState_(nextSeed()) {}
 
 float ParticleSystem::pick(FloatRange range)
 {

@@ -124,6 +124,7 @@ class ParticleSystem : public Component {
     static constexpr float kTeleportDistance = 2.0f;
 
     ParticleSystem();
+    void attached() override;
 
     /// Settings handles: change them at any time; they apply to particles emitted afterwards
     /// (the renderer settings at the next draw).

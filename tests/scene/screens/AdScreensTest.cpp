@@ -210,11 +210,11 @@ TEST_F(AdScreens, TheHouseAdClosesAsWatchedOnceItHasPlayedAndDrawsNoRandomNumber
     EXPECT_FALSE(shown("AdInterface/adCloseBtn"));
     EXPECT_NE(cardMgr().promo().title, nullptr);
 
-    platform::Random::seed(77);
-    const float expected = platform::Random::value();
-    platform::Random::seed(77);
+    context.random.seed(77);
+    const float expected = context.random.value();
+    context.random.seed(77);
     runFor(services::AdInterfaceManager::videoLength);
-    EXPECT_EQ(platform::Random::value(), expected) << "the card's motion drew random numbers";
+    EXPECT_EQ(context.random.value(), expected) << "the card's motion drew random numbers";
 
     EXPECT_FALSE(shown("AdInterface/adSkipBtn")) << "played to the end: no more skipping";
     EXPECT_TRUE(shown("AdInterface/adCloseBtn"));
