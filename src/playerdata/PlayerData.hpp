@@ -22,6 +22,7 @@ namespace playerdata {
 /// whole store, and the game carries on as after a first installation.
 ///
 /// Track numbers count from 0; level numbers from 1. Main thread only.
+/// A name kept from the original design: docs/names.md says what it is.
 class PlayerData : public platform::Component {
   public:
     /// Multipliers of the check values; never change, or every existing save fails its check.

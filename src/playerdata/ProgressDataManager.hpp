@@ -16,6 +16,7 @@ class PlayerData;
 /// and level progress change when a race ends, and the four time-record checks. It keeps no
 /// state of its own beyond its two price steps; every value it changes lives in the player data
 /// store. Main thread only.
+/// A name kept from the original design: docs/names.md says what it is.
 class ProgressDataManager : public platform::Component {
   public:
     /// The references the scene builder wires (see platform::References).

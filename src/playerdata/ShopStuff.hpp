@@ -9,6 +9,7 @@ namespace playerdata {
 /// One item of the shop's catalogue: a track, a rider look or a dust style. A plain record; the
 /// item's live state (0 not bought, 1 bought, 2 active) is kept in the store under "shp" + its
 /// inventory number.
+/// A name kept from the original design: docs/names.md says what it is.
 class ShopStuff {
   public:
     ShopStuff(std::string _nameType, std::string _nameTitle, std::int32_t _price,

@@ -13,6 +13,7 @@ namespace race {
 /// frame's scaled duration. The physics step reads `enginePower`, `maxSpeed`,
 /// `maxAngularSpeed` and `angularTurnRightFactor`; the nitro writes `enginePowerChange`; the
 /// aim step reads `skill` and `inertia`.
+/// A name kept from the original design: docs/names.md says what it is.
 class BananaMotorManager {
   public:
     /// `_engPwr` is the target power (and first speed limit), `_angSpd` the target turning

@@ -49,6 +49,7 @@ class MiddleBellManager;
 /// sensors) so that every rider's decision in a frame sees the same settled positions; the
 /// player and the computer riders thus decide on equal terms, one frame (1/60 s) before their
 /// bodies follow, and a scripted run steers the same way every time.
+/// A name kept from the original design: docs/names.md says what it is.
 class EnemyManager4 : public platform::Component {
   public:
     /// The references the scene builder wires (see platform::References).

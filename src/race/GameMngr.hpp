@@ -27,6 +27,7 @@ class RaceInterfaceManager;
 /// from one template, configured and put on the grid, the race screen's first texts), starts all
 /// riders at one shared instant, and tears the race down again. It owns the riders of the
 /// current race; the riders drive, count laps and report places on their own.
+/// A name kept from the original design: docs/names.md says what it is.
 class GameMngr : public platform::Component {
   public:
     /// The references the scene builder wires (see platform::References).

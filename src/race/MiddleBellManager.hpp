@@ -24,6 +24,7 @@ class TrackManager;
 /// The race screen's middle panel: the standings of the whole field, the lap and place the
 /// player sees, the race and lap timers and the best lap. When the player finishes it hands
 /// place, race time and best lap to the end-of-race screen. Times are seconds of game time.
+/// A name kept from the original design: docs/names.md says what it is.
 class MiddleBellManager : public platform::Component {
   public:
     /// The references the scene builder wires (see platform::References).

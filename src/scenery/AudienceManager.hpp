@@ -23,6 +23,7 @@ namespace scenery {
 ///
 /// Ownership: the component makes the fan copies and the grandpa copy as children of its own
 /// object and destroys them again; the templates, the sheet and the tables belong to the scene.
+/// A name kept from the original design: docs/names.md says what it is.
 class AudienceManager : public platform::Component {
   public:
     /// The references the scene builder wires (see platform::References).

@@ -20,6 +20,7 @@ namespace screens {
 /// out from the place, for watching a video. Shown only while a video is ready; hidden after
 /// the video whatever its result; a paid video shows the paid cash ("cashHwMnOKText") and plays
 /// the end-of-race screen's cash animation. Lives on the button's own object. Main thread only.
+/// A name kept from the original design: docs/names.md says what it is.
 class AdvBtnManagerEndRace : public platform::Component {
   public:
     /// The end-of-race screen's cash animation.

@@ -27,6 +27,7 @@ namespace screens {
 ///
 /// The toggles' and the slider's change handlers also run when this class sets their values
 /// (switching dust off turns traces off, whose handler then locks the slider). Main thread only.
+/// A name kept from the original design: docs/names.md says what it is.
 class OptionsInterfaceManager : public platform::Component {
   public:
     void references(platform::References& refs) const override;
