@@ -1,5 +1,7 @@
 #pragma once
 
+#include "playerdata/ShopCatalogue.hpp"
+
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -18,6 +20,11 @@ class ShopStuff {
           nameTitle(std::move(_nameTitle)), nameImage(std::move(_nameImage))
     {
     }
+    /// The shelf's record of a catalogue item.
+    explicit ShopStuff(const CatalogueItem& item)
+        : ShopStuff(item.kindName(), item.title, item.price, item.invNr, item.picture)
+    {
+    }
 
     std::int32_t getTypeNr() const { return typeNr; }
     std::int32_t getInvNr() const { return invNr; }
@@ -32,14 +39,6 @@ class ShopStuff {
     void setState(std::int32_t _nr) { state = _nr; }
     /// The store key of the item's state ("shp2002").
     std::string stateKey() const { return "shp" + std::to_string(invNr); }
-
-    /// Tracks are catalogued from this inventory number on: track 0 (track01) is 1001.
-    static constexpr std::int32_t firstTrackInvNr = 1001;
-    /// The store key of track `track`'s state (from 0): "shp1001" for the beach.
-    static std::string trackStateKey(std::int32_t track)
-    {
-        return "shp" + std::to_string(firstTrackInvNr + track);
-    }
 
   private:
     std::int32_t typeNr = 0;

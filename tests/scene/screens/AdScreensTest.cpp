@@ -7,10 +7,10 @@
 #include "engine/ui/EscapeControl.hpp"
 #include "playerdata/PlayerData.hpp"
 #include "playerdata/ProgressDataManager.hpp"
+#include "screens/AdInterfaceManager.hpp"
 #include "screens/AdvBtnManagerEndRace.hpp"
 #include "screens/EndRaceInterfaceManager.hpp"
 #include "screens/LvlNrInterfaceAdButtonManager.hpp"
-#include "services/AdInterfaceManager.hpp"
 #include "services/HouseAdService.hpp"
 
 #include <string>
@@ -38,10 +38,7 @@ struct AdScreens : ScreensScene {
     {
         return *at(tab).get<screens::LvlNrInterfaceAdButtonManager>();
     }
-    services::AdInterfaceManager& cardMgr()
-    {
-        return *at(card).get<services::AdInterfaceManager>();
-    }
+    screens::AdInterfaceManager& cardMgr() { return *at(card).get<screens::AdInterfaceManager>(); }
     /// A frame in which the key went down.
     void frameWithKey(platform::Key key)
     {
@@ -213,7 +210,7 @@ TEST_F(AdScreens, TheHouseAdClosesAsWatchedOnceItHasPlayedAndDrawsNoRandomNumber
     context.random.seed(77);
     const float expected = context.random.value();
     context.random.seed(77);
-    runFor(services::AdInterfaceManager::videoLength);
+    runFor(screens::AdInterfaceManager::videoLength);
     EXPECT_EQ(context.random.value(), expected) << "the card's motion drew random numbers";
 
     EXPECT_FALSE(shown("AdInterface/adSkipBtn")) << "played to the end: no more skipping";

@@ -3,6 +3,8 @@
 #include "engine/ads/AdService.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/core/Math.hpp"
+#include "playerdata/ShopCatalogue.hpp"
+#include "services/HouseAdCard.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -15,7 +17,7 @@ class Object;
 class SpriteSheet;
 } // namespace platform
 
-namespace services {
+namespace screens {
 
 /// The house ad: the game's own "video", a full-screen card ("AdInterface") of about five
 /// seconds that promotes something from the shop (a track, a look or a dust style) and shows it
@@ -25,14 +27,16 @@ namespace services {
 /// random generator: the same promotion always moves the same way. Its full-screen backdrop
 /// takes every touch while it is up. Losing the window's focus holds its clock. Main thread
 /// only.
-class AdInterfaceManager : public platform::Component {
+class AdInterfaceManager : public platform::Component, public services::HouseAdCard {
   public:
     /// What the card can promote.
-    enum class Kind : std::uint8_t { Track, Look, Dust };
+    using Kind = playerdata::ShopKind;
+    /// A promotion: a shop item (its kind, state key, price and picture from the catalogue)
+    /// with what the card says of it.
     struct Promo {
         Kind kind;
         /// The shop's item: its state key and its title.
-        const char* stateKey;
+        std::string stateKey;
         const char* title;
         /// One line of sales talk.
         const char* line;
@@ -53,7 +57,7 @@ class AdInterfaceManager : public platform::Component {
 
     /// Puts the card up with the next promotion (one the player does not own yet, when there is
     /// one); `done` hears how it ended.
-    void play(platform::AdResultCallback done);
+    void play(platform::AdResultCallback done) override;
     /// Takes the card down without a result.
     void cancel();
     bool isUp() const { return up; }
@@ -130,4 +134,4 @@ class AdInterfaceManager : public platform::Component {
     std::vector<platform::Vec2> route;
 };
 
-} // namespace services
+} // namespace screens

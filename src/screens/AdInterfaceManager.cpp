@@ -1,4 +1,4 @@
-#include "services/AdInterfaceManager.hpp"
+#include "screens/AdInterfaceManager.hpp"
 
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Object.hpp"
@@ -6,13 +6,15 @@
 #include "engine/render/SpriteSheet.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
+#include "playerdata/ShopCatalogue.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <string>
 #include <utility>
 
-namespace services {
+namespace screens {
 
 namespace {
 
@@ -92,17 +94,37 @@ float pulse(float u)
 
 const std::vector<AdInterfaceManager::Promo>& AdInterfaceManager::promos()
 {
-    static const std::vector<Promo> all{
-        {Kind::Look, "shp2002", "Gentleman", "Top hat, bow tie: pure class.", 750, 0, "look02"},
-        {Kind::Track, "shp1002", "Log Hairpins", "Tight bends over the river.", 1000, 1, ""},
-        {Kind::Dust, "shp3004", "Candy", "Leave hearts all over the road.", 6500, 0, "smoke04"},
-        {Kind::Look, "shp2003", "Nerd", "Propeller cap. Big brain.", 3000, 0, "look03"},
-        {Kind::Dust, "shp3002", "Natural", "Real clouds of beach sand.", 1250, 0, "smoke02"},
-        {Kind::Track, "shp1003", "Cave Eight", "A figure eight under the rock.", 2500, 2, ""},
-        {Kind::Look, "shp2004", "Bandit", "Steal the win in a mask.", 5500, 0, "look04"},
-        {Kind::Dust, "shp3003", "Dirty", "Kick up mud, leave them blind.", 3750, 0, "smoke03"},
-        {Kind::Look, "shp2005", "Pirate", "Arr! Sail past the pack.", 8500, 0, "look05"},
+    /// What the card says of a shop item beyond the catalogue: a track goes by the name of the
+    /// place (the shop's tile shows its picture alone), and each item has a line of sales talk.
+    struct Pitch {
+        std::int32_t invNr;
+        const char* name;
+        const char* line;
     };
+    static constexpr Pitch pitches[] = {
+        {2002, nullptr, "Top hat, bow tie: pure class."},
+        {1002, "Log Hairpins", "Tight bends over the river."},
+        {3004, nullptr, "Leave hearts all over the road."},
+        {2003, nullptr, "Propeller cap. Big brain."},
+        {3002, nullptr, "Real clouds of beach sand."},
+        {1003, "Cave Eight", "A figure eight under the rock."},
+        {2004, nullptr, "Steal the win in a mask."},
+        {3003, nullptr, "Kick up mud, leave them blind."},
+        {2005, nullptr, "Arr! Sail past the pack."},
+    };
+    static const std::vector<Promo> all = [] {
+        std::vector<Promo> made;
+        for (const Pitch& pitch : pitches) {
+            const playerdata::CatalogueItem* item = playerdata::catalogueItem(pitch.invNr);
+            assert(item != nullptr && "the house ad promotes an item the shop sells");
+            const bool track = item->kind == Kind::Track;
+            made.push_back({item->kind, item->stateKey(),
+                            pitch.name != nullptr ? pitch.name : item->title, pitch.line,
+                            item->price, track ? playerdata::trackOf(item->invNr) : 0,
+                            track ? "" : item->picture});
+        }
+        return made;
+    }();
     return all;
 }
 
@@ -374,4 +396,4 @@ void AdInterfaceManager::end(platform::AdResult result)
     }
 }
 
-} // namespace services
+} // namespace screens
