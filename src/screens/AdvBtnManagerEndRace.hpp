@@ -28,9 +28,8 @@ class AdvBtnManagerEndRace : public platform::Component {
 
     void start() override;
 
-    /// The cash offered for a video: a winner gets 99 % of `moneyForWinThisLvl` (10 below a
-    /// prize of 10); any other place the share (riders − place) / riders of it, a last place
-    /// 1/11, and never less than 10. Products are truncated toward zero.
+    /// The cash offered for a video, as the economy reckons it
+    /// (`playerdata::ProgressDataManager::cashForAdv`).
     static std::int32_t cashForAdv(std::int32_t _playerPlace, std::int32_t _actualLvl,
                                    std::int32_t moneyForWinThisLvl);
 

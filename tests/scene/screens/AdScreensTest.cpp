@@ -133,7 +133,7 @@ TEST_F(AdScreens, TheEndRaceButtonPaysItsOfferAndPlaysTheCashAnimation)
     pressPlay();
     ASSERT_TRUE(runUntil([&] { return shown("RaceInterface"); }));
     const int prize = screens.progressDataMgr->moneyForWinLvl(23);
-    const int offer = screens::AdvBtnManagerEndRace::cashForAdv(2, 23, prize);
+    const int offer = playerdata::ProgressDataManager::cashForAdv(2, 23, prize);
     ASSERT_GT(offer, 10);
     screens.endRaceInterfaceMgr->showEndRaceInterface(2, 30.0f, 10.0f);
     EXPECT_TRUE(shown("EndRaceInterface/adBtnEndRace"));

@@ -1,4 +1,4 @@
-#include "screens/AdvBtnManagerEndRace.hpp"
+#include "playerdata/ProgressDataManager.hpp"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ struct CashOffers : ::testing::TestWithParam<Offer> {};
 TEST_P(CashOffers, FollowThePlaceTheFieldAndThePrize)
 {
     const Offer o = GetParam();
-    EXPECT_EQ(screens::AdvBtnManagerEndRace::cashForAdv(o.place, o.level, o.prize), o.cash);
+    EXPECT_EQ(playerdata::ProgressDataManager::cashForAdv(o.place, o.level, o.prize), o.cash);
 }
 
 INSTANTIATE_TEST_SUITE_P(EndRace, CashOffers,
