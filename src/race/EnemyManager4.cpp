@@ -13,6 +13,7 @@
 #include "engine/render/Texture.hpp"
 #include "race/HelperSceneObjectsManager.hpp"
 #include "race/MiddleBellManager.hpp"
+#include "race/RiderAim.hpp"
 #include "race/RouteSensorManager.hpp"
 #include "scenery/AudioCollisionManager.hpp"
 #include "scenery/AudioMotorManager.hpp"
@@ -328,26 +329,15 @@ void EnemyManager4::enemyBrain()
     if (!sensor->started()) {
         sensor->readEnds();
     }
-    const platform::Vec3 aim = platform::lerp(sensor->getLeftV3(), sensor->getRightV3(),
-                                              std::clamp(motorMngr->skill, 0.0f, 1.0f));
     const platform::Vec3 position = object().position();
-    const platform::Vec3 d = aim - position;
-    const float phi = std::atan2(d.y, d.x) * platform::radToDeg;
+    const RiderAim aim =
+        riderAim(sensor->getLeftV3(), sensor->getRightV3(), motorMngr->skill, motorMngr->inertia,
+                 position, object().rotation(), turnBlockInertiaFl);
+    // The aim object shows where the rider looks (scripted runs' dumps list it).
     tmpObj->setPosition(position);
-    tmpObj->setRotation(phi);
-
-    turnFL = false;
-    const float a = std::fabs(platform::wrapDegrees(tmpObj->rotation() - object().rotation()));
-    const float iota = motorMngr->inertia;
-    if (iota < a && a < 90.0f - iota && turnBlockInertiaFl) {
-        turnBlockInertiaFl = false;
-    }
-    if (90.0f + iota < a && a < 180.0f - iota) {
-        turnBlockInertiaFl = true;
-        turnFL = true;
-    } else if (turnBlockInertiaFl) {
-        turnFL = true;
-    }
+    tmpObj->setRotation(aim.heading);
+    turnFL = aim.turn;
+    turnBlockInertiaFl = aim.turnHeld;
 }
 
 // ---------------------------------------------------------------- nitro
@@ -516,8 +506,10 @@ void EnemyManager4::passRouteSensor(std::int32_t i, std::int32_t n, bool endedBe
         }
     }
     if (middleBell != nullptr) {
-        raceData->actualPlace = 1 + middleBell->checkPlace(i + n * raceData->actualNrLap,
-                                                           bananaStartingNr, driverPlayerFL);
+        Standings& field = standings != nullptr ? *standings : middleBell->standings();
+        raceData->actualPlace =
+            1 + field.report(bananaStartingNr, Standings::progressAt(i, n, raceData->actualNrLap));
+        middleBell->showPlayerPlace();
     }
 }
 

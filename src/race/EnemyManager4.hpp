@@ -10,6 +10,7 @@
 #include "race/BananaMotorManager.hpp"
 #include "race/BananaRaceData.hpp"
 #include "race/RiderNitro.hpp"
+#include "race/Standings.hpp"
 
 namespace platform {
 class AudioListener;
@@ -107,6 +108,9 @@ class EnemyManager4 : public platform::Component {
     std::int32_t getHwMnLap() const { return hwMnLap; }
     /// The race screen's standings panel; not owned.
     void setMiddleBell(MiddleBellManager* _middleBell) { middleBell = _middleBell; }
+    /// The standings the rider reports its progress to (the race manager's); without them it
+    /// reports to those its middle panel shows.
+    void setStandings(Standings* _standings) { standings = _standings; }
     void setBananaStartingNr(std::int32_t _nr) { bananaStartingNr = _nr; }
     std::int32_t getBananaStartingNr() const { return bananaStartingNr; }
     void setGraphicsOptionsSetings(bool _dustFL, bool _traceFL, bool _traceLightFL);
@@ -182,6 +186,7 @@ class EnemyManager4 : public platform::Component {
     scenery::AudioMotorManager* audioMotorMgr = nullptr;
     scenery::AudioCollisionManager* audioCollision = nullptr;
     MiddleBellManager* middleBell = nullptr;
+    Standings* standings = nullptr;
     HelperSceneObjectsManager* helperSceneObjectsMgr = nullptr;
     std::unique_ptr<BananaMotorManager> motorMngr;
     std::unique_ptr<BananaRaceData> raceData;

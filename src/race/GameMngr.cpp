@@ -110,11 +110,12 @@ bool GameMngr::loadLvl(std::int32_t _nrTrack, std::int32_t _nrLvl)
                              ->getInChildren<scenery::AudienceManager>()) {
         audience->makeFans(_nrLvl, _nrTrack, opponent);
     }
+    standings.startField(static_cast<std::int32_t>(opponent.size()));
     if (raceIntMngr != nullptr) {
         raceIntMngr->setBeginTextHwMnLap(hwMnLap);
         raceIntMngr->setBeginTextPosition(hwMnBananas, hwMnBananas);
         if (MiddleBellManager* middleBell = raceIntMngr->getMiddleBell()) {
-            middleBell->setPlaceList(opponent);
+            middleBell->show(standings);
         }
         raceIntMngr->setRaceInterfacePosition(*trackMgr);
     }
@@ -184,6 +185,7 @@ bool GameMngr::loadBananas2(std::int32_t _nrLvl)
         banan.setPosition(startingPlaces[place]);
         banan.setRotation(startingPlacesRotation[place]);
         rider.setMiddleBell(middleBell);
+        rider.setStandings(&standings);
         rider.setBananaStartingNr(i);
         if (i == k) {
             rider.setDriverPlayerFL(true);
