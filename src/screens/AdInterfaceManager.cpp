@@ -7,6 +7,7 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
 #include "playerdata/ShopCatalogue.hpp"
+#include "race/TrackManager.hpp"
 
 #include <algorithm>
 #include <cassert>
@@ -189,7 +190,9 @@ void AdInterfaceManager::layOut()
                     static_cast<std::size_t>(p.track) < tracksAllObj->children().size()
                 ? tracksAllObj->children()[static_cast<std::size_t>(p.track)].get()
                 : nullptr;
-        if (platform::Object* sensors = track != nullptr ? track->findChild("sensors") : nullptr) {
+        const race::TrackManager* trackMgr =
+            track != nullptr ? track->get<race::TrackManager>() : nullptr;
+        if (platform::Object* sensors = trackMgr != nullptr ? trackMgr->sensorsObj : nullptr) {
             for (const auto& sensor : sensors->children()) {
                 const Vec3 w = sensor->position();
                 route.push_back({w.x * 100.0f * roadThumbScale, w.y * 100.0f * roadThumbScale});
