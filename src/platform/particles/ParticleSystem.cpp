@@ -161,6 +161,7 @@ void ParticleSystem::simulate(float dt)
         particles_.reserve(static_cast<std::size_t>(std::max(0, main_.maxParticles)));
     }
 
+    const float slowing = main_.drag > 0.0f ? std::exp(-main_.drag * dt) : 1.0f;
     for (std::size_t i = 0; i < particles_.size();) {
         Particle& p = particles_[i];
         p.age += dt;
@@ -169,6 +170,7 @@ void ParticleSystem::simulate(float dt)
             particles_.pop_back();
             continue;
         }
+        p.velocity = p.velocity * slowing;
         p.velocity.y -= main_.gravity * dt;
         p.position += p.velocity * dt;
         p.rotation += p.rotationSpeed * dt;
