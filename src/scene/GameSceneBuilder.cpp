@@ -88,6 +88,7 @@ GameSceneRefs buildGameScene(platform::Scene& scene, const GameSetup& setup)
         music.raceTrack = [=] {
             return shown(raceInterface) ? static_cast<int>(gameMngr->getActualtrack()) : -1;
         };
+        music.raceRiders = [=] { return static_cast<int>(gameMngr->getHwMnBananas()); };
         music.ducked = [=] { return shown(countingDown) || shown(endRace); };
         music.paused = [=] { return shown(pause); };
         platform::Scene* game = &scene;
