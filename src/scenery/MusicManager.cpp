@@ -78,6 +78,7 @@ void MusicManager::frame()
     if (audio == nullptr) {
         return;
     }
+    audio->setEffectsGain(audio->stingPlaying() ? effectsUnderSting : 1.0f);
     if (!heard()) {
         // Off means off at once, and nothing decoded while it stays off.
         audio->setMusicGain(0.0f, 0.0f);

@@ -9,9 +9,10 @@ namespace scenery {
 
 /// The game's music director: picks the song for what is on screen (the menu theme, or the loop
 /// of the track being raced), crossfades between them, ducks the music under the countdown,
-/// the finish and the stings, keeps it on, quieter, in a pause, and silences it while a video
-/// plays, when the music toggle is off or all sound is off. It reads the game through the
-/// questions below, set by the scene builder; the device does the streaming and the mix.
+/// the finish and the stings (and the effects under the stings), keeps it on, quieter, in a pause,
+/// and silences it while a video plays, when the music toggle is off or all sound is off. It reads
+/// the game through the questions below, set by the scene builder; the device does the streaming
+/// and the mix.
 class MusicManager : public platform::Component {
   public:
     enum class Sting { Win, Loss, Award };
@@ -27,6 +28,9 @@ class MusicManager : public platform::Component {
     static constexpr float duckFactor = 0.35f;
     /// Under a sting: almost gone.
     static constexpr float stingDuckFactor = 0.15f;
+    /// The effects under a sting, 6 dB down: the field racing on behind the end card would
+    /// otherwise keep the limiter turning the sting down with it.
+    static constexpr float effectsUnderSting = 0.5f;
     /// In a pause: 6 dB down.
     static constexpr float pauseFactor = 0.5f;
     /// Seconds of a crossfade between two songs.

@@ -555,7 +555,7 @@ std::vector<float> fail()
     addBrass(s, 0.4f, 0.36f, 220.0f, 0.6f, 0.006f);
     addBrass(s, 0.8f, 0.36f, 207.65f, 0.6f, 0.006f);
     addBrass(s, 1.2f, 0.9f, 196.0f, 0.6f, 0.018f, -0.08f);
-    finish(s, 0.35f, 0.06f);
+    finish(s, 0.3f, 0.06f);
     return s;
 }
 
