@@ -1,9 +1,9 @@
 #include "scenery/CameraShake.hpp"
 
-#include "platform/core/Log.hpp"
-#include "platform/core/Object.hpp"
-#include "platform/core/Scene.hpp"
-#include "platform/render/Camera.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Object.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/render/Camera.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "RunGame.hpp"
 
-#include "platform/store/MemoryStore.hpp"
-#include "platform/store/SqliteStore.hpp"
+#include "devices/sqlite/SqliteStore.hpp"
+#include "engine/store/MemoryStore.hpp"
 #include "playerdata/PlayerData.hpp"
 
 #include <gtest/gtest.h>
