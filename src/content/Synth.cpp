@@ -543,7 +543,7 @@ std::vector<float> victory()
     for (const float hz : {c5, e5, g5, c6}) {
         addBrass(s, 1.02f, 1.25f, hz, 0.3f, 0.004f);
     }
-    finish(s, 0.61f, 0.05f);
+    finish(s, 0.55f, 0.05f);
     return s;
 }
 
@@ -555,7 +555,7 @@ std::vector<float> fail()
     addBrass(s, 0.4f, 0.36f, 220.0f, 0.6f, 0.006f);
     addBrass(s, 0.8f, 0.36f, 207.65f, 0.6f, 0.006f);
     addBrass(s, 1.2f, 0.9f, 196.0f, 0.6f, 0.018f, -0.08f);
-    finish(s, 0.3f, 0.06f);
+    finish(s, 0.27f, 0.06f);
     return s;
 }
 
@@ -608,7 +608,7 @@ std::vector<float> award()
         addBell(s, 1.3f + 0.09f * static_cast<float>(k), sparkle[k], 0.18f, 0.25f,
                 {1.0f, 2.76f, 5.4f});
     }
-    finish(s, 0.57f, 0.08f);
+    finish(s, 0.51f, 0.08f);
     return s;
 }
 

@@ -21,10 +21,10 @@ float MusicManager::raceGainFor(int riders)
 {
     // Measured through OpenAL's wave writer (docs/sound.md): the music at a gain of 0.12 gives a
     // race bed of -34.6 LUFS alone, and each rider's engine adds about 1.2 times as much power.
-    // The bed wanted, -22.5 LUFS, is 16.2 times the music's power at 0.12: the music makes up
-    // what the field's engines leave of it, and never falls under 0.12.
+    // The bed wanted, -22 LUFS, is 18 times the music's power at 0.12: the music makes up what
+    // the field's engines leave of it, and never falls under 0.12.
     constexpr float measuredGain = 0.12f;
-    constexpr float bedPower = 16.2f;
+    constexpr float bedPower = 18.0f;
     constexpr float enginePower = 1.2f;
     const float musicPower =
         std::max(1.0f, bedPower - enginePower * static_cast<float>(std::max(0, riders)));
@@ -36,7 +36,7 @@ float MusicManager::stingGainFor(Sting sting)
     // The files' integrated loudness (ffmpeg's ebur128): win -12.6, loss -7.6, award -13.5 LUFS.
     switch (sting) {
     case Sting::Win:
-        return 0.42f;
+        return 0.39f;
     case Sting::Loss:
         return 0.21f;
     case Sting::Award:

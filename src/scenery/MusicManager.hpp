@@ -21,7 +21,7 @@ class MusicManager : public platform::Component {
     static constexpr float menuGain = 0.5f;
     /// In a race the music fills what the engines leave: a full field's engines make most of the
     /// race's bed and the music sits under them, a small field's leave room the music fills, so
-    /// a race of any field sounds as loud as the menus (about -22.5 LUFS, docs/sound.md). The
+    /// a race of any field sounds as loud as the menus (about -22 LUFS, docs/sound.md). The
     /// gain for a race of `riders` (the player's included).
     static float raceGainFor(int riders);
     /// Under the countdown and the finish: another 9 dB down.

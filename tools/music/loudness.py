@@ -235,8 +235,8 @@ def main():
         # The 400 ms windows of a cue end before the next sound starts.
         later = [t for t in starts if t > a + 0.05]
         b_heard = min(b + 0.4, later[0]) if later else b + 0.4
-        bed_name, bed = ("menu", menu_i) if "click" in label or "coins" in label else \
-            ("race", race_bed)
+        on_menu = "click" in label or "coins" in label or "award" in label
+        bed_name, bed = ("menu", menu_i) if on_menu else ("race", race_bed)
         peak = peak_momentary(moments, a, b_heard - 0.4)
         bands = band_rms(cues, a, b - a)
         print("| %s | %.2f | %.1f LUFS | %s %.1f | %+.1f LU | %.0f Hz | %s |" % (
