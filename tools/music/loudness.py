@@ -242,6 +242,19 @@ def main():
         print("| %s | %.2f | %.1f LUFS | %s %.1f | %+.1f LU | %.0f Hz | %s |" % (
             label, b - a, peak, bed_name, bed, peak - bed, centroid(cues, a, b - a),
             " / ".join(bands)))
+    # The same moments in the full mix, music and engines playing: the countdown of a race (its
+    # first five seconds, to just after the go) and the finish with the end card's sting (the
+    # last five and a half seconds).
+    print("\nIn the full mix:\n")
+    print("| moment | momentary peak | bed | peak - bed |")
+    print("|---|---|---|---|")
+    for name, label in [("race-first", "first race"), ("race", "full field")]:
+        _, mix = ebur128(wav(name))
+        end = length(wav(name))
+        for moment, a, b in [("countdown and go", 0.0, 5.0), ("finish and sting", end - 5.5, end)]:
+            peak = max(m for t, m in mix if a + 0.4 <= t <= b)
+            print("| %s, %s | %.1f LUFS | race %.1f | %+.1f LU |" % (
+                moment, label, peak, beds[name], peak - beds[name]))
     print("\n(%d stretches found in cues.wav: %s)" % (
         len(found), ", ".join("%.2f-%.2f" % s for s in found)))
 
