@@ -9,7 +9,7 @@ packages=(
   libbox2d-dev libopenal-dev libsqlite3-dev sqlite3 nlohmann-json3-dev
   libfontconfig-dev fonts-dejavu-core
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth sox clang-format clang desktop-file-utils appstream
+  xvfb xauth sox ffmpeg clang-format clang desktop-file-utils appstream
   libcpp-httplib-dev libssl-dev openssl libpqxx-dev postgresql libsecret-1-dev ca-certificates
   libvorbis-dev fluidsynth musescore-general-soundfont-small vorbis-tools
   # the web build (scripts/web.sh) and its browser test
