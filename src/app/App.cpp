@@ -136,6 +136,7 @@ int runApp(int argc, char** argv)
     // One copy of the game per data folder: a second one would overwrite the first one's
     // progress. The lock is taken before the save is opened and held until the game ends.
     std::unique_ptr<platform::InstanceLock> lock;
+    bool lockUnknown = false;
     if (!dataDir.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(dataDir, ec);
@@ -150,6 +151,7 @@ int runApp(int argc, char** argv)
             }
             return 1;
         }
+        lockUnknown = outcome == platform::InstanceLock::Outcome::CannotTell;
     }
     const std::filesystem::path assetFolder = assetDir();
     if (assetFolder.empty()) {
@@ -173,7 +175,11 @@ int runApp(int argc, char** argv)
         }
         return platform::OpenAlAudioDevice::openOrSilent();
     });
-    platform::SaveStoreOpener::Result store = platform::SaveStoreOpener::open(dataDir);
+    // A lock that cannot be taken could hide a copy already writing the save: this one only
+    // reads it.
+    platform::SaveStoreOpener::Result store = lockUnknown
+                                                  ? platform::SaveStoreOpener::openReadOnly(dataDir)
+                                                  : platform::SaveStoreOpener::open(dataDir);
     ServicesChoice services =
         chooseGameServices(options, store.persistent ? dataDir : std::filesystem::path{});
 
