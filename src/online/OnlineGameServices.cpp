@@ -1,8 +1,8 @@
 #include "online/OnlineGameServices.hpp"
 
+#include "devices/sqlite/ServicesStore.hpp"
 #include "engine/core/Log.hpp"
 #include "online/ServerAnswers.hpp"
-#include "devices/sqlite/ServicesStore.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -337,8 +337,11 @@ void OnlineGameServices::readBoard(const std::string& boardId, int count, PageCa
         auto page = reply.status == 200 ? serveranswers::readBoardPage(reply.body, boardId, asked)
                                         : std::nullopt;
         // Scripted runs wait on this line: a board's answer arrives in wall-clock time.
-        Log::line(std::string(page ? "services: read board " : "services: cannot read board ") +
-                  boardId);
+        Log::line(page ? "services: read board " + boardId
+                       : "services: cannot read board " + boardId + " (" +
+                             (reply.status == 200 ? std::string("an answer that is not a page")
+                                                  : failureOf(reply)) +
+                             ")");
         done(page.has_value(), page ? std::move(*page) : BoardPage{boardId, {}, std::nullopt, 0});
     };
     whenTokenKnown([this, route, until, read] {
