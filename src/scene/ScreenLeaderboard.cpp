@@ -30,7 +30,7 @@ using platform::Vec3;
 /// The button's place on the level screen: the left edge, level with the rider's head.
 constexpr Vec3 buttonHome{-285.0f, 140.0f, 0.0f};
 constexpr Vec3 nameHome{0.0f, 462.0f, 0.0f};
-constexpr Vec3 signOutHome{0.0f, -604.0f, 0.0f};
+constexpr Vec3 signOutHome{0.0f, -615.0f, 0.0f};
 /// The boards' centres, top to bottom, in submission order.
 constexpr std::array<float, 5> boardY{288.0f, 93.0f, -102.0f, -297.0f, -492.0f};
 constexpr Vec3 boardScale{0.95f, 0.86f, 1.0f};
@@ -257,8 +257,8 @@ screens::LeaderboardInterfaceManager& addDisplay(const ScreenContext& context)
     platform::Button& signOut =
         addSizedButton(root, "signOutBtn", context.ui->find("buttonSmallRed"), signOutHome,
                        {190.0f, 56.0f}, context.sounds, [&display] { display.signOutBtn(); });
-    TextStyle signOutStyle = headline(24);
-    signOutStyle.box = {180.0f, 40.0f};
+    TextStyle signOutStyle = headline(22);
+    signOutStyle.box = {170.0f, 36.0f};
     display.signOutTextObj =
         &addText(signOut.object(), "signOutText", "SIGN OUT", {0.0f, 2.0f, 0.0f}, signOutStyle)
              .object();

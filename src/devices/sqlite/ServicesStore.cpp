@@ -131,17 +131,19 @@ sqlite3* openDatabase(const std::string& file, std::string& reason, bool& damage
 
 constexpr mode_t ownerOnly = S_IRWXG | S_IRWXO;
 
-/// Takes group and other access away from `path` when it has any; false when that failed.
-bool keepToOwner(const fs::path& path, mode_t mode)
+/// Takes group and other access away from `path` when it has any (logged when `say`); false
+/// when that failed.
+bool keepToOwner(const fs::path& path, mode_t mode, bool say)
 {
     struct stat info {};
     if (lstat(path.c_str(), &info) != 0 || S_ISLNK(info.st_mode) ||
         (info.st_mode & ownerOnly) == 0) {
         return true;
     }
-    Log::line("services store: " + path.string() +
-              " could be read by other users; now only by "
-              "its owner");
+    if (say) {
+        Log::line("services store: " + path.filename().string() +
+                  " could be read by other users; now only by its owner");
+    }
     return chmod(path.c_str(), mode) == 0;
 }
 
@@ -150,13 +152,14 @@ bool keepToOwner(const fs::path& path, mode_t mode)
 /// before SQLite opens them (SQLite makes the log and index with the main file's permissions).
 void keepFilesToOwner(const fs::path& dataDir, const fs::path& file)
 {
-    keepToOwner(dataDir, S_IRWXU);
+    // Quietly for the folder: the game makes it with the usual mode on a first run.
+    keepToOwner(dataDir, S_IRWXU, false);
     const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd >= 0) {
         ::close(fd);
     }
     for (const char* suffix : {"", "-wal", "-shm"}) {
-        keepToOwner(file.string() + suffix, S_IRUSR | S_IWUSR);
+        keepToOwner(file.string() + suffix, S_IRUSR | S_IWUSR, true);
     }
 }
 
