@@ -100,7 +100,7 @@ std::optional<std::string> nameAt(const json& object, const char* key)
     return name;
 }
 
-/// One board entry: a rank from 1, a player's name, a score.
+/// One board entry: a rank from 1, a player's name, a score, the player's id.
 std::optional<BoardEntry> entryOf(const json& value)
 {
     if (!value.is_object()) {
@@ -109,10 +109,11 @@ std::optional<BoardEntry> entryOf(const json& value)
     const auto rank = integerAt(value, "rank");
     const auto name = nameAt(value, "name");
     const auto score = integerAt(value, "score");
-    if (!rank || *rank < 1 || !name || !score) {
+    const auto player = integerAt(value, "player");
+    if (!rank || *rank < 1 || !name || !score || !player || *player < 1) {
         return std::nullopt;
     }
-    return BoardEntry{*rank, *name, *score};
+    return BoardEntry{*rank, *name, *score, *player};
 }
 
 } // namespace
