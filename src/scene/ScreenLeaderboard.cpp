@@ -261,7 +261,7 @@ screens::LeaderboardInterfaceManager& addDisplay(const ScreenContext& context)
     // Signing out sits apart from the name, at the foot, where it is not pressed by chance.
     platform::Button& signOut =
         addSizedButton(root, "signOutBtn", context.ui->find("buttonSmallRed"), signOutHome,
-                       {190.0f, 56.0f}, context.sounds, [&display] { display.signOutBtn(); });
+                       {180.0f, 44.0f}, context.sounds, [&display] { display.signOutBtn(); });
     TextStyle signOutStyle = headline(22);
     signOutStyle.box = {170.0f, 36.0f};
     display.signOutTextObj =
