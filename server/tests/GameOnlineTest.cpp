@@ -6,10 +6,10 @@
 #include <gmock/gmock.h>
 
 #include <arpa/inet.h>
-#include <sqlite3.h>
 #include <chrono>
 #include <fstream>
 #include <netinet/in.h>
+#include <sqlite3.h>
 #include <sys/socket.h>
 
 namespace scores::test {

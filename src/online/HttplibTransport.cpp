@@ -78,8 +78,8 @@ void HttplibTransport::send(HttpRequest request, Done done)
         }
     }
     std::lock_guard lock(mutex_);
-    const auto running = std::count_if(calls_.begin(), calls_.end(),
-                                       [](const auto& c) { return !c->finished; });
+    const auto running =
+        std::count_if(calls_.begin(), calls_.end(), [](const auto& c) { return !c->finished; });
     if (stopping_ || static_cast<std::size_t>(running) >= maxInFlight) {
         // Still never inside `send`: the answer comes from a thread of its own.
         call->finished = true;
@@ -89,10 +89,9 @@ void HttplibTransport::send(HttpRequest request, Done done)
         calls_.push_back(call);
         return;
     }
-    call->thread = std::thread(
-        [this, call, request = std::move(request), done = std::move(done)] {
-            run(call, request, done);
-        });
+    call->thread = std::thread([this, call, request = std::move(request), done = std::move(done)] {
+        run(call, request, done);
+    });
     calls_.push_back(call);
     wake_.notify_all();
 }

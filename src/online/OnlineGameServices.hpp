@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/services/GameServices.hpp"
 #include "online/HttpTransport.hpp"
 #include "online/ServerAddress.hpp"
 #include "online/TokenKeyring.hpp"
-#include "engine/services/GameServices.hpp"
 
 #include <chrono>
 #include <condition_variable>

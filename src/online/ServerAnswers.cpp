@@ -179,8 +179,7 @@ bool readSubmitted(std::string_view body, const std::string& boardId)
     return answer && textAt(*answer, "board") == boardId && integerAt(*answer, "score");
 }
 
-std::optional<BoardPage> readBoardPage(std::string_view body, const std::string& boardId,
-                                       int asked)
+std::optional<BoardPage> readBoardPage(std::string_view body, const std::string& boardId, int asked)
 {
     const auto answer = objectOf(body);
     if (!answer) {
