@@ -116,8 +116,10 @@ sqlite3* openDatabase(const std::string& file, std::string& reason, bool& damage
         return nullptr;
     }
     char* error = nullptr;
+    // A forgotten token (signing out) is overwritten on disk, not left in a free page.
     const std::string setup =
-        std::string("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;") + schemaSql;
+        std::string("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA secure_delete=ON;") +
+        schemaSql;
     if (sqlite3_exec(db, setup.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
         reason = error != nullptr ? error : "cannot make its tables";
         const int primary = sqlite3_errcode(db) & 0xff;
