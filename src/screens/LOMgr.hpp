@@ -28,6 +28,7 @@ namespace screens {
 /// the last one is still being answered sends nothing and says "still sending" under the button
 /// until that batch ends (each batch has its own counter); answers that arrive after this
 /// component is gone (a scene reload) are dropped.
+/// A name kept from the original design: docs/names.md says what it is.
 class LOMgr : public platform::Component {
   public:
     LOMgr();
