@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.hpp"
+#include "race/PlayerClock.hpp"
 #include "race/Standings.hpp"
 
 #include <array>
@@ -86,13 +87,15 @@ class MiddleBellManager : public platform::Component {
     /// Takes the running lap as best lap when there is none or it is faster; true only when it
     /// beat an existing best lap.
     bool checkBestTimeLap();
-    void resetBestTimeLap() { bestTimeLap = -1.0f; }
+    void resetBestTimeLap() { clock.forgetBestLap(); }
     /// Seconds; -1 or 0 mean no best lap yet.
-    float getBestTimeLap() const { return bestTimeLap; }
-    float getTimeRace() const { return timeRace; }
-    float getTimeLap() const { return timeLap; }
-    void setTimeStartRace(double _time) { timeStartRace = _time; }
-    void setTimeStartLap(double _time) { timeStartLap = _time; }
+    float getBestTimeLap() const { return clock.bestLap(); }
+    float getTimeRace() const { return clock.race(); }
+    float getTimeLap() const { return clock.lap(); }
+    void setTimeStartRace(double _time) { clock.setRaceStart(_time); }
+    void setTimeStartLap(double _time) { clock.setLapStart(_time); }
+    /// The player's clocks the panel shows.
+    const PlayerClock& getClock() const { return clock; }
 
     /// Opens the end-of-race screen with the player's place, the race time and the best lap.
     void showEndRaceInterface(std::int32_t _playerPlace);
@@ -124,8 +127,6 @@ class MiddleBellManager : public platform::Component {
     void fetchTexts();
     void showRaceTime(float seconds);
     void showLapTime(float seconds);
-    /// The running lap enters the best lap when there is none yet or it is faster.
-    void takeLapAsBest();
     static void write(platform::Object* holder, const std::string& text);
 
     platform::Animator* animator = nullptr;
@@ -137,13 +138,7 @@ class MiddleBellManager : public platform::Component {
     platform::Text* textTimeLapInfoMilli = nullptr;
     playerdata::PlayerData* playerData = nullptr;
     std::int32_t hwMnLap = 0;
-    /// Instants of the game clock, in double precision like the clock; the durations below
-    /// are floats.
-    double timeStartRace = 0.0;
-    double timeStartLap = 0.0;
-    float timeRace = 0.0f;
-    float timeLap = 0.0f;
-    float bestTimeLap = -1.0f;
+    PlayerClock clock;
     bool runTimersFL = false;
     bool updateTextTimerLapFL = true;
     Standings* standings_ = nullptr;
