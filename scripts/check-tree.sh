@@ -5,6 +5,10 @@
 # Usage: check-tree.sh [TREE] (default: this repository).
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
+if ! git rev-parse --is-inside-work-tree > /dev/null 2>&1; then
+    echo "tree: not a git checkout, nothing to check"
+    exit 0
+fi
 status=0
 while read -r file; do
     case "$file" in
