@@ -577,6 +577,12 @@ std::string ScriptRunner::dump(const std::string& path)
             } else if (const auto* particles = child->get<platform::ParticleSystem>()) {
                 // The particles' picture: a rider's dust shows its dust style.
                 sprite = particles->renderer().material;
+                nlohmann::json sizes = nlohmann::json::array();
+                for (const auto& particle : particles->particles()) {
+                    sizes.push_back(particles->currentSize(particle));
+                }
+                entry["particleCount"] = particles->particleCount();
+                entry["particleSizes"] = std::move(sizes);
             }
             if (sprite != nullptr) {
                 entry["sprite"] = sprite->name();

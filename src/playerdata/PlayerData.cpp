@@ -625,6 +625,14 @@ bool PlayerData::setOptSoundMusic(bool _flag)
 {
     return writeFlag("optSoundMusic", _flag);
 }
+bool PlayerData::getOptShake()
+{
+    return readFlag("optShake", true);
+}
+bool PlayerData::setOptShake(bool _flag)
+{
+    return writeFlag("optShake", _flag);
+}
 
 // ---- Tire-trace darkening ----
 

@@ -173,6 +173,10 @@ class PlayerData : public platform::Component {
     /// reads it, under the all-sound option.
     bool getOptSoundMusic();
     bool setOptSoundMusic(bool _flag);
+    /// The screen-shake toggle of the options' graphics page, "optShake" (default on): whether a
+    /// hard crash of the player's rider shakes the race's camera.
+    bool getOptShake();
+    bool setOptShake(bool _flag);
 
     // Tire-trace darkening.
     float getDeltaTraceOfTiresColorDark();

@@ -18,6 +18,7 @@
 #include "scenery/AudioCollisionManager.hpp"
 #include "scenery/AudioMotorManager.hpp"
 #include "scenery/BananasTypes.hpp"
+#include "scenery/CameraShake.hpp"
 #include "scenery/ComplimentManager.hpp"
 #include "scenery/ParticleBananaCollisionManager.hpp"
 #include "scenery/ParticleBananaDustManager.hpp"
@@ -442,6 +443,9 @@ void EnemyManager4::contactStart(const platform::Contact& contact)
     if (driverPlayerFL && contact.other != nullptr) {
         scenery::ComplimentManager::addHwMnCollision(contact.other->tag());
         pushOpponent(contact);
+    }
+    if (cameraShake != nullptr && !EndRaceFL) {
+        cameraShake->hardCrash(rv.length(), contact.normal);
     }
     if (particleCollMnr != nullptr) {
         particleCollMnr->bananaCollision(contact);

@@ -25,6 +25,7 @@ class Texture;
 namespace scenery {
 class AudioCollisionManager;
 class AudioMotorManager;
+class CameraShake;
 class ParticleBananaCollisionManager;
 class ParticleBananaDustManager;
 } // namespace scenery
@@ -145,6 +146,9 @@ class EnemyManager4 : public platform::Component {
     /// The player's ring (shown only on the player's rider) and the nitro flame behind it.
     platform::Object* playerMarkerObj = nullptr;
     platform::Object* nitroFlameObj = nullptr;
+    /// The race camera's shake, handed to the player's rider by the race manager (none for the
+    /// computer riders): told of the rider's contacts while its race runs.
+    scenery::CameraShake* cameraShake = nullptr;
 
   private:
     /// Player's frame: touch (or the autopilot's aim) into `turnFL`, nitro, motor.

@@ -20,6 +20,7 @@
 #include "race/RaceScreens.hpp"
 #include "race/TrackManager.hpp"
 #include "scenery/AudienceManager.hpp"
+#include "scenery/CameraShake.hpp"
 
 #include <algorithm>
 #include <cassert>
@@ -236,6 +237,9 @@ void GameMngr::setBananaParameters(platform::Object& banan, bool isOpponentFL)
         const float scale = 1.0f + 2.0f * (mass - 1.0f);
         banan.setLocalScale({scale, scale, scale});
         rider.setBananTypeNr(0);
+        if (MainCameraObj != nullptr) {
+            rider.cameraShake = MainCameraObj->get<scenery::CameraShake>();
+        }
         const std::string look = playerData->shopStuffGetActive("look");
         if (look != "look01") {
             rider.checkNewLookImageFromShop(true, look);

@@ -169,6 +169,7 @@ def particles_sheet():
     items.confetti_star().save(ROOT, "particles", "confettiStar", REG, "finish confetti star (tinted)")
     items.firework().save(ROOT, "particles", "firework", REG, "firework burst particle (tinted)")
     items.glow().save(ROOT, "particles", "glow", REG, "soft glow particle (tinted)")
+    items.flame().save(ROOT, "particles", "flame", REG, "nitro flame puff (own colours)")
 
 
 def trophy_sheet():

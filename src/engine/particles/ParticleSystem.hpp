@@ -61,6 +61,9 @@ class ParticleSystem : public Component {
         Color startColor;
         /// Acceleration along world -y in world units per second squared (0: a top-down world).
         float gravity = 0.0f;
+        /// How fast particles slow down, per second: a particle's speed falls by e^(-drag * t),
+        /// so one thrown out fast stops within speed / drag world units (0: never slows).
+        float drag = 0.0f;
         Space simulationSpace = Space::World;
         /// Most particles alive at once; further emissions are dropped.
         int maxParticles = 200;
