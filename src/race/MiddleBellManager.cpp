@@ -96,10 +96,10 @@ void MiddleBellManager::frame()
     if (!runTimersFL) {
         return;
     }
-    clock.tick(scene().time().time);
-    showRaceTime(clock.race());
+    clock().tick(scene().time().time);
+    showRaceTime(clock().race());
     if (updateTextTimerLapFL) {
-        showLapTime(clock.lap());
+        showLapTime(clock().lap());
     }
 }
 
@@ -148,22 +148,22 @@ void MiddleBellManager::setBeginTextPosition(std::int32_t _hwMn, std::int32_t _p
 void MiddleBellManager::setRunTimersFL(bool _FL)
 {
     if (_FL) {
-        clock.start(scene().time().time);
+        clock().start(scene().time().time);
     } else {
-        clock.takeLapAsBest();
+        clock().takeLapAsBest();
     }
     runTimersFL = _FL;
 }
 
 void MiddleBellManager::resetTimerLap()
 {
-    clock.nextLap(scene().time().time);
+    clock().nextLap(scene().time().time);
     runAnimationPulseTimerLap();
 }
 
 void MiddleBellManager::resetTimers()
 {
-    clock.forgetBestLap();
+    clock().forgetBestLap();
     showRaceTime(0.0f);
     showLapTime(0.0f);
     updateTextTimerLapFL = true;
@@ -179,7 +179,7 @@ void MiddleBellManager::runAnimationPulseTimerLap()
 
 bool MiddleBellManager::checkBestTimeLap()
 {
-    return clock.checkBestLap();
+    return clock().checkBestLap();
 }
 
 void MiddleBellManager::showEndRaceInterface(std::int32_t _playerPlace)
@@ -188,7 +188,7 @@ void MiddleBellManager::showEndRaceInterface(std::int32_t _playerPlace)
         return;
     }
     if (auto* endRace = endRaceInterfaceObj->get<EndRaceScreen>()) {
-        endRace->showEndRaceInterface(_playerPlace, clock.race(), clock.bestLap());
+        endRace->showEndRaceInterface(_playerPlace, clock().race(), clock().bestLap());
     }
 }
 

@@ -48,8 +48,13 @@ class MiddleBellManager : public platform::Component {
 
     // Standings: the panel shows the race manager's (`show`); a panel on its own, as in a
     // test, keeps standings of its own.
-    /// Shows `standings`, which must outlive the panel or be replaced.
-    void show(Standings& standings) { standings_ = &standings; }
+    /// Shows the race manager's `standings` and the player's clock, which must outlive the panel
+    /// or be replaced; the panel's timer calls then run that clock.
+    void show(Standings& standings, PlayerClock& playerClock)
+    {
+        standings_ = &standings;
+        clock_ = &playerClock;
+    }
     Standings& standings() { return standings_ != nullptr ? *standings_ : ownStandings_; }
     const Standings& standings() const
     {
@@ -87,15 +92,17 @@ class MiddleBellManager : public platform::Component {
     /// Takes the running lap as best lap when there is none or it is faster; true only when it
     /// beat an existing best lap.
     bool checkBestTimeLap();
-    void resetBestTimeLap() { clock.forgetBestLap(); }
+    void resetBestTimeLap() { clock().forgetBestLap(); }
     /// Seconds; -1 or 0 mean no best lap yet.
-    float getBestTimeLap() const { return clock.bestLap(); }
-    float getTimeRace() const { return clock.race(); }
-    float getTimeLap() const { return clock.lap(); }
-    void setTimeStartRace(double _time) { clock.setRaceStart(_time); }
-    void setTimeStartLap(double _time) { clock.setLapStart(_time); }
-    /// The player's clocks the panel shows.
-    const PlayerClock& getClock() const { return clock; }
+    float getBestTimeLap() const { return clock().bestLap(); }
+    float getTimeRace() const { return clock().race(); }
+    float getTimeLap() const { return clock().lap(); }
+    void setTimeStartRace(double _time) { clock().setRaceStart(_time); }
+    void setTimeStartLap(double _time) { clock().setLapStart(_time); }
+    /// The player's clocks the panel shows: the race manager's, or its own when it stands
+    /// alone.
+    PlayerClock& clock() { return clock_ != nullptr ? *clock_ : ownClock_; }
+    const PlayerClock& clock() const { return clock_ != nullptr ? *clock_ : ownClock_; }
 
     /// Opens the end-of-race screen with the player's place, the race time and the best lap.
     void showEndRaceInterface(std::int32_t _playerPlace);
@@ -138,11 +145,12 @@ class MiddleBellManager : public platform::Component {
     platform::Text* textTimeLapInfoMilli = nullptr;
     playerdata::PlayerData* playerData = nullptr;
     std::int32_t hwMnLap = 0;
-    PlayerClock clock;
     bool runTimersFL = false;
     bool updateTextTimerLapFL = true;
     Standings* standings_ = nullptr;
     Standings ownStandings_;
+    PlayerClock* clock_ = nullptr;
+    PlayerClock ownClock_;
 };
 
 } // namespace race
