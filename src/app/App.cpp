@@ -218,6 +218,49 @@ int play(GameRunner& runner, const std::optional<std::vector<ScriptCommand>>& sc
     return 0;
 }
 
+/// Runs the game on what the launch made: the runner (its art following the window's scale,
+/// the rest of the sounds made beside it once its first frame is up) and the play. Returns the
+/// exit code.
+int runGame(platform::EngineContext& context, platform::Display& display, const Options& options,
+            float artScale, platform::Assets& assets, const platform::SynthClips& sounds,
+            const std::optional<std::vector<ScriptCommand>>& script)
+{
+    scene::GameSetup setup;
+    setup.raceTrack = options.raceTrack;
+    setup.raceLevel = options.raceLevel;
+
+    std::thread soundMaker;
+#ifdef __EMSCRIPTEN__
+    // The web makes each sound on its first play.
+    (void)sounds;
+#endif
+    int code = 0;
+    {
+        GameRunner runner(context, display, setup, options.frameDt,
+                          options.headless ? GameRunner::Drawing::ForScreenshots
+                                           : GameRunner::Drawing::WhenChanged);
+        // A window resized across the interface's size gets its art rasterised again for it.
+        runner.followArtScale(artScale, [&assets, assetFolder = context.assetDir](float scale) {
+            platform::Log::line("assets: rasterising again at " +
+                                std::to_string(static_cast<int>(scale)) + "x");
+            platform::rasteriseAgain(assets, assetFolder, platform::RasterCache::defaultDir(),
+                                     scale);
+        });
+#ifndef __EMSCRIPTEN__
+        if (!options.headless) {
+            runner.afterFirstFrame([&soundMaker, &sounds] {
+                soundMaker = std::thread([&sounds] { platform::Synth::makeNow(sounds); });
+            });
+        }
+#endif
+        code = play(runner, script, options.headless);
+    }
+    if (soundMaker.joinable()) {
+        soundMaker.join();
+    }
+    return code;
+}
+
 } // namespace
 
 int runApp(int argc, char** argv)
@@ -292,7 +335,6 @@ int runApp(int argc, char** argv)
     // Sounds are made when first played; a window makes the rest beside the game once its
     // first frame is up (below), so neither the first picture nor a first click waits for them.
     const platform::SynthClips sounds = platform::Synth::makeAll();
-    std::thread soundMaker;
 
     platform::EngineContext context;
     context.random.seed(seed);
@@ -310,35 +352,7 @@ int runApp(int argc, char** argv)
         ::services::HouseAdService::Mode::None));
     context.ads = &ads;
 
-    scene::GameSetup setup;
-    setup.raceTrack = options.raceTrack;
-    setup.raceLevel = options.raceLevel;
-
-    int code = 0;
-    {
-        GameRunner runner(context, *display, setup, options.frameDt,
-                          options.headless ? GameRunner::Drawing::ForScreenshots
-                                           : GameRunner::Drawing::WhenChanged);
-        // A window resized across the interface's size gets its art rasterised again for it.
-        runner.followArtScale(artScale, [&assets, &assetFolder](float scale) {
-            platform::Log::line("assets: rasterising again at " +
-                                std::to_string(static_cast<int>(scale)) + "x");
-            platform::rasteriseAgain(*assets, assetFolder, platform::RasterCache::defaultDir(),
-                                     scale);
-        });
-#ifndef __EMSCRIPTEN__
-        if (!options.headless) {
-            runner.afterFirstFrame([&soundMaker, &sounds] {
-                soundMaker = std::thread([&sounds] { platform::Synth::makeNow(sounds); });
-            });
-        }
-#endif
-        code = play(runner, script, options.headless);
-    }
-    if (soundMaker.joinable()) {
-        soundMaker.join();
-    }
-    return code;
+    return runGame(context, *display, options, artScale, *assets, sounds, script);
 }
 
 } // namespace app
