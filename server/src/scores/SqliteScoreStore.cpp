@@ -268,7 +268,7 @@ SqliteScoreStore::SqliteScoreStore(const std::string& path, int readers)
             idleReaders_.push_back(reader);
         }
     } catch (...) {
-        // A connection with statements still prepared does not close: forget them first.
+        // The migration's cached statements hold the connection open until they are finalised.
         for (sqlite3* reader : allReaders_) {
             forgetStatements(reader);
             sqlite3_close(reader);
