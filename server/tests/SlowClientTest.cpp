@@ -247,19 +247,35 @@ TEST(SlowClients, ConnectionsPastTheCapOfOneAddressAreRefusedWhileOthersConnect)
     ServerConfig config = testConfig(database.db());
     config.connectionsPerAddress = 8;
     RunningServer server(config);
+    // Nine from the same address: whichever the server takes last (several threads accept at
+    // once) is answered 503 and closed; the other eight stay.
     std::vector<int> first;
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 9; ++i) {
         first.push_back(connectFrom("127.0.0.1", server.port()));
     }
-    // The ninth from the same address is answered 503 and closed; the first eight stay.
-    const int ninth = connectFrom("127.0.0.1", server.port());
-    pollfd p{ninth, POLLIN, 0};
-    ASSERT_EQ(poll(&p, 1, 2000), 1);
+    int refused = -1;
+    const auto until = Clock::now() + 2s;
+    while (refused < 0 && Clock::now() < until) {
+        for (std::size_t i = 0; i < first.size(); ++i) {
+            if (closedByServer(first[i])) {
+                refused = static_cast<int>(i);
+            } else {
+                pollfd p{first[i], POLLIN, 0};
+                if (poll(&p, 1, 0) == 1) {
+                    refused = static_cast<int>(i);
+                }
+            }
+        }
+        std::this_thread::sleep_for(10ms);
+    }
+    ASSERT_GE(refused, 0) << "no connection was refused";
     char refusal[512] = {};
-    const ssize_t got = recv(ninth, refusal, sizeof(refusal) - 1, 0);
+    const ssize_t got =
+        recv(first[static_cast<std::size_t>(refused)], refusal, sizeof(refusal) - 1, 0);
     EXPECT_GT(got, 0);
     EXPECT_EQ(std::string(refusal).substr(0, 12), "HTTP/1.1 503");
-    close(ninth);
+    close(first[static_cast<std::size_t>(refused)]);
+    first.erase(first.begin() + refused);
     for (const int fd : first) {
         EXPECT_FALSE(closedByServer(fd));
     }
@@ -268,16 +284,86 @@ TEST(SlowClients, ConnectionsPastTheCapOfOneAddressAreRefusedWhileOthersConnect)
     // A closed connection frees its place.
     close(first.back());
     first.pop_back();
-    const auto until = Clock::now() + 2s;
+    const auto again = Clock::now() + 2s;
     int status = 0;
-    while (status != 200 && Clock::now() < until) {
-        RawClient again("127.0.0.1", server.port());
-        status = again.request("GET", "/v1/health", {}, {});
+    while (status != 200 && Clock::now() < again) {
+        RawClient next("127.0.0.1", server.port());
+        status = next.request("GET", "/v1/health", {}, {});
     }
     EXPECT_EQ(status, 200);
     for (const int fd : first) {
         close(fd);
     }
+}
+
+/// Reads one whole answer from the socket within two seconds; its status, or 0.
+int readAnswer(int fd, std::string& buffer)
+{
+    const auto deadline = Clock::now() + 2s;
+    for (;;) {
+        const auto headEnd = buffer.find("\r\n\r\n");
+        if (headEnd != std::string::npos) {
+            const auto at = buffer.find("Content-Length: ");
+            const std::size_t length =
+                at == std::string::npos ? 0 : std::stoul(buffer.substr(at + 16));
+            if (buffer.size() >= headEnd + 4 + length) {
+                const int status = std::stoi(buffer.substr(9, 3));
+                buffer.erase(0, headEnd + 4 + length);
+                return status;
+            }
+        }
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        pollfd p{fd, POLLIN, 0};
+        if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) {
+            return 0;
+        }
+        char chunk[4096];
+        const ssize_t got = recv(fd, chunk, sizeof(chunk), 0);
+        if (got <= 0) {
+            return 0;
+        }
+        buffer.append(chunk, static_cast<std::size_t>(got));
+    }
+}
+
+TEST(SlowClients, ARequestCutAnywhereRightAfterAnAnswerIsStillReadWhole)
+{
+    // The worker that answers waits a moment for the next request on the connection and hands
+    // a part of one back to the loop: every cut must come out whole, on one connection.
+    FreshDatabase database(Backend::Sqlite);
+    RunningServer server(testConfig(database.db()));
+    RawClient signIn("127.0.0.2", server.port());
+    std::string answer;
+    ASSERT_EQ(signIn.request("POST", "/v1/players", R"({"name":"Cut"})", {}, &answer), 201);
+    const std::string token = nlohmann::json::parse(answer)["token"];
+    const std::string body = R"({"score":7})";
+    const std::string submit = "POST /v1/boards/CgkIbananaBeach1/scores HTTP/1.1\r\nHost: s\r\n"
+                               "Authorization: Bearer " +
+                               token + "\r\nContent-Length: " + std::to_string(body.size()) +
+                               "\r\n\r\n" + body;
+    const std::string health = "GET /v1/health HTTP/1.1\r\nHost: s\r\n\r\n";
+    const int fd = connectFrom("127.0.0.2", server.port());
+    ASSERT_GE(fd, 0);
+    std::string buffer;
+    for (const std::size_t cut : {std::size_t{5}, std::size_t{40}, submit.find("\r\n\r\n") + 2,
+                                  submit.find("\r\n\r\n") + 4, submit.size() - 3}) {
+        SCOPED_TRACE(cut);
+        ASSERT_EQ(send(fd, health.data(), health.size(), MSG_NOSIGNAL),
+                  static_cast<ssize_t>(health.size()));
+        ASSERT_EQ(readAnswer(fd, buffer), 200);
+        // The first part at once, while the worker may still be waiting; the rest later.
+        send(fd, submit.data(), cut, MSG_NOSIGNAL);
+        std::this_thread::sleep_for(30ms);
+        send(fd, submit.data() + cut, submit.size() - cut, MSG_NOSIGNAL);
+        EXPECT_EQ(readAnswer(fd, buffer), 200);
+    }
+    // Two requests in one write are both answered, in order.
+    const std::string both = health + submit;
+    send(fd, both.data(), both.size(), MSG_NOSIGNAL);
+    EXPECT_EQ(readAnswer(fd, buffer), 200);
+    EXPECT_EQ(readAnswer(fd, buffer), 200);
+    close(fd);
 }
 
 } // namespace

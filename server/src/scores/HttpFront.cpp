@@ -10,6 +10,7 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -131,6 +132,8 @@ struct HttpFront::Connection {
     /// Written by a worker only while it holds the connection (Busy) and when it hands it
     /// back; the loop reads it to leave a Busy connection alone.
     std::atomic<State> state = State::Idle;
+    /// A worker holds the connection: the loop leaves it alone until it is handed back.
+    std::atomic<bool> held{false};
     /// Accepted (handshake), last answered (idle), first byte of the request (head and body) or
     /// answer begun (writing): every deadline counts from here.
     Clock::time_point since;
@@ -466,7 +469,7 @@ void HttpFront::loop(Loop& self)
                 continue;
             }
             Connection& connection = *found->second;
-            if (connection.state == Connection::State::Busy) {
+            if (connection.held) {
                 continue;
             }
             if (connection.state == Connection::State::Draining) {
@@ -513,8 +516,7 @@ void HttpFront::loop(Loop& self)
             std::vector<Connection*> waiting;
             bool inFlight = false;
             for (auto& [fd, connection] : self.connections) {
-                if (connection->state == Connection::State::Busy ||
-                    connection->state == Connection::State::Writing) {
+                if (connection->held || connection->state == Connection::State::Writing) {
                     inFlight = true;
                 } else {
                     waiting.push_back(connection.get());
@@ -792,6 +794,11 @@ void HttpFront::dispatch(Connection& connection, std::unique_ptr<httplib::Reques
         connection.in.clear();
     }
     connection.state = Connection::State::Busy;
+    if (takeover_ != nullptr) {
+        *takeover_ = Job{&connection, std::move(request), refusal, Clock::now()};
+        return;
+    }
+    connection.held = true;
     watch(connection, 0);
     {
         std::lock_guard lock(jobsMutex_);
@@ -819,7 +826,63 @@ void HttpFront::work()
     }
 }
 
+thread_local HttpFront::Job* HttpFront::takeover_ = nullptr;
+
 void HttpFront::answer(Job& job)
+{
+    respond(job);
+    while (linger(job)) {
+        respond(job);
+    }
+    Connection& connection = *job.connection;
+    Loop& owner = *connection.loop;
+    {
+        std::lock_guard lock(owner.returnedMutex);
+        owner.returned.push_back(&connection);
+    }
+    wake(owner);
+}
+
+bool HttpFront::linger(Job& job)
+{
+    Connection& connection = *job.connection;
+    if (connection.broken || connection.sent < connection.out.size() || connection.closeAfter ||
+        connection.drainAfter || !connection.in.empty() || stopping_ || queued_.load() > 0 ||
+        settings_.linger.count() <= 0) {
+        return false;
+    }
+    // A player's next request mostly follows the answer within a fraction of a millisecond:
+    // taken here, it skips two thread wake-ups. A client slower than this goes back to the
+    // loop, so it never holds a worker for longer.
+    pollfd ready{connection.fd, POLLIN, 0};
+    const int waitMs = static_cast<int>(std::max<std::int64_t>(
+        1, std::chrono::duration_cast<std::chrono::milliseconds>(settings_.linger).count()));
+    if (poll(&ready, 1, waitMs) <= 0) {
+        return false;
+    }
+    connection.out.clear();
+    connection.sent = 0;
+    connection.state = Connection::State::Idle;
+    if (connection.readSome() == Io::Closed) {
+        connection.broken = true;
+        return false;
+    }
+    if (connection.in.empty()) {
+        return false;
+    }
+    Job next;
+    takeover_ = &next;
+    parse(connection);
+    takeover_ = nullptr;
+    if (next.connection == nullptr) {
+        // Only part of a request so far: the loop reads the rest, under its deadlines.
+        return false;
+    }
+    job = std::move(next);
+    return true;
+}
+
+void HttpFront::respond(Job& job)
 {
     Connection& connection = *job.connection;
     httplib::Request& request = *job.request;
@@ -887,16 +950,11 @@ void HttpFront::answer(Job& job)
         out += response.body;
     }
     connection.broken = connection.writeSome() == Io::Closed;
-    Loop& owner = *connection.loop;
-    {
-        std::lock_guard lock(owner.returnedMutex);
-        owner.returned.push_back(&connection);
-    }
-    wake(owner);
 }
 
 void HttpFront::returned(Connection& connection)
 {
+    connection.held = false;
     if (connection.broken) {
         closeConnection(connection);
         return;
@@ -916,6 +974,13 @@ void HttpFront::returned(Connection& connection)
     }
     if (connection.closeAfter || stopping_) {
         closeConnection(connection);
+        return;
+    }
+    if (connection.state == Connection::State::Head ||
+        connection.state == Connection::State::Body) {
+        // A worker read the start of the next request: the rest comes here, its deadline
+        // counted from that start.
+        watch(connection, EPOLLIN);
         return;
     }
     connection.out.clear();
@@ -944,10 +1009,10 @@ void HttpFront::expire(Loop& self)
     const auto now = Clock::now();
     std::vector<Connection*> late;
     for (auto& [fd, connection] : self.connections) {
-        const State state = connection->state;
-        if (state == State::Busy) {
+        if (connection->held) {
             continue; // a worker holds it, `since` included
         }
+        const State state = connection->state;
         const auto age = now - connection->since;
         bool over = false;
         switch (state) {

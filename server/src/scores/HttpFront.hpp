@@ -34,6 +34,9 @@ struct FrontSettings {
     std::chrono::milliseconds bodyTimeout{10000};
     std::chrono::milliseconds idleTimeout{30000};
     std::chrono::milliseconds writeTimeout{10000};
+    /// How long a worker that has just answered waits for the connection's next request
+    /// before handing it back to its loop (0: never).
+    std::chrono::milliseconds linger{1};
     int connectionsPerAddress = 64;
     int maxConnections = 20000;
     /// Peers whose connections are not capped per address (a reverse proxy carries everyone).
@@ -116,6 +119,13 @@ class HttpFront {
     void parse(Connection& connection);
     void dispatch(Connection& connection, std::unique_ptr<httplib::Request> request, int refusal);
     void answer(Job& job);
+    void respond(Job& job);
+    /// After an answer, on the worker: waits a moment for the connection's next request and
+    /// takes it whole into `job`; false (the connection goes back to its loop) otherwise.
+    bool linger(Job& job);
+    /// Set on a worker while it lingers: a whole request parsed then comes here instead of the
+    /// queue.
+    static thread_local Job* takeover_;
     void returned(Connection& connection);
     void expire(Loop& loop);
     void watch(Connection& connection, std::uint32_t events);
