@@ -30,10 +30,19 @@ pgbin="$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -1)"
 processes=4
 
 if [ "$(id -u)" -eq 0 ]; then
-  mkdir -p "$dir"
+  # nobody may not reach the checkout or the build (under /root, say): the scripts and the
+  # server run from copies in DIR. A running server's file is replaced, never written over.
+  mkdir -p "$dir/bin"
+  for file in "$0" "$here/render-nginx.sh" "$here/nginx.conf.in"; do
+    cp --remove-destination "$file" "$dir/bin/"
+  done
+  if [ "$action" = start ] && [ -n "$binary" ]; then
+    cp --remove-destination "$binary" "$dir/bin/banana-racer-scores"
+  fi
   chown -R nobody "$dir"
   chmod 755 "$dir"
-  exec runuser -u nobody -- env SCORES_BINARY="$binary" bash "$0" "$@"
+  exec runuser -u nobody -- env SCORES_BINARY="$dir/bin/banana-racer-scores" \
+    bash "$dir/bin/$(basename "$0")" "$@"
 fi
 mkdir -p "$dir"
 dir="$(cd "$dir" && pwd)"
