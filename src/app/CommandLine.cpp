@@ -38,6 +38,27 @@ bool oneOf(const std::string& value, std::initializer_list<const char*> choices)
     return false;
 }
 
+/// One command-line word split at its first '=' when it is a long option ("--window=540x960").
+struct OptionWord {
+    std::string name;
+    std::optional<std::string> inlineValue;
+};
+
+OptionWord splitOptionWord(const std::string& word)
+{
+    const auto eq = word.find('=');
+    if (word.rfind("--", 0) != 0 || eq == std::string::npos) {
+        return {word, std::nullopt};
+    }
+    return {word.substr(0, eq), word.substr(eq + 1)};
+}
+
+/// The switches: options that are there or not and take no value.
+bool takesNoValue(const std::string& name)
+{
+    return oneOf(name, {"--help", "--version", "--headless", "--fullscreen", "--verbose"});
+}
+
 } // namespace
 
 std::string usageText()
@@ -46,7 +67,8 @@ std::string usageText()
            "[--frame-dt S]\n"
            "                    [--race TRACK LEVEL] [--ads ready|none|fail|skip|finish]\n"
            "                    [--services ok|refuse|fail] [--services-url URL|local]\n"
-           "                    [--window WxH] [--fullscreen] [--help] [--version]\n";
+           "                    [--window WxH] [--fullscreen] [--verbose] [--help] [--version]\n"
+           "every option that takes a value also takes it as --name=value\n";
 }
 
 std::string helpText()
@@ -75,12 +97,15 @@ std::string helpText()
            "  --services-url URL  publish scores to a Banana Racer score server (remembered);\n"
            "                      'local' goes back to the scores kept on this machine\n"
            "  --window WxH        open the window at that size in pixels (e.g. 540x960)\n"
-           "  --fullscreen        start in full screen (F11 toggles it)\n"
+           "  --fullscreen        start in full screen (F11 toggles it); the window remembers\n"
+           "                      its size, place and full screen otherwise\n"
+           "  --verbose           a window run also writes its whole log to the terminal (it\n"
+           "                      always goes to $XDG_STATE_HOME/banana-racer/log.txt)\n"
            "  --help              show this help and exit\n"
            "  --version           show the version and exit\n"
            "\n"
            "Examples:\n"
-           "  banana-racer --window 540x960\n"
+           "  banana-racer --window=540x960\n"
            "  banana-racer --race 2 5 --seed 7\n"
            "  banana-racer --headless --data-dir /tmp/br --script scripts/first-race.script\n";
 }
@@ -89,14 +114,25 @@ std::variant<Options, CommandLineError> parseCommandLine(const std::vector<std::
 {
     Options o;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        const auto value = [&](int count = 1) -> const std::string* {
-            if (i + static_cast<std::size_t>(count) >= args.size()) {
+        // "--name=value" is the same option as "--name value": split it here, so each option
+        // below reads its value the one way.
+        const OptionWord word = splitOptionWord(args[i]);
+        const std::string& a = word.name;
+        // Where the value comes from: after the '=' (nothing more to skip), or the next word.
+        const std::size_t skip = word.inlineValue ? 0 : 1;
+        const auto value = [&]() -> const std::string* {
+            if (word.inlineValue) {
+                return &*word.inlineValue;
+            }
+            if (i + 1 >= args.size()) {
                 return nullptr;
             }
             return &args[i + 1];
         };
         const auto missing = [&] { return CommandLineError{a + " needs a value"}; };
+        if (word.inlineValue && takesNoValue(a)) {
+            return CommandLineError{a + " takes no value, not '" + *word.inlineValue + "'"};
+        }
         if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--version") {
@@ -105,20 +141,22 @@ std::variant<Options, CommandLineError> parseCommandLine(const std::vector<std::
             o.headless = true;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--data-dir") {
             const std::string* v = value();
             if (v == nullptr || v->empty()) {
                 return missing();
             }
             o.dataDir = *v;
-            ++i;
+            i += skip;
         } else if (a == "--script") {
             const std::string* v = value();
             if (v == nullptr || v->empty()) {
                 return missing();
             }
             o.script = *v;
-            ++i;
+            i += skip;
         } else if (a == "--seed") {
             const std::string* v = value();
             if (v == nullptr) {
@@ -130,7 +168,7 @@ std::variant<Options, CommandLineError> parseCommandLine(const std::vector<std::
                 return CommandLineError{"--seed needs a whole number from 0 up, not '" + *v + "'"};
             }
             o.seed = seed;
-            ++i;
+            i += skip;
         } else if (a == "--frame-dt") {
             const std::string* v = value();
             if (v == nullptr) {
@@ -140,8 +178,12 @@ std::variant<Options, CommandLineError> parseCommandLine(const std::vector<std::
                 return CommandLineError{"--frame-dt needs seconds above 0 and at most 1, not '" +
                                         *v + "'"};
             }
-            ++i;
+            i += skip;
         } else if (a == "--race") {
+            if (word.inlineValue) {
+                return CommandLineError{"--race takes its track and level after a space, as "
+                                        "in --race 0 3"};
+            }
             if (i + 2 >= args.size()) {
                 return CommandLineError{"--race needs a track and a level"};
             }
@@ -169,7 +211,7 @@ std::variant<Options, CommandLineError> parseCommandLine(const std::vector<std::
                                         *v + "'"};
             }
             o.ads = *v;
-            ++i;
+            i += skip;
         } else if (a == "--services") {
             const std::string* v = value();
             if (v == nullptr) {
@@ -179,7 +221,7 @@ std::variant<Options, CommandLineError> parseCommandLine(const std::vector<std::
                 return CommandLineError{"--services takes ok, refuse or fail, not '" + *v + "'"};
             }
             o.services = *v;
-            ++i;
+            i += skip;
         } else if (a == "--services-url") {
             const std::string* v = value();
             if (v == nullptr) {
@@ -191,7 +233,7 @@ std::variant<Options, CommandLineError> parseCommandLine(const std::vector<std::
                     "'"};
             }
             o.servicesUrl = *v;
-            ++i;
+            i += skip;
         } else if (a == "--window") {
             const std::string* v = value();
             if (v == nullptr) {
@@ -207,7 +249,7 @@ std::variant<Options, CommandLineError> parseCommandLine(const std::vector<std::
             }
             o.windowWidth = w;
             o.windowHeight = h;
-            ++i;
+            i += skip;
         } else {
             return CommandLineError{"unknown argument '" + a + "'"};
         }

@@ -21,6 +21,13 @@ class Log {
 
     /// Switches the copy to standard error on or off (benchmarks and noisy tests turn it off).
     static void setEcho(bool on);
+
+    /// A line a player needs to see (the game plays silent): logged as any line, and also
+    /// handed to the notice sink, which shows it where the log is not (a window run's terminal
+    /// while its log goes to a file).
+    static void notice(std::string_view text);
+    /// Installs where notices go besides the log; none: the log only. Returns the previous one.
+    static Sink setNoticeSink(Sink sink);
 };
 
 /// Captures the log for the lifetime of the object, restoring the previous sink afterwards.

@@ -28,8 +28,78 @@ void SdlWindow::defaultSize(int& w, int& h)
     w = h * 9 / 16;
 }
 
+void SdlWindow::nameApp(const std::string& appId)
+{
+    // The class (X11) and app id (Wayland) name the desktop file; SDL reads them when its video
+    // system starts. A player's own choice in the environment stays.
+    if (!appId.empty()) {
+        SDL_setenv("SDL_VIDEO_X11_WMCLASS", appId.c_str(), 0);
+        SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", appId.c_str(), 0);
+    }
+}
+
+bool SdlWindow::hasVideoDevice(std::string& reason)
+{
+    nameApp(Options{}.appId);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        reason = SDL_GetError();
+        return false;
+    }
+    // With no display SDL falls back to its off-screen driver, which shows nothing: a window
+    // there would be a game no one sees. Asked for by name, it is what the caller wants.
+    const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver()
+                                                                        : "";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const bool drawsNowhere = driver == "offscreen" || driver == "dummy";
+    const bool askedFor = asked != nullptr && driver == asked;
+    if (drawsNowhere && !askedFor) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        reason = "no display found (neither DISPLAY nor WAYLAND_DISPLAY leads to one)";
+        return false;
+    }
+    // The connection stays open for the window that follows (it takes its own reference), so
+    // a start does not connect to the display twice.
+    return true;
+}
+
+std::vector<SdlWindow::Area> SdlWindow::usableAreas()
+{
+    std::vector<Area> areas;
+    const int screens = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < screens; ++i) {
+        SDL_Rect r{};
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0 && r.w > 0 && r.h > 0) {
+            areas.push_back({r.x, r.y, r.w, r.h});
+        }
+    }
+    return areas;
+}
+
+namespace {
+
+/// The window's own icon, drawn from the game's drawing at a size every desktop scales well.
+void setIcon(SDL_Window* window, const std::string& path)
+{
+    if (path.empty()) {
+        return;
+    }
+    SDL_RWops* in = SDL_RWFromFile(path.c_str(), "rb");
+    if (in == nullptr) {
+        return;
+    }
+    SDL_Surface* icon = IMG_LoadSizedSVG_RW(in, 128, 128);
+    SDL_RWclose(in);
+    if (icon != nullptr) {
+        SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
+    }
+}
+
+} // namespace
+
 std::unique_ptr<SdlWindow> SdlWindow::open(const Options& options, std::string& error)
 {
+    nameApp(options.appId);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot start the video system: ") + SDL_GetError();
         return nullptr;
@@ -46,14 +116,16 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Options& options, std::string& 
     if (options.fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
-    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, w, h, flags);
+    const int x = options.position ? options.position->x : SDL_WINDOWPOS_CENTERED;
+    const int y = options.position ? options.position->y : SDL_WINDOWPOS_CENTERED;
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), x, y, w, h, flags);
     if (window == nullptr) {
         error = std::string("cannot open the window: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
     SDL_SetWindowMinimumSize(window, 180, 320);
+    setIcon(window, options.iconPath);
     SDL_Renderer* renderer = SDL_CreateRenderer(
         window, -1,
         SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
@@ -67,7 +139,38 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Options& options, std::string& 
         return nullptr;
     }
     SDL_RenderSetLogicalSize(renderer, kWidth, kHeight);
-    return std::unique_ptr<SdlWindow>(new SdlWindow(window, renderer));
+    auto opened = std::unique_ptr<SdlWindow>(new SdlWindow(window, renderer));
+    // A window opened in full screen comes back to the size it was asked for.
+    opened->windowed_.width = w;
+    opened->windowed_.height = h;
+    opened->windowed_.position = options.position;
+    if (!options.fullscreen) {
+        opened->noteWindowedPlacement();
+    }
+    return opened;
+}
+
+void SdlWindow::noteWindowedPlacement()
+{
+    if (fullscreen() || (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) != 0) {
+        return;
+    }
+    SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+    // Wayland tells no window where it is: the place stays unknown there.
+    const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver()
+                                                                        : "";
+    if (driver != "wayland") {
+        Placement::Point at;
+        SDL_GetWindowPosition(window_, &at.x, &at.y);
+        windowed_.position = at;
+    }
+}
+
+SdlWindow::Placement SdlWindow::placement() const
+{
+    Placement p = windowed_;
+    p.fullscreen = fullscreen();
+    return p;
 }
 
 SdlWindow::SdlWindow(SDL_Window* window, SDL_Renderer* renderer)
@@ -124,6 +227,10 @@ DisplayEvents SdlWindow::pollEvents(Input& input)
                 e.window.event == SDL_WINDOWEVENT_RESTORED) {
                 // What was shown is gone or the wrong size: the next frame is drawn.
                 needsRedraw_ = true;
+            }
+            if (e.window.event == SDL_WINDOWEVENT_MOVED ||
+                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                noteWindowedPlacement();
             }
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 out.focusLost = true;

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -25,15 +27,49 @@ class SdlRenderer;
 /// (and Space, Enter and the arrows) are reported as keys pressed in the frame.
 class SdlWindow : public Display {
   public:
+    /// Where the window is and how large, as the desktop last showed it outside full screen.
+    struct Placement {
+        struct Point {
+            int x = 0;
+            int y = 0;
+        };
+        int width = 0;
+        int height = 0;
+        /// None where the desktop does not tell a window where it is (Wayland).
+        std::optional<Point> position;
+        bool fullscreen = false;
+    };
+
     struct Options {
         /// Window size in screen points; 0 picks a portrait size that fits the desktop (450 x
         /// 800 on a 1080-line display).
         int width = 0;
         int height = 0;
+        /// Where the window's top-left corner goes on the desktop, in screen points; none:
+        /// centred (the desktop may still place it where it likes).
+        std::optional<Placement::Point> position;
         bool fullscreen = false;
         std::string title = "Banana Racer";
+        /// The window's class (X11) and app id (Wayland): the desktop file's name, so that
+        /// docks and task bars find its icon and group its windows (StartupWMClass).
+        std::string appId = "org.bananaracer.BananaRacer";
+        /// The drawing shown as the window's own icon; none or unreadable: no icon.
+        std::string iconPath;
     };
 
+    /// Whether SDL can show a window here: false, with the reason, when it finds no display and
+    /// would fall back to drawing nowhere (its off-screen or dummy driver). Asked for by name in
+    /// SDL_VIDEODRIVER, those drivers count as a display (tests, servers). Found, the video
+    /// system stays started for the window that follows.
+    static bool hasVideoDevice(std::string& reason);
+    /// The part of the desktop a window can use on each screen present, in screen points.
+    struct Area {
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+    };
+    static std::vector<Area> usableAreas();
     /// Opens the window; `error` receives the reason when it fails (no display, no renderer).
     static std::unique_ptr<SdlWindow> open(const Options& options, std::string& error);
     /// Shows a message box before any window is open (the game cannot start); false when the
@@ -59,6 +95,9 @@ class SdlWindow : public Display {
 
     void toggleFullscreen();
     bool fullscreen() const;
+    /// The window's size and place outside full screen, and whether it is in full screen now:
+    /// what the next run opens with.
+    Placement placement() const;
     /// SDL's number for the window, which its events carry.
     std::uint32_t id() const;
 
@@ -66,7 +105,11 @@ class SdlWindow : public Display {
     SdlWindow(SDL_Window* window, SDL_Renderer* renderer);
     /// A point of the logical 720 x 1280 screen (y down) in interface units (centre, y up).
     static Vec2 toInterface(float logicalX, float logicalY);
+    /// Names the game's windows for the desktop before SDL's video system starts.
+    static void nameApp(const std::string& appId);
     void releaseAll();
+    /// Notes the windowed size and place after the desktop moved or resized the window.
+    void noteWindowedPlacement();
 
     SDL_Window* window_;
     SDL_Renderer* renderer_;
@@ -78,6 +121,8 @@ class SdlWindow : public Display {
     /// The finger whose taps are pointer events; -1 when none is down.
     std::int64_t primaryFinger_ = -1;
     bool pressedThisFrame_ = false;
+    /// The size and place of the window the last time it was shown outside full screen.
+    Placement windowed_;
     /// The shown picture was uncovered, resized or is not there yet.
     bool needsRedraw_ = true;
 };

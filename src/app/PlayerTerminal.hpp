@@ -1,0 +1,41 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string_view>
+
+namespace app {
+
+/// What a window run writes on the terminal it was started from: only what a player needs (an
+/// error, the game's own notices such as playing silent). The whole log, the sound and video
+/// libraries' own messages included, goes to a file in the state folder; `--verbose` copies
+/// the log to the terminal as well. Headless and scripted runs keep everything on standard
+/// error (tests read it) and make no PlayerTerminal.
+class PlayerTerminal {
+  public:
+    /// `$XDG_STATE_HOME/banana-racer/log.txt`, else `~/.local/state/banana-racer/log.txt`;
+    /// empty when neither folder is known.
+    static std::filesystem::path defaultLogPath();
+
+    /// Starts the log file at `logPath` (written anew each run). Quiet: standard error itself
+    /// goes to the file from here on, so that no library's messages reach the terminal, and
+    /// only notices and `say` do. Verbose: the log goes to both. Without a file that can be
+    /// written, everything stays on the terminal.
+    static std::unique_ptr<PlayerTerminal> start(const std::filesystem::path& logPath,
+                                                 bool verbose);
+    /// Puts standard error back on the terminal.
+    ~PlayerTerminal();
+    PlayerTerminal(const PlayerTerminal&) = delete;
+    PlayerTerminal& operator=(const PlayerTerminal&) = delete;
+
+    /// One line on the player's terminal (and in the log), wherever standard error goes now.
+    static void say(std::string_view line);
+
+  private:
+    PlayerTerminal() = default;
+    /// The terminal's own standard error while a quiet run writes the log in its place; -1
+    /// when standard error is the terminal.
+    int savedTerminal_ = -1;
+};
+
+} // namespace app
