@@ -99,10 +99,9 @@ float expectedWindowArtScale(const Options& options)
 /// install puts the desktop's icons (share/icons, next to share/banana-racer).
 std::string iconPathFor(const std::filesystem::path& assetFolder)
 {
-    for (const std::filesystem::path& path :
-         {assetFolder / "icons" / "banana-racer.svg",
-          assetFolder.parent_path() / "icons" / "hicolor" / "scalable" / "apps" /
-              "banana-racer.svg"}) {
+    for (const std::filesystem::path& path : {assetFolder / "icons" / "banana-racer.svg",
+                                              assetFolder.parent_path() / "icons" / "hicolor" /
+                                                  "scalable" / "apps" / "banana-racer.svg"}) {
         std::error_code ec;
         if (std::filesystem::is_regular_file(path, ec)) {
             return path.string();
@@ -258,9 +257,9 @@ int runApp(int argc, char** argv)
         const scene::TrackDataResult track = scene::loadTrackData(
             scene::trackFilePath((assetFolder / "tracks").string(), *options.raceTrack));
         if (!track.ok()) {
-            PlayerTerminal::say("banana-racer: --race: track " + std::to_string(*options.raceTrack) +
-                                " is unavailable: " + track.error + "\n" +
-                                usageText().substr(0, usageText().size() - 1));
+            PlayerTerminal::say("banana-racer: --race: track " +
+                                std::to_string(*options.raceTrack) + " is unavailable: " +
+                                track.error + "\n" + usageText().substr(0, usageText().size() - 1));
             return 2;
         }
     }

@@ -134,8 +134,7 @@ WindowMemory::Placement WindowMemory::fitted(Placement placement, const std::vec
     }
     const Area& area = on != nullptr ? *on : areas.front();
     placement.width = std::clamp(placement.width, std::min(kMinWidth, area.width), area.width);
-    placement.height =
-        std::clamp(placement.height, std::min(kMinHeight, area.height), area.height);
+    placement.height = std::clamp(placement.height, std::min(kMinHeight, area.height), area.height);
     if (placement.position) {
         placement.position->x =
             std::clamp(placement.position->x, area.x, area.x + area.width - placement.width);

@@ -101,8 +101,8 @@ TEST(CommandLine, RefusesAnEqualsSignWhereNoSingleValueGoes)
     for (const auto& args : bad) {
         auto r = app::parseCommandLine(args);
         ASSERT_TRUE(std::holds_alternative<app::CommandLineError>(r)) << args.front();
-        EXPECT_NE(std::get<app::CommandLineError>(r).reason.find(args.front().substr(
-                      0, args.front().find('='))),
+        EXPECT_NE(std::get<app::CommandLineError>(r).reason.find(
+                      args.front().substr(0, args.front().find('='))),
                   std::string::npos)
             << std::get<app::CommandLineError>(r).reason;
     }

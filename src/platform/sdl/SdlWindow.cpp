@@ -47,8 +47,8 @@ bool SdlWindow::hasVideoDevice(std::string& reason)
     }
     // With no display SDL falls back to its off-screen driver, which shows nothing: a window
     // there would be a game no one sees. Asked for by name, it is what the caller wants.
-    const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver()
-                                                                        : "";
+    const std::string driver =
+        SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     const bool drawsNowhere = driver == "offscreen" || driver == "dummy";
     const bool askedFor = asked != nullptr && driver == asked;
@@ -152,13 +152,14 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Options& options, std::string& 
 
 void SdlWindow::noteWindowedPlacement()
 {
-    if (fullscreen() || (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) != 0) {
+    if (fullscreen() ||
+        (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) != 0) {
         return;
     }
     SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
     // Wayland tells no window where it is: the place stays unknown there.
-    const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver()
-                                                                        : "";
+    const std::string driver =
+        SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
     if (driver != "wayland") {
         Placement::Point at;
         SDL_GetWindowPosition(window_, &at.x, &at.y);
