@@ -17,11 +17,27 @@ std::string trim(const std::string& s)
     return s.substr(first, last - first + 1);
 }
 
-constexpr std::array knownVerbs = {
-    "wait",       "until",        "until-log",   "press",         "touch",
-    "key",        "autopilot",    "expect-text", "expect-active", "expect-inactive",
-    "screenshot", "dump",         "set-int",     "expect-int",    "drag",
-    "type",       "mute-effects", "quit"};
+constexpr std::array knownVerbs = {"wait",
+                                   "until",
+                                   "until-log",
+                                   "press",
+                                   "touch",
+                                   "key",
+                                   "key-down",
+                                   "key-up",
+                                   "pad",
+                                   "autopilot",
+                                   "expect-text",
+                                   "expect-active",
+                                   "expect-inactive",
+                                   "screenshot",
+                                   "dump",
+                                   "set-int",
+                                   "expect-int",
+                                   "drag",
+                                   "type",
+                                   "mute-effects",
+                                   "quit"};
 
 } // namespace
 

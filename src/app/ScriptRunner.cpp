@@ -154,11 +154,43 @@ std::optional<platform::Key> keyNamed(const std::string& name)
         {"R", Key::R},       {"Escape", Key::Escape},       {"Esc", Key::Escape},
         {"F11", Key::F11},   {"Space", Key::Space},         {"Enter", Key::Enter},
         {"Left", Key::Left}, {"Right", Key::Right},         {"Up", Key::Up},
-        {"Down", Key::Down}, {"Backspace", Key::Backspace},
+        {"Down", Key::Down}, {"Backspace", Key::Backspace}, {"Tab", Key::Tab},
     };
     for (const auto& [n, k] : keys) {
         if (name == n) {
             return k;
+        }
+    }
+    return std::nullopt;
+}
+
+/// A controller button by SDL's own name for it (`SDL_GameControllerGetStringForButton`), the
+/// triggers by their axes' names.
+std::optional<platform::PadButton> padButtonNamed(const std::string& name)
+{
+    using platform::PadButton;
+    static const std::pair<const char*, PadButton> buttons[] = {
+        {"a", PadButton::A},
+        {"b", PadButton::B},
+        {"x", PadButton::X},
+        {"y", PadButton::Y},
+        {"back", PadButton::Back},
+        {"guide", PadButton::Guide},
+        {"start", PadButton::Start},
+        {"leftstick", PadButton::LeftStick},
+        {"rightstick", PadButton::RightStick},
+        {"leftshoulder", PadButton::LeftShoulder},
+        {"rightshoulder", PadButton::RightShoulder},
+        {"dpup", PadButton::DpadUp},
+        {"dpdown", PadButton::DpadDown},
+        {"dpleft", PadButton::DpadLeft},
+        {"dpright", PadButton::DpadRight},
+        {"lefttrigger", PadButton::LeftTrigger},
+        {"righttrigger", PadButton::RightTrigger},
+    };
+    for (const auto& [n, b] : buttons) {
+        if (name == n) {
+            return b;
         }
     }
     return std::nullopt;
@@ -280,6 +312,28 @@ std::string ScriptRunner::execute(const ScriptCommand& cmd, bool& quit)
             return "unknown key '" + rest + "'";
         }
         host_.pressKey(*key);
+        return {};
+    }
+    if (v == "key-down" || v == "key-up") {
+        const auto key = keyNamed(rest);
+        if (!key) {
+            return "unknown key '" + rest + "'";
+        }
+        host_.holdKey(*key, v == "key-down");
+        return {};
+    }
+    if (v == "pad") {
+        const auto space = rest.find(' ');
+        const std::string name = rest.substr(0, space);
+        const std::string state = space == std::string::npos ? "" : rest.substr(space + 1);
+        const auto button = padButtonNamed(name);
+        if (!button) {
+            return "unknown controller button '" + name + "' (a, b, x, y, start, dpup, ...)";
+        }
+        if (state != "down" && state != "up") {
+            return "pad " + name + " takes down or up, not '" + state + "'";
+        }
+        host_.padButton(*button, state == "down");
         return {};
     }
     if (v == "autopilot") {
@@ -474,6 +528,10 @@ std::string ScriptRunner::dump(const std::string& path)
             }
             if (const auto* control = child->get<platform::Selectable>()) {
                 entry["interactable"] = control->interactable();
+                if (control->focused()) {
+                    // Only where the keyboard's or a controller's focus shows.
+                    entry["focused"] = true;
+                }
             }
             objects.push_back(std::move(entry));
             visit(*child);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace platform {
 
@@ -16,7 +17,167 @@ namespace {
 constexpr int kWidth = 720;
 constexpr int kHeight = 1280;
 
+/// The game's key for an SDL key, if the game reacts to it.
+std::optional<Key> keyOf(SDL_Keycode sym)
+{
+    switch (sym) {
+    case SDLK_SPACE:
+        return Key::Space;
+    case SDLK_r:
+        return Key::R;
+    case SDLK_ESCAPE:
+        return Key::Escape;
+    case SDLK_F11:
+        return Key::F11;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return Key::Enter;
+    case SDLK_LEFT:
+        return Key::Left;
+    case SDLK_RIGHT:
+        return Key::Right;
+    case SDLK_UP:
+        return Key::Up;
+    case SDLK_DOWN:
+        return Key::Down;
+    case SDLK_BACKSPACE:
+        return Key::Backspace;
+    case SDLK_TAB:
+        return Key::Tab;
+    default:
+        return std::nullopt;
+    }
+}
+
+/// The game's name for a controller button of SDL's.
+std::optional<PadButton> padButtonOf(Uint8 button)
+{
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+        return PadButton::A;
+    case SDL_CONTROLLER_BUTTON_B:
+        return PadButton::B;
+    case SDL_CONTROLLER_BUTTON_X:
+        return PadButton::X;
+    case SDL_CONTROLLER_BUTTON_Y:
+        return PadButton::Y;
+    case SDL_CONTROLLER_BUTTON_BACK:
+        return PadButton::Back;
+    case SDL_CONTROLLER_BUTTON_GUIDE:
+        return PadButton::Guide;
+    case SDL_CONTROLLER_BUTTON_START:
+        return PadButton::Start;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+        return PadButton::LeftStick;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+        return PadButton::RightStick;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+        return PadButton::LeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+        return PadButton::RightShoulder;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        return PadButton::DpadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        return PadButton::DpadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        return PadButton::DpadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        return PadButton::DpadRight;
+    default:
+        return std::nullopt;
+    }
+}
+
+/// Past this a trigger is pulled and a stick is pushed (SDL's axes run to ±32767); below
+/// `kAxisRelease` again it is let go, so a stick resting near the line does not flicker.
+constexpr int kAxisPress = 16000;
+constexpr int kAxisRelease = 8000;
+
+/// Whether an axis at `value` counts as pushed, given whether it did before.
+bool pushed(int value, bool before)
+{
+    return before ? value > kAxisRelease : value > kAxisPress;
+}
+
 } // namespace
+
+void SdlWindow::controllerEvent(const SDL_Event& e, Input& input)
+{
+    switch (e.type) {
+    case SDL_CONTROLLERDEVICEADDED:
+        // Plugged in while the game runs, or there at the start: every controller plays.
+        if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+            pads_.push_back(pad);
+        }
+        break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        for (auto it = pads_.begin(); it != pads_.end(); ++it) {
+            if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == e.cdevice.which) {
+                SDL_GameControllerClose(*it);
+                pads_.erase(it);
+                break;
+            }
+        }
+        if (pads_.empty()) {
+            // A pulled cable leaves no button held.
+            input.releasePad();
+            stick_ = {};
+        }
+        break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+        if (const auto button = padButtonOf(e.cbutton.button)) {
+            input.setPadButton(*button, e.type == SDL_CONTROLLERBUTTONDOWN);
+        }
+        break;
+    case SDL_CONTROLLERAXISMOTION: {
+        const int v = e.caxis.value;
+        switch (e.caxis.axis) {
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+            stick_.leftTrigger = pushed(v, stick_.leftTrigger);
+            input.setPadButton(PadButton::LeftTrigger, stick_.leftTrigger);
+            break;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+            stick_.rightTrigger = pushed(v, stick_.rightTrigger);
+            input.setPadButton(PadButton::RightTrigger, stick_.rightTrigger);
+            break;
+        case SDL_CONTROLLER_AXIS_LEFTX: {
+            // The left stick moves the menus' focus as the d-pad does: once per push.
+            const bool left = pushed(-v, stick_.left);
+            const bool right = pushed(v, stick_.right);
+            if (left && !stick_.left) {
+                input.pressNav(Nav::Left);
+            }
+            if (right && !stick_.right) {
+                input.pressNav(Nav::Right);
+            }
+            stick_.left = left;
+            stick_.right = right;
+            break;
+        }
+        case SDL_CONTROLLER_AXIS_LEFTY: {
+            // SDL's y grows downwards.
+            const bool up = pushed(-v, stick_.up);
+            const bool down = pushed(v, stick_.down);
+            if (up && !stick_.up) {
+                input.pressNav(Nav::Up);
+            }
+            if (down && !stick_.down) {
+                input.pressNav(Nav::Down);
+            }
+            stick_.up = up;
+            stick_.down = down;
+            break;
+        }
+        default:
+            break;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
 
 void SdlWindow::defaultSize(int& w, int& h)
 {
@@ -139,6 +300,9 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Options& options, std::string& 
         return nullptr;
     }
     SDL_RenderSetLogicalSize(renderer, kWidth, kHeight);
+    // Controllers: those present now and any plugged in later arrive as device events. A
+    // machine without the joystick system still plays with the keyboard and mouse.
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     auto opened = std::unique_ptr<SdlWindow>(new SdlWindow(window, renderer));
     // A window opened in full screen comes back to the size it was asked for.
     opened->windowed_.width = w;
@@ -181,6 +345,12 @@ SdlWindow::SdlWindow(SDL_Window* window, SDL_Renderer* renderer)
 
 SdlWindow::~SdlWindow()
 {
+    for (SDL_GameController* pad : pads_) {
+        SDL_GameControllerClose(pad);
+    }
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0) {
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
     drawer_.reset();
     if (shotTarget_ != nullptr) {
         SDL_DestroyTexture(shotTarget_);
@@ -298,44 +468,23 @@ DisplayEvents SdlWindow::pollEvents(Input& input)
                 // Letters typed into a name neither touch nor reload the scene.
                 break;
             }
-            switch (e.key.keysym.sym) {
-            case SDLK_SPACE:
+            if (e.key.keysym.sym == SDLK_SPACE) {
                 spaceHeld_ = true;
                 pressedThisFrame_ = true;
-                input.pressKey(Key::Space);
-                break;
-            case SDLK_r:
-                input.pressKey(Key::R);
-                break;
-            case SDLK_ESCAPE:
-                input.pressKey(Key::Escape);
-                break;
-            case SDLK_F11:
-                toggleFullscreen();
-                input.pressKey(Key::F11);
-                break;
-            case SDLK_RETURN:
-            case SDLK_KP_ENTER:
-                input.pressKey(Key::Enter);
-                break;
-            case SDLK_LEFT:
-                input.pressKey(Key::Left);
-                break;
-            case SDLK_RIGHT:
-                input.pressKey(Key::Right);
-                break;
-            case SDLK_UP:
-                input.pressKey(Key::Up);
-                break;
-            case SDLK_DOWN:
-                input.pressKey(Key::Down);
-                break;
-            case SDLK_BACKSPACE:
-                input.pressKey(Key::Backspace);
-                break;
-            default:
-                break;
             }
+            if (e.key.keysym.sym == SDLK_F11) {
+                toggleFullscreen();
+            }
+            if (const auto key = keyOf(e.key.keysym.sym)) {
+                input.keyDown(*key, (e.key.keysym.mod & KMOD_SHIFT) != 0);
+            }
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+        case SDL_CONTROLLERAXISMOTION:
+            controllerEvent(e, input);
             break;
         case SDL_TEXTINPUT:
             if (input.textInputWanted()) {

@@ -10,6 +10,8 @@
 #include <vector>
 
 struct SDL_Window;
+struct _SDL_GameController;
+union SDL_Event;
 struct SDL_Renderer;
 struct SDL_Texture;
 
@@ -24,7 +26,9 @@ class SdlRenderer;
 /// press and release within one frame still counts as held for that frame (the release shows in
 /// the next one), so fast taps for nitro are never lost. Clicks and taps of the first finger
 /// become pointer events in interface units (origin at the centre, y up). R, Escape and F11
-/// (and Space, Enter and the arrows) are reported as keys pressed in the frame.
+/// (and Space, Enter, Tab and the arrows) are reported as keys pressed in the frame, with
+/// what they ask of the menus' focus. Game controllers are opened as they are plugged in;
+/// their buttons, triggers and left stick reach the input as the controller's (see Input).
 class SdlWindow : public Display {
   public:
     /// Where the window is and how large, as the desktop last showed it outside full screen.
@@ -108,6 +112,8 @@ class SdlWindow : public Display {
     /// Names the game's windows for the desktop before SDL's video system starts.
     static void nameApp(const std::string& appId);
     void releaseAll();
+    /// A game controller plugged in or out, a button, a trigger or the left stick.
+    void controllerEvent(const SDL_Event& e, Input& input);
     /// Notes the windowed size and place after the desktop moved or resized the window.
     void noteWindowedPlacement();
 
@@ -121,6 +127,17 @@ class SdlWindow : public Display {
     /// The finger whose taps are pointer events; -1 when none is down.
     std::int64_t primaryFinger_ = -1;
     bool pressedThisFrame_ = false;
+    /// The game controllers plugged in, all playing as one.
+    std::vector<_SDL_GameController*> pads_;
+    /// Which way the left stick and the triggers are pushed, for their once-per-push presses.
+    struct {
+        bool left = false;
+        bool right = false;
+        bool up = false;
+        bool down = false;
+        bool leftTrigger = false;
+        bool rightTrigger = false;
+    } stick_;
     /// The size and place of the window the last time it was shown outside full screen.
     Placement windowed_;
     /// The shown picture was uncovered, resized or is not there yet.
