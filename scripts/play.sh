@@ -18,7 +18,7 @@ game="$here/build-release/banana-racer"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display found: running a short headless demo race instead."
   cd "$here/build-release"
-  "$game" --headless --seed 7 --race 0 3 --script "$here/scripts/demo.script" "$@"
+  "$game" --headless --seed 7 --race 0 3 --script "$here/tests/scripts/demo.script" "$@"
   echo "The demo race is over; its pictures are $here/build-release/demo.png and demo-finish.png."
   exit 0
 fi

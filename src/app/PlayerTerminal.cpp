@@ -1,6 +1,6 @@
 #include "app/PlayerTerminal.hpp"
 
-#include "platform/core/Log.hpp"
+#include "engine/core/Log.hpp"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/sdl/SdlWindow.hpp"
+#include "devices/sdl/SdlWindow.hpp"
 
 #include <filesystem>
 #include <optional>

@@ -58,7 +58,8 @@ start --window=600x900
 class="$(grep '^StartupWMClass=' "$source_dir/dist/org.bananaracer.BananaRacer.desktop" | cut -d= -f2)"
 [ -n "$class" ] || fail "the desktop file names no StartupWMClass"
 xprop -id "$id" WM_CLASS | grep -q "\"$class\"" || fail "class: $(xprop -id "$id" WM_CLASS)"
-xprop -id "$id" _NET_WM_ICON | head -1 | grep -q "Icon (" || fail "the window has no icon"
+icon="$(xprop -id "$id" _NET_WM_ICON)"
+[[ "$icon" == *"Icon ("* ]] || fail "the window has no icon: ${icon:0:200}"
 first="$(geometry "$id")"
 stop
 [ "$(cat "$work/terminal.txt")" = "banana-racer: sound: no sound output, the game runs silent" ] ||

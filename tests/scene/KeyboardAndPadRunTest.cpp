@@ -45,7 +45,7 @@ struct Steered {
 Steered play(const std::string& scriptName, const std::string& holdLine,
              const std::string& letGoLine)
 {
-    std::string script = readFile(fs::path(BANANA_SOURCE_DIR) / "scripts" / scriptName);
+    std::string script = readFile(fs::path(BANANA_SOURCE_DIR) / "tests" / "scripts" / scriptName);
     testrun::TempDir dir;
     for (const char* name : {"steer-before.json", "steer-held.json", "steer-released.json"}) {
         script = std::regex_replace(script, std::regex(std::string("dump ") + name),
@@ -70,7 +70,8 @@ TEST(KeyboardAndPadRun, EveryMenuToAPausedRaceAndBackWithoutAPointer)
 {
     // The scripts themselves drive only keys or only a controller: no press, touch or drag.
     for (const char* name : {"keyboard-menus.script", "gamepad-menus.script"}) {
-        const std::string script = readFile(fs::path(BANANA_SOURCE_DIR) / "scripts" / name);
+        const std::string script =
+            readFile(fs::path(BANANA_SOURCE_DIR) / "tests" / "scripts" / name);
         EXPECT_FALSE(std::regex_search(script, std::regex("\n(press|touch|drag) "))) << name;
         EXPECT_EQ(std::regex_search(script, std::regex("\npad ")),
                   std::string(name) == "gamepad-menus.script")
