@@ -21,7 +21,7 @@ group_play=(
   libbox2d-dev libopenal-dev libsqlite3-dev nlohmann-json3-dev
   libfontconfig-dev fonts-dejavu-core
   libcpp-httplib-dev libssl-dev libsecret-1-dev ca-certificates
-  libvorbis-dev
+  libvorbis-dev libzstd-dev
 )
 group_test=(
   sqlite3 libgtest-dev libgmock-dev googletest libbenchmark-dev

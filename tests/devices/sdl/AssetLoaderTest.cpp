@@ -280,16 +280,19 @@ TEST_F(AssetLoaderTest, ADamagedRasterCacheEntryIsIgnoredAndWrittenAnew)
     }
     ASSERT_EQ(entries.size(), 1u);
 
-    // Cut short, then with one flipped byte: each is refused and the picture rasterised.
+    // Cut short, then with one flipped byte: each is refused and the picture rasterised. (A
+    // plain picture packs into a few bytes: the cut and the flip stay within them.)
     const auto size = fs::file_size(entries[0]);
-    fs::resize_file(entries[0], size - 100);
+    // Kept compressed: far smaller than its 60 x 96 pixels.
+    EXPECT_LT(size, 60u * 96u * 4u / 4u);
+    fs::resize_file(entries[0], size - 4);
     EXPECT_FALSE(RasterCache(cacheDir).load(key).has_value());
     EXPECT_EQ(centreOf(*loadAssets(root_, cacheDir), "riders", "rider"),
               (Color{1.0f, 0.0f, 0.0f, 1.0f}));
     ASSERT_EQ(fs::file_size(entries[0]), size);
     {
         std::fstream file(entries[0], std::ios::in | std::ios::out | std::ios::binary);
-        file.seekp(static_cast<std::streamoff>(size) - 10);
+        file.seekp(static_cast<std::streamoff>(size) - 2);
         file.put('\x7f');
     }
     EXPECT_FALSE(RasterCache(cacheDir).load(key).has_value());
