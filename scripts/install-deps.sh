@@ -21,11 +21,11 @@ group_play=(
   libbox2d-dev libopenal-dev libsqlite3-dev nlohmann-json3-dev
   libfontconfig-dev fonts-dejavu-core
   libcpp-httplib-dev libssl-dev libsecret-1-dev ca-certificates
-  libvorbis-dev libzstd-dev
+  libvorbis-dev libzstd-dev libx11-dev
 )
 group_test=(
   sqlite3 libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth x11-utils sox clang-format clang desktop-file-utils appstream
+  xvfb xauth x11-utils xdotool sox clang-format clang desktop-file-utils appstream
   openssl libpqxx-dev postgresql
   # the browser test of the web build (scripts/web-test.sh)
   chromium

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A player's desktop window, run as a player runs it (no --script, no --headless) under Xvfb:
 # the window carries the desktop file's class and the game's icon, its size, place and full
-# screen survive a restart (a size too large for the screen is clamped), the terminal shows
+# screen survive a restart (a size too large for the screen is clamped), full screen without a
+# window manager covers the screen (F11 toggles it with xdotool there), the terminal shows
 # only the game's one-line notice when no sound device answers, and with no display the game
 # says so and exits 2.
 #   window-desktop.sh BANANA_RACER_BINARY SOURCE_DIR
@@ -80,9 +81,17 @@ stop
 grep -q '"fullscreen": true' "$memory" || fail "full screen not remembered: $(cat "$memory")"
 grep -q '"width": 600' "$memory" || fail "the windowed size was lost: $(cat "$memory")"
 start
-# Xvfb has no window manager to make a window full screen: the game's own word says it asked.
-grep -q "window: as last time, 600x900, full screen" "$XDG_STATE_HOME/banana-racer/log.txt" ||
-  fail "the next run did not open in full screen"
+# Xvfb has no window manager: the window itself covers the screen, the whole frame in it.
+case "$(geometry "$id")" in 1280x1024+0+0) ;; *) fail "not full screen: $(geometry "$id")" ;; esac
+if command -v xdotool > /dev/null; then
+  # F11 goes back to the remembered window, and into full screen again.
+  xdotool key --window "$id" F11
+  sleep 0.5
+  case "$(geometry "$id")" in 600x900+*) ;; *) fail "F11 left $(geometry "$id")" ;; esac
+  xdotool key --window "$id" F11
+  sleep 0.5
+  case "$(geometry "$id")" in 1280x1024+0+0) ;; *) fail "F11: $(geometry "$id")" ;; esac
+fi
 stop
 # --window wins over a remembered full screen.
 start --window 540x960

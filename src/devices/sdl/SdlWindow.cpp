@@ -2,11 +2,18 @@
 
 #include "devices/sdl/SdlRenderer.hpp"
 #include "engine/core/Input.hpp"
+#include "engine/core/Log.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
+#if BANANA_HAVE_X11
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#endif
+
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -274,7 +281,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Options& options, std::string& 
         defaultSize(w, h);
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options.fullscreen) {
+    if (options.fullscreen && windowManagerPresent()) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
     const int x = options.position ? options.position->x : SDL_WINDOWPOS_CENTERED;
@@ -300,6 +307,11 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Options& options, std::string& 
         return nullptr;
     }
     SDL_RenderSetLogicalSize(renderer, kWidth, kHeight);
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) == 0) {
+        Log::line(std::string("window: ") + SDL_GetCurrentVideoDriver() + ", renderer " +
+                  info.name);
+    }
     // Controllers: those present now and any plugged in later arrive as device events. A
     // machine without the joystick system still plays with the keyboard and mouse.
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -310,6 +322,8 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Options& options, std::string& 
     opened->windowed_.position = options.position;
     if (!options.fullscreen) {
         opened->noteWindowedPlacement();
+    } else if ((flags & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
+        opened->coverDisplay();
     }
     return opened;
 }
@@ -352,6 +366,11 @@ SdlWindow::~SdlWindow()
         SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     }
     drawer_.reset();
+    for (SDL_Texture* t : {barsMid_, barsSmall_}) {
+        if (t != nullptr) {
+            SDL_DestroyTexture(t);
+        }
+    }
     if (shotTarget_ != nullptr) {
         SDL_DestroyTexture(shotTarget_);
     }
@@ -507,8 +526,90 @@ DisplayEvents SdlWindow::pollEvents(Input& input)
 void SdlWindow::draw(const Scene& scene)
 {
     drawer_->draw(scene);
+    drawBars(scene);
     SDL_RenderPresent(renderer_);
     needsRedraw_ = false;
+}
+
+SDL_Texture* SdlWindow::target(SDL_Texture*& texture, int w, int h)
+{
+    if (texture == nullptr) {
+        texture =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (texture != nullptr) {
+            // Scaled down and up again with linear filtering: that is the blur.
+            SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        }
+    }
+    return texture;
+}
+
+void SdlWindow::drawBars(const Scene& scene)
+{
+    int ow = 0;
+    int oh = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &ow, &oh) != 0 || ow <= 0 || oh <= 0) {
+        return;
+    }
+    // The frame keeps its shape in the middle; what is left over either side is the bars.
+    const double fit =
+        std::min(static_cast<double>(ow) / kWidth, static_cast<double>(oh) / kHeight);
+    const int fw = static_cast<int>(std::lround(kWidth * fit));
+    const int fh = static_cast<int>(std::lround(kHeight * fit));
+    if (fw >= ow - 1 && fh >= oh - 1) {
+        return;
+    }
+    // The bars show the screen itself, blurred and dimmed, spread over the whole window: the
+    // beach, the level screen's rays or the race's track go on past the frame's edges. The
+    // blurred picture is made again a few times a second (it changes slowly) and when the
+    // window changes size.
+    const bool resized = ow != barsWidth_ || oh != barsHeight_;
+    if (resized || barsAge_ == 0 || needsRedraw_) {
+        SDL_Texture* frame = target(shotTarget_, kWidth, kHeight);
+        SDL_Texture* mid = target(barsMid_, kWidth / 6, kHeight / 6);
+        SDL_Texture* small = target(barsSmall_, kWidth / 30, kHeight / 30);
+        if (frame == nullptr || mid == nullptr || small == nullptr) {
+            return;
+        }
+        SDL_SetRenderTarget(renderer_, frame);
+        drawer_->draw(scene);
+        SDL_SetRenderTarget(renderer_, mid);
+        SDL_RenderCopy(renderer_, frame, nullptr, nullptr);
+        SDL_SetRenderTarget(renderer_, small);
+        SDL_RenderCopy(renderer_, mid, nullptr, nullptr);
+        SDL_SetRenderTarget(renderer_, nullptr);
+        barsWidth_ = ow;
+        barsHeight_ = oh;
+    }
+    barsAge_ = (barsAge_ + 1) % kBarsRefreshFrames;
+    if (barsSmall_ == nullptr) {
+        return;
+    }
+    // Window pixels for the bars: no logical size while they are drawn.
+    SDL_RenderSetLogicalSize(renderer_, 0, 0);
+    SDL_RenderSetViewport(renderer_, nullptr);
+    SDL_RenderSetScale(renderer_, 1.0f, 1.0f);
+    const double cover =
+        std::max(static_cast<double>(ow) / kWidth, static_cast<double>(oh) / kHeight);
+    const int cw = static_cast<int>(std::lround(kWidth * cover));
+    const int ch = static_cast<int>(std::lround(kHeight * cover));
+    const SDL_Rect whole{(ow - cw) / 2, (oh - ch) / 2, cw, ch};
+    const int fx = (ow - fw) / 2;
+    const int fy = (oh - fh) / 2;
+    const std::array<SDL_Rect, 2> bars =
+        fw < ow ? std::array<SDL_Rect, 2>{SDL_Rect{0, 0, fx, oh},
+                                          SDL_Rect{fx + fw, 0, ow - fx - fw, oh}}
+                : std::array<SDL_Rect, 2>{SDL_Rect{0, 0, ow, fy},
+                                          SDL_Rect{0, fy + fh, ow, oh - fy - fh}};
+    SDL_SetTextureColorMod(barsSmall_, 150, 150, 150);
+    for (const SDL_Rect& bar : bars) {
+        if (bar.w > 0 && bar.h > 0) {
+            SDL_RenderSetClipRect(renderer_, &bar);
+            SDL_RenderCopy(renderer_, barsSmall_, nullptr, &whole);
+        }
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderSetLogicalSize(renderer_, kWidth, kHeight);
 }
 
 void SdlWindow::waitForInput(double seconds)
@@ -571,9 +672,78 @@ std::optional<std::string> SdlWindow::screenshot(const Scene& scene, const std::
     return failure;
 }
 
+bool SdlWindow::windowManagerPresent()
+{
+#if BANANA_HAVE_X11
+    // A bare X server (a kiosk, Xvfb) has no window manager to grant full screen: SDL would
+    // then draw a screen-sized frame into the unchanged window, cropped and zoomed. A manager
+    // announces itself on the root window.
+    if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
+        ::Display* display = XOpenDisplay(nullptr);
+        if (display == nullptr) {
+            return false;
+        }
+        const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+        bool present = false;
+        if (check != None) {
+            Atom type = None;
+            int format = 0;
+            unsigned long items = 0;
+            unsigned long after = 0;
+            unsigned char* data = nullptr;
+            present =
+                XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False,
+                                   XA_WINDOW, &type, &format, &items, &after, &data) == Success &&
+                items == 1;
+            if (data != nullptr) {
+                XFree(data);
+            }
+        }
+        XCloseDisplay(display);
+        return present;
+    }
+#endif
+    // Wayland's compositor, and every other desktop SDL knows, manages its windows.
+    return true;
+}
+
+void SdlWindow::coverDisplay()
+{
+    noteWindowedPlacement();
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(display, &bounds) != 0) {
+        return;
+    }
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+    SDL_SetWindowSize(window_, bounds.w, bounds.h);
+    coversDisplay_ = true;
+}
+
 void SdlWindow::toggleFullscreen()
 {
-    SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (coversDisplay_) {
+        // Back to the window it was.
+        coversDisplay_ = false;
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+        SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
+        if (windowed_.position) {
+            SDL_SetWindowPosition(window_, windowed_.position->x, windowed_.position->y);
+        }
+        needsRedraw_ = true;
+        return;
+    }
+    if (fullscreen()) {
+        SDL_SetWindowFullscreen(window_, 0);
+    } else if (windowManagerPresent()) {
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        // Without a manager the window itself is made to cover the screen: the whole frame is
+        // shown, letterboxed as on any screen.
+        coverDisplay();
+    }
+    needsRedraw_ = true;
 }
 
 std::uint32_t SdlWindow::id() const
@@ -583,7 +753,7 @@ std::uint32_t SdlWindow::id() const
 
 bool SdlWindow::fullscreen() const
 {
-    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    return coversDisplay_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
 bool SdlWindow::showError(const std::string& title, const std::string& message)

@@ -109,11 +109,20 @@ class SdlWindow : public Display {
     SdlWindow(SDL_Window* window, SDL_Renderer* renderer);
     /// A point of the logical 720 x 1280 screen (y down) in interface units (centre, y up).
     static Vec2 toInterface(float logicalX, float logicalY);
+    /// Whether a window manager runs that can make a window full screen (false on a bare X
+    /// server).
+    static bool windowManagerPresent();
+    /// Full screen without a window manager: the window, borderless, covers its screen.
+    void coverDisplay();
     /// Names the game's windows for the desktop before SDL's video system starts.
     static void nameApp(const std::string& appId);
     void releaseAll();
     /// A game controller plugged in or out, a button, a trigger or the left stick.
     void controllerEvent(const SDL_Event& e, Input& input);
+    /// Draws the bars either side of the letterboxed frame from the screen itself, blurred.
+    void drawBars(const Scene& scene);
+    /// A render-target texture of that size, made on first use (nullptr when it cannot be).
+    SDL_Texture* target(SDL_Texture*& texture, int w, int h);
     /// Notes the windowed size and place after the desktop moved or resized the window.
     void noteWindowedPlacement();
 
@@ -121,12 +130,23 @@ class SdlWindow : public Display {
     SDL_Renderer* renderer_;
     std::unique_ptr<SdlRenderer> drawer_;
     SDL_Texture* shotTarget_ = nullptr;
+    /// The screen scaled down to a sixth and to a thirtieth: the blurred bars.
+    SDL_Texture* barsMid_ = nullptr;
+    SDL_Texture* barsSmall_ = nullptr;
+    /// The window size the bars were made for, and drawn frames since (they are made again
+    /// every `kBarsRefreshFrames`).
+    int barsWidth_ = 0;
+    int barsHeight_ = 0;
+    int barsAge_ = 0;
+    static constexpr int kBarsRefreshFrames = 15;
     bool mouseHeld_ = false;
     bool spaceHeld_ = false;
     int fingersDown_ = 0;
     /// The finger whose taps are pointer events; -1 when none is down.
     std::int64_t primaryFinger_ = -1;
     bool pressedThisFrame_ = false;
+    /// In full screen by covering the screen itself (no window manager to ask).
+    bool coversDisplay_ = false;
     /// The game controllers plugged in, all playing as one.
     std::vector<_SDL_GameController*> pads_;
     /// Which way the left stick and the triggers are pushed, for their once-per-push presses.
