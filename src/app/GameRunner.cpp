@@ -56,6 +56,11 @@ void GameRunner::runFrameOf(float unscaledDt)
     // The window reports its own touch on every poll; a headless display reports none, so the
     // script's touch alone decides there, and a released script touch really lets go.
     input.setTouchHeld(false);
+    // A window plays a script's controller through a virtual controller of SDL's, as a
+    // player's; a headless run hands the buttons to the input below.
+    std::erase_if(scriptedPad_, [this](const auto& press) {
+        return display_.padButton(press.first, press.second);
+    });
     const platform::DisplayEvents events = display_.pollEvents(input);
     if (rasteriseArt_) {
         const float wanted = platform::artScaleFor(display_.drawScale());

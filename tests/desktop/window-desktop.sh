@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A player's desktop window, run as a player runs it (no --script, no --headless) under Xvfb:
 # the window carries the desktop file's class and the game's icon, its size, place and full
-# screen survive a restart (a size too large for the screen is clamped), full screen without a
+# screen survive a restart (a size too large for the screen is clamped), a virtual game
+# controller plays the menus in the window, full screen without a
 # window manager covers the screen (F11 toggles it with xdotool there), the terminal shows
 # only the game's one-line notice when no sound device answers, and with no display the game
 # says so and exits 2.
@@ -107,7 +108,15 @@ read -r w h < <(geometry "$id" | sed 's/[x+]/ /g' | awk '{print $1, $2}')
 stop
 echo "clamped to ${w}x${h}"
 
-# 5. No display: one line that says how to play headless, exit 2.
+# 5. A game controller plugged in through SDL (its virtual one) plays the menus to a paused
+# race and back in the window, as the headless runs do through the same input.
+(cd "$work" && "$game" --data-dir "$work/pad-data" --seed 3 --window 450x800 --verbose \
+  --script "$source_dir/tests/scripts/gamepad-menus.script" > "$work/pad.txt" 2>&1) ||
+  fail "the controller's script failed in a window: $(grep 'script:' "$work/pad.txt")"
+grep -q "controller: .* plugged in" "$work/pad.txt" || fail "no controller was plugged in"
+echo "a virtual controller played the menus in the window"
+
+# 6. No display: one line that says how to play headless, exit 2.
 set +e
 message="$(env -u DISPLAY -u WAYLAND_DISPLAY "$game" --data-dir "$work/data" 2>&1)"
 code=$?

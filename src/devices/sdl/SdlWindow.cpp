@@ -95,6 +95,17 @@ std::optional<PadButton> padButtonOf(Uint8 button)
     }
 }
 
+/// SDL's button for a controller button of the game's; the triggers are axes (-1 here).
+int sdlButtonOf(PadButton button)
+{
+    for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b) {
+        if (padButtonOf(static_cast<Uint8>(b)) == button) {
+            return b;
+        }
+    }
+    return -1;
+}
+
 /// Past this a trigger is pulled and a stick is pushed (SDL's axes run to ±32767); below
 /// `kAxisRelease` again it is let go, so a stick resting near the line does not flicker.
 constexpr int kAxisPress = 16000;
@@ -115,6 +126,9 @@ void SdlWindow::controllerEvent(const SDL_Event& e, Input& input)
         // Plugged in while the game runs, or there at the start: every controller plays.
         if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
             pads_.push_back(pad);
+            const char* name = SDL_GameControllerName(pad);
+            Log::line(std::string("controller: ") + (name != nullptr ? name : "a controller") +
+                      " plugged in");
         }
         break;
     case SDL_CONTROLLERDEVICEREMOVED:
@@ -122,6 +136,7 @@ void SdlWindow::controllerEvent(const SDL_Event& e, Input& input)
             if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == e.cdevice.which) {
                 SDL_GameControllerClose(*it);
                 pads_.erase(it);
+                Log::line("controller: unplugged");
                 break;
             }
         }
@@ -362,6 +377,9 @@ SdlWindow::~SdlWindow()
     for (SDL_GameController* pad : pads_) {
         SDL_GameControllerClose(pad);
     }
+    if (virtualPad_ != nullptr) {
+        SDL_JoystickClose(virtualPad_);
+    }
     if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0) {
         SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     }
@@ -392,8 +410,65 @@ void SdlWindow::releaseAll()
     primaryFinger_ = -1;
 }
 
+bool SdlWindow::padButton(PadButton button, bool down)
+{
+    if (virtualPad_ == nullptr) {
+        // A game controller of SDL's own making, plugged in as any other: a script's buttons
+        // take the way a player's do, through SDL's controller events.
+        SDL_VirtualJoystickDesc desc{};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1u;
+        desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1u;
+        desc.name = "Banana Racer script controller";
+        const int index = SDL_JoystickAttachVirtualEx(&desc);
+        virtualPad_ = index >= 0 ? SDL_JoystickOpen(index) : nullptr;
+        if (virtualPad_ == nullptr) {
+            return false;
+        }
+        // A trigger's axis at rest is at its lowest, not in the middle.
+        SDL_JoystickSetVirtualAxis(virtualPad_, SDL_CONTROLLER_AXIS_TRIGGERLEFT, -32768);
+        SDL_JoystickSetVirtualAxis(virtualPad_, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -32768);
+    }
+    virtualPending_.emplace_back(button, down);
+    return true;
+}
+
+void SdlWindow::feedVirtualPad()
+{
+    if (virtualPad_ == nullptr || pads_.empty()) {
+        // Not opened as a controller yet: its first event comes with the plugging in.
+        return;
+    }
+    // One change of each button a frame: SDL reports states, so a press and release set in
+    // the same frame would never be seen.
+    std::vector<PadButton> changed;
+    std::size_t done = 0;
+    for (; done < virtualPending_.size(); ++done) {
+        const auto [button, down] = virtualPending_[done];
+        if (std::find(changed.begin(), changed.end(), button) != changed.end()) {
+            break;
+        }
+        changed.push_back(button);
+        if (button == PadButton::LeftTrigger || button == PadButton::RightTrigger) {
+            SDL_JoystickSetVirtualAxis(virtualPad_,
+                                       button == PadButton::LeftTrigger
+                                           ? SDL_CONTROLLER_AXIS_TRIGGERLEFT
+                                           : SDL_CONTROLLER_AXIS_TRIGGERRIGHT,
+                                       down ? 32767 : -32768);
+        } else if (const int b = sdlButtonOf(button); b >= 0) {
+            SDL_JoystickSetVirtualButton(virtualPad_, b, down ? 1 : 0);
+        }
+    }
+    virtualPending_.erase(virtualPending_.begin(),
+                          virtualPending_.begin() + static_cast<std::ptrdiff_t>(done));
+}
+
 DisplayEvents SdlWindow::pollEvents(Input& input)
 {
+    feedVirtualPad();
     DisplayEvents out;
     pressedThisFrame_ = false;
     // The keyboard types (a phone shows its keyboard) only while a name is being edited.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Input.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/render/Display.hpp"
 
@@ -11,6 +12,7 @@
 
 struct SDL_Window;
 struct _SDL_GameController;
+struct _SDL_Joystick;
 union SDL_Event;
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -97,6 +99,10 @@ class SdlWindow : public Display {
     void wake() override;
     double refreshSeconds() const override;
 
+    /// A script's controller button, through a virtual game controller that SDL plugs in on
+    /// first use: it reaches the game as a real controller's does, a frame or two later.
+    bool padButton(PadButton button, bool down) override;
+
     void toggleFullscreen();
     bool fullscreen() const;
     /// The window's size and place outside full screen, and whether it is in full screen now:
@@ -123,6 +129,9 @@ class SdlWindow : public Display {
     void drawBars(const Scene& scene);
     /// A render-target texture of that size, made on first use (nullptr when it cannot be).
     SDL_Texture* target(SDL_Texture*& texture, int w, int h);
+    /// Hands the script's pending buttons to the virtual controller, one change per button a
+    /// frame, once SDL has plugged it in.
+    void feedVirtualPad();
     /// Notes the windowed size and place after the desktop moved or resized the window.
     void noteWindowedPlacement();
 
@@ -149,6 +158,9 @@ class SdlWindow : public Display {
     bool coversDisplay_ = false;
     /// The game controllers plugged in, all playing as one.
     std::vector<_SDL_GameController*> pads_;
+    /// The scripts' virtual controller, and the buttons waiting for it.
+    _SDL_Joystick* virtualPad_ = nullptr;
+    std::vector<std::pair<PadButton, bool>> virtualPending_;
     /// Which way the left stick and the triggers are pushed, for their once-per-push presses.
     struct {
         bool left = false;
