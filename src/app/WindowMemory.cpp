@@ -116,15 +116,20 @@ WindowMemory::Placement WindowMemory::fitted(Placement placement, const std::vec
     if (areas.empty()) {
         return placement;
     }
-    // The screen the window was on: the one under its centre, else the first.
+    // The screen the window was on: the one it overlaps most, else the first.
     const Area* on = nullptr;
     if (placement.position) {
-        const int cx = placement.position->x + placement.width / 2;
-        const int cy = placement.position->y + placement.height / 2;
+        long long most = 0;
         for (const Area& a : areas) {
-            if (cx >= a.x && cx < a.x + a.width && cy >= a.y && cy < a.y + a.height) {
+            const long long w =
+                std::min<long long>(placement.position->x + placement.width, a.x + a.width) -
+                std::max<long long>(placement.position->x, a.x);
+            const long long h =
+                std::min<long long>(placement.position->y + placement.height, a.y + a.height) -
+                std::max<long long>(placement.position->y, a.y);
+            if (w > 0 && h > 0 && w * h > most) {
+                most = w * h;
                 on = &a;
-                break;
             }
         }
         if (on == nullptr) {
