@@ -31,9 +31,9 @@ class WindowMemory {
     static bool save(const std::filesystem::path& path, const Placement& placement);
 
     /// The placement made to fit the screens present: a size larger than the screen it is on
-    /// (the one it overlaps most) is clamped to it, a place off every screen is dropped (the window opens centred), a
-    /// place that would hang the window off its screen's edge is moved in. No areas known: as
-    /// it is.
+    /// (the one it overlaps most) is clamped to it, a place off every screen is dropped (the window
+    /// opens centred), a place that would hang the window off its screen's edge is moved in. No
+    /// areas known: as it is.
     static Placement fitted(Placement placement, const std::vector<Area>& areas);
 };
 
