@@ -33,9 +33,11 @@ class PlayerTerminal {
 
   private:
     PlayerTerminal() = default;
+#ifndef __EMSCRIPTEN__
     /// The terminal's own standard error while a quiet run writes the log in its place; -1
-    /// when standard error is the terminal.
+    /// when standard error is the terminal. (A browser has no terminal to keep.)
     int savedTerminal_ = -1;
+#endif
 };
 
 } // namespace app
