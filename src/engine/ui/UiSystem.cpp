@@ -83,7 +83,7 @@ Vec2 localPointOf(const Selectable& control, const Canvas& canvas, Vec2 canvasPo
     return control.object().inverseTransformPoint(world).xy();
 }
 
-/// Every button and toggle in the subtree, in tree order.
+/// Every button, toggle and slider in the subtree, in tree order.
 void collectControls(const Object& object, std::vector<Selectable*>& out)
 {
     if (!object.activeSelf() || object.destroyed()) {
@@ -91,6 +91,8 @@ void collectControls(const Object& object, std::vector<Selectable*>& out)
     }
     if (Selectable* control = pressableOn(object)) {
         out.push_back(control);
+    } else if (auto* slider = object.get<Slider>(); slider != nullptr && slider->enabled()) {
+        out.push_back(slider);
     }
     for (const auto& child : object.children()) {
         collectControls(*child, out);
@@ -216,6 +218,21 @@ void UiSystem::navigate()
     }
     if (!press && !moved) {
         return;
+    }
+    if (auto* slider = dynamic_cast<Slider*>(focus_)) {
+        // A focused slider takes left and right (and a press steps it on, round to its
+        // start): a tenth of its range, or one whole number.
+        const float step =
+            slider->wholeNumbers() ? 1.0f : (slider->maxValue() - slider->minValue()) * 0.1f;
+        if (input.navPressed(Nav::Left) || input.navPressed(Nav::Right)) {
+            slider->setValue(slider->value() + (input.navPressed(Nav::Left) ? -step : step));
+            return;
+        }
+        if (press) {
+            const bool atEnd = slider->value() >= slider->maxValue();
+            slider->setValue(atEnd ? slider->minValue() : slider->value() + step);
+            return;
+        }
     }
     if (press) {
         Object& target = focus_->object();

@@ -28,7 +28,8 @@ class Widget;
 /// under the release point (a button clicks, a toggle flips only then; a slider takes the value).
 ///
 /// Focus: the keyboard's arrows and Tab and a game controller's d-pad and stick (the input's
-/// Nav) move a shown focus between the pressable buttons and toggles of the screen in front
+/// Nav) move a shown focus between the pressable buttons, toggles and sliders of the screen in
+/// front (a focused slider takes left and right itself, and a press steps it on)
 /// (see EscapeControl): reachable as a tap there would be, never one covered, switched off or not
 /// interactable. The first move shows it (on the screen's first focus, else the first control
 /// in reading order); Press presses the focused control as a tap would. A pointer event hides
@@ -62,8 +63,8 @@ class UiSystem : public Component {
     /// The control the shown focus is on; nullptr while it is hidden.
     Selectable* focused() const { return focus_; }
 
-    /// The buttons and toggles of the screen in front that a tap could press now, in reading
-    /// order (top to bottom, then left to right): where the focus may go.
+    /// The buttons, toggles and sliders of the screen in front that a tap could reach now, in
+    /// reading order (top to bottom, then left to right): where the focus may go.
     static std::vector<Selectable*> focusable(const Scene& scene);
 
   private:

@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/EscapeControl.hpp"
 #include "engine/ui/Image.hpp"
+#include "engine/ui/Slider.hpp"
 
 #include <gtest/gtest.h>
 
@@ -236,6 +237,33 @@ TEST(InputPad, KeysAndButtonsAskTheMenusForTheirNavButNotWhileANameIsTyped)
         EXPECT_FALSE(input.navPressed(nav));
         input.setPadButton(button, false);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FocusFixture, AFocusedSliderTakesLeftAndRightAndAPressStepsItRound)
+{
+    button("above", {0, 300});
+    Object& holder = screen.addChild("slider");
+    auto& slider = holder.add<platform::Slider>();
+    slider.setSize({400.0f, 80.0f});
+    slider.setWholeNumbers(true);
+    slider.setRange(0.0f, 2.0f);
+    keys({Key::Tab, Key::Tab});
+    ASSERT_EQ(focused(), "slider");
+    keys({Key::Right});
+    EXPECT_EQ(slider.value(), 1.0f);
+    EXPECT_EQ(focused(), "slider");
+    keys({Key::Right, Key::Right});
+    EXPECT_EQ(slider.value(), 2.0f);
+    keys({Key::Enter});
+    EXPECT_EQ(slider.value(), 0.0f);
+    keys({Key::Left});
+    EXPECT_EQ(slider.value(), 0.0f);
+    keys({Key::Up});
+    EXPECT_EQ(focused(), "above");
 }
 
 } // namespace
