@@ -19,7 +19,10 @@ group_play=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
   libbox2d-dev libopenal-dev libsqlite3-dev nlohmann-json3-dev
-  libfontconfig-dev fonts-dejavu-core
+  libfontconfig-dev fonts-dejavu-core libfribidi-dev
+  # the scripts a player's name may be written in: Arabic, Hebrew, Devanagari and Thai; Chinese,
+  # kana and Korean; monochrome emoji
+  fonts-noto-core fonts-wqy-microhei fonts-symbola
   libcpp-httplib-dev libssl-dev libsecret-1-dev ca-certificates
   libvorbis-dev libzstd-dev libx11-dev
 )
@@ -27,6 +30,8 @@ group_test=(
   sqlite3 libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth x11-utils xdotool sox clang-format clang desktop-file-utils appstream
   openssl libpqxx-dev postgresql
+  # the score server's deploy and cluster tests: nginx in front of it (server/deploy/)
+  nginx
   # the browser test of the web build (scripts/web-test.sh)
   chromium
 )
