@@ -69,6 +69,11 @@ stop
 grep -q "^seed: " "$XDG_STATE_HOME/banana-racer/log.txt" || fail "no full log in the state folder"
 grep -q '"width": 600' "$memory" || fail "window.json: $(cat "$memory")"
 echo "first run: $first, class $class, icon, quiet terminal"
+# --verbose: the whole log on the terminal as well as in the file.
+start --verbose
+stop
+grep -q "^seed: " "$work/terminal.txt" || fail "--verbose showed no log: $(cat "$work/terminal.txt")"
+grep -q "^seed: " "$XDG_STATE_HOME/banana-racer/log.txt" || fail "--verbose wrote no log file"
 
 # 2. Without options the next run opens as the last one ended, at the same place.
 start
