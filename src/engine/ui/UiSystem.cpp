@@ -194,7 +194,12 @@ void UiSystem::navigate()
     const bool moved = input.navPressed(Nav::Up) || input.navPressed(Nav::Down) ||
                        input.navPressed(Nav::Left) || input.navPressed(Nav::Right) ||
                        input.navPressed(Nav::Next) || input.navPressed(Nav::Previous);
-    if (!press && !moved && focus_ == nullptr) {
+    if (!press && !moved) {
+        // A frame without a key or button costs nothing more than this: the focus leaves a
+        // control whose screen went away, and is looked for again on the next move.
+        if (focus_ != nullptr && !focus_->object().activeInHierarchy()) {
+            setFocus(nullptr);
+        }
         return;
     }
     const std::vector<Selectable*> controls = focusable(scene());
@@ -203,9 +208,6 @@ void UiSystem::navigate()
         // The focused control went away (its screen closed, an overlay covers it): the focus
         // shows again only when asked for, where the screen starts it.
         setFocus(nullptr);
-        if (!press && !moved) {
-            return;
-        }
         Selectable* first = controls.empty() ? nullptr : controls.front();
         if (screen != nullptr && screen->firstFocus != nullptr) {
             if (Selectable* wanted = pressableOn(*screen->firstFocus);
@@ -214,9 +216,6 @@ void UiSystem::navigate()
             }
         }
         setFocus(first);
-        return;
-    }
-    if (!press && !moved) {
         return;
     }
     if (auto* slider = dynamic_cast<Slider*>(focus_)) {
