@@ -110,14 +110,17 @@ std::string iconPathFor(const std::filesystem::path& assetFolder)
     return {};
 }
 
-/// How the window opens: as the last run left it (made to fit the screens present), unless the
-/// command line asks for a size or full screen.
+/// How the window opens: as the last player's run left it (made to fit the screens present),
+/// unless the command line asks for a size or full screen. A scripted run (a test, a benchmark)
+/// opens as its command line says, whatever a player left.
 platform::SdlWindow::Options windowOptionsFor(const Options& options,
                                               const std::filesystem::path& assetFolder)
 {
     platform::SdlWindow::Options window;
     window.iconPath = iconPathFor(assetFolder);
-    if (auto remembered = WindowMemory::load(WindowMemory::defaultPath())) {
+    const auto remembered =
+        options.script ? std::nullopt : WindowMemory::load(WindowMemory::defaultPath());
+    if (remembered) {
         const auto fitted = WindowMemory::fitted(*remembered, platform::SdlWindow::usableAreas());
         window.width = fitted.width;
         window.height = fitted.height;
@@ -325,7 +328,8 @@ int runApp(int argc, char** argv)
         } else {
             playInWindow(runner);
         }
-        if (auto* window = dynamic_cast<platform::SdlWindow*>(display.get())) {
+        if (auto* window = dynamic_cast<platform::SdlWindow*>(display.get());
+            window != nullptr && !options.script) {
             // The next run opens where and as this one ended.
             WindowMemory::save(WindowMemory::defaultPath(), window->placement());
         }

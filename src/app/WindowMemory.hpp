@@ -9,7 +9,8 @@
 
 namespace app {
 
-/// The window's size, place and full-screen state kept between runs, per machine: a JSON file
+/// The window's size, place and full-screen state kept between a player's runs (scripted runs
+/// neither read nor write it), per machine: a JSON file
 /// in the configuration folder, never in the save (which a wipe empties). A missing or
 /// unreadable file means no memory; the window then opens at its default size.
 class WindowMemory {
