@@ -517,7 +517,11 @@ DisplayEvents SdlWindow::pollEvents(Input& input)
                  toInterface(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
             break;
         case SDL_MOUSEMOTION:
-            input.noteActivity();
+            if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.xrel != 0 || e.motion.yrel != 0)) {
+                input.notePointerMoved();
+            } else {
+                input.noteActivity();
+            }
             // Only a held pointer drags (a slider's handle); hovering means nothing on a phone.
             if (e.motion.which != SDL_TOUCH_MOUSEID && mouseHeld_) {
                 input.addPointerEvent(

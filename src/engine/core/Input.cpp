@@ -13,6 +13,7 @@ void Input::beginFrame()
     pointerEvents_.clear();
     typedText_.clear();
     activity_ = false;
+    pointerMoved_ = false;
 }
 
 bool Input::playerActive() const

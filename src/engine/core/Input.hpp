@@ -89,6 +89,15 @@ class Input {
     bool playerActive() const;
     /// Device side: the player did something that is no event of the game's (a hovering mouse).
     void noteActivity() { activity_ = true; }
+    /// Whether a mouse moved over the window this frame (held or not): the menus' focus hides
+    /// for it, as for a click.
+    bool pointerMoved() const { return pointerMoved_; }
+    /// Device side: the mouse moved over the window this frame.
+    void notePointerMoved()
+    {
+        pointerMoved_ = true;
+        activity_ = true;
+    }
 
     /// Whether the game's window has the input focus (a headless run always has it).
     bool hasFocus() const { return focused_; }
@@ -126,6 +135,7 @@ class Input {
     std::string typedText_;
     bool textInputWanted_ = false;
     bool activity_ = false;
+    bool pointerMoved_ = false;
 };
 
 } // namespace platform

@@ -180,7 +180,7 @@ void UiSystem::setFocus(Selectable* control)
 void UiSystem::navigate()
 {
     const Input& input = scene().input();
-    if (!input.pointerEvents().empty()) {
+    if (!input.pointerEvents().empty() || input.pointerMoved()) {
         // A mouse or a finger is in charge again: the focus hides until the next move.
         setFocus(nullptr);
         return;

@@ -28,12 +28,12 @@ class Widget;
 /// under the release point (a button clicks, a toggle flips only then; a slider takes the value).
 ///
 /// Focus: the keyboard's arrows and Tab and a game controller's d-pad and stick (the input's
-/// Nav) move a shown focus between the pressable buttons, toggles and sliders of the screen in
-/// front (a focused slider takes left and right itself, and a press steps it on)
-/// (see EscapeControl): reachable as a tap there would be, never one covered, switched off or not
+/// Nav) move a shown focus between the buttons, toggles and sliders of the screen in front (see
+/// EscapeControl) that a tap could reach there and then: never one covered, switched off or not
 /// interactable. The first move shows it (on the screen's first focus, else the first control
-/// in reading order); Press presses the focused control as a tap would. A pointer event hides
-/// it again, as does a screen where the touch steers.
+/// in reading order); Press presses the focused control as a tap would (a focused slider takes
+/// left and right itself, and a press steps it on). A pointer event or a moved mouse hides it
+/// again, as does a screen where the touch steers.
 class UiSystem : public Component {
   public:
     ~UiSystem() override;

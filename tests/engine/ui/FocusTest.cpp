@@ -114,6 +114,14 @@ TEST_F(FocusFixture, APointerHidesTheFocusAndTheScreensFirstFocusIsWhereItShowsA
     EXPECT_FALSE(play.focused());
     EXPECT_EQ(play.lookScale(), 1.0f);
 
+    // A mouse moved over the window hides it too.
+    keys({Key::Up});
+    EXPECT_EQ(focused(), "play");
+    scene.input().beginFrame();
+    scene.input().notePointerMoved();
+    scene.runFrame(1.0f / 60.0f);
+    EXPECT_EQ(focused(), "none");
+
     // Switched off, the focused control loses the focus; a move shows it on what is left.
     keys({Key::Up});
     EXPECT_EQ(focused(), "play");
