@@ -261,8 +261,10 @@ std::string helpText()
         }
     }
     return "Banana Racer: a one-touch, top-down arcade lap racer.\n"
-           "Hold the touch (mouse button or space bar) to turn left, let go to turn right,\n"
-           "tap quickly to ride straight and build nitro.\n\n" +
+           "Hold the touch (mouse button, space bar, or a controller's A, B, X, Y or a\n"
+           "trigger) to turn left, let go to turn right, tap quickly to ride straight and\n"
+           "build nitro. In the menus the arrows, Tab or a controller's d-pad move the focus\n"
+           "and Enter, Space or A press; every binding is in docs/controls.md.\n\n" +
            usageText() + "Every flag of one value also takes it as --name=value.\n\n" + options +
            "\n"
            "Examples:\n"

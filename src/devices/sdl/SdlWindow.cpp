@@ -560,6 +560,13 @@ DisplayEvents SdlWindow::pollEvents(Input& input)
                 break;
             }
             if (e.key.repeat != 0) {
+                // A held arrow or Tab walks on through the menus at the keyboard's own rate;
+                // every other key counts once.
+                const SDL_Keycode sym = e.key.keysym.sym;
+                if (!typing && (sym == SDLK_UP || sym == SDLK_DOWN || sym == SDLK_LEFT ||
+                                sym == SDLK_RIGHT || sym == SDLK_TAB)) {
+                    input.keyDown(*keyOf(sym), (e.key.keysym.mod & KMOD_SHIFT) != 0);
+                }
                 break;
             }
             if (typing && (e.key.keysym.sym == SDLK_SPACE || e.key.keysym.sym == SDLK_r)) {

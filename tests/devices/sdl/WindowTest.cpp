@@ -271,7 +271,7 @@ TEST_F(WindowTest, AWakeEndsAWaitForInput)
     EXPECT_LT(SDL_GetTicks64() - start, 5000u) << "not the whole 30 s";
 }
 
-TEST_F(WindowTest, KeysAskTheMenusForTheirNavAndTabWithShiftGoesBack)
+TEST_F(WindowTest, KeysAskTheMenusForTheirNavAndAHeldArrowRepeats)
 {
     open(450, 800);
     struct Case {
@@ -296,6 +296,19 @@ TEST_F(WindowTest, KeysAskTheMenusForTheirNavAndTabWithShiftGoesBack)
         EXPECT_TRUE(input_.navPressed(c.nav)) << SDL_GetKeyName(c.code);
         key(false, c.code);
         frame();
+    }
+    // Held, an arrow repeats its move; Enter counts once.
+    for (const SDL_Keycode code : {SDLK_DOWN, SDLK_RETURN}) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.windowID = window_->id();
+        e.key.state = SDL_PRESSED;
+        e.key.repeat = 1;
+        e.key.keysym.sym = code;
+        SDL_PushEvent(&e);
+        frame();
+        EXPECT_EQ(input_.navPressed(Nav::Down), code == SDLK_DOWN);
+        EXPECT_FALSE(input_.navPressed(Nav::Press));
     }
 }
 
