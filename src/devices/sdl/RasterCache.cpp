@@ -117,6 +117,18 @@ std::string hex(std::uint64_t v)
     return text;
 }
 
+/// Whether the entry was written in an earlier format of the cache (raw pixels before they were
+/// compressed): no run of this game reads it again, so it goes at once instead of in a week.
+bool olderFormat(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::array<char, 8> magic{};
+    std::uint32_t format = 0;
+    in.read(magic.data(), static_cast<std::streamsize>(magic.size()));
+    in.read(reinterpret_cast<char*>(&format), sizeof format);
+    return in && magic == kMagic && format < kFormat;
+}
+
 } // namespace
 
 RasterCache::RasterCache(fs::path dir) : dir_(std::move(dir)) {}
@@ -288,7 +300,7 @@ void RasterCache::prune(const std::set<std::uint64_t>& used) const
             const bool unusedForAWeek =
                 fs::last_write_time(entry.path(), ec) <
                 fs::file_time_type::clock::now() - std::chrono::hours(24 * 7);
-            if (used.count(key) == 0 && unusedForAWeek && !ec) {
+            if (used.count(key) == 0 && (unusedForAWeek || olderFormat(entry.path())) && !ec) {
                 fs::remove(entry.path(), ec);
             }
         } else if (stale) {

@@ -267,6 +267,26 @@ TEST_F(AssetLoaderTest, ALaterLoadReadsTheRasterCacheAndAChangedPictureIsRasteri
               (Color{0.0f, 1.0f, 0.0f, 1.0f}));
 }
 
+TEST_F(AssetLoaderTest, EntriesOfAnEarlierCacheFormatGoAtOnce)
+{
+    const fs::path cacheDir = root_ / "cache";
+    write(root_ / "sprites/riders/rider.svg", rectSvg(30, 48, "#00ff00"));
+    // An entry of the raw format before (format 2), unused but only an hour old, and one of a
+    // later format (another build of the game sharing the folder), which stays.
+    const auto old = cacheDir / "00000000000000aa.picture";
+    const auto later = cacheDir / "00000000000000bb.picture";
+    fs::create_directories(cacheDir);
+    for (const auto& [path, format] : {std::pair{old, 2u}, std::pair{later, 99u}}) {
+        std::ofstream out(path, std::ios::binary);
+        out.write("BRRASTER", 8);
+        out.write(reinterpret_cast<const char*>(&format), sizeof format);
+        out << std::string(64, '\0');
+    }
+    loadAssets(root_, cacheDir);
+    EXPECT_FALSE(fs::exists(old));
+    EXPECT_TRUE(fs::exists(later));
+}
+
 TEST_F(AssetLoaderTest, ADamagedRasterCacheEntryIsIgnoredAndWrittenAnew)
 {
     const fs::path cacheDir = root_ / "cache";
