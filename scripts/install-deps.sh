@@ -28,7 +28,7 @@ group_play=(
 )
 group_test=(
   sqlite3 libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth x11-utils xdotool sox clang-format clang desktop-file-utils appstream
+  xvfb xauth x11-utils xdotool sox ffmpeg clang-format clang desktop-file-utils appstream
   openssl libpqxx-dev postgresql
   # the score server's deploy and cluster tests: nginx in front of it (server/deploy/)
   nginx

@@ -95,6 +95,73 @@ float expectedWindowArtScale(const Options& options)
     return platform::artScaleFor(larger ? 2.0f : 1.0f);
 }
 
+/// The options of the command line, or the exit code when there is nothing to play (a bad
+/// argument, --help, --version).
+std::variant<Options, int> readOptions(int argc, char** argv)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    auto parsed = parseCommandLine(args);
+    if (auto* error = std::get_if<CommandLineError>(&parsed)) {
+        std::fprintf(stderr, "banana-racer: %s\n%s", error->reason.c_str(), usageText().c_str());
+        return 2;
+    }
+    const Options options = std::get<Options>(parsed);
+    if (options.help) {
+        std::printf("%s", helpText().c_str());
+        return 0;
+    }
+    if (options.version) {
+        std::printf("banana-racer %s\n", BANANA_VERSION);
+        return 0;
+    }
+    return options;
+}
+
+/// Reads --script into `script`; the exit code when it cannot be played.
+std::optional<int> loadScript(const Options& options,
+                              std::optional<std::vector<ScriptCommand>>& script)
+{
+    if (!options.script) {
+        return std::nullopt;
+    }
+    std::error_code ec;
+    if (std::filesystem::is_directory(*options.script, ec)) {
+        std::fprintf(stderr, "banana-racer: --script needs a file, and '%s' is a folder\n%s",
+                     options.script->c_str(), usageText().c_str());
+        return 2;
+    }
+    script = readScript(*options.script);
+    if (!script) {
+        return 1;
+    }
+    return std::nullopt;
+}
+
+/// One copy of the game per data folder: a second one would overwrite the first one's
+/// progress. The lock is taken before the save is opened and held until the game ends. The exit
+/// code when another copy holds it.
+std::optional<int> lockDataFolder(const std::filesystem::path& dataDir, bool headless,
+                                  std::unique_ptr<platform::InstanceLock>& lock)
+{
+    if (dataDir.empty()) {
+        return std::nullopt;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    platform::InstanceLock::Outcome outcome{};
+    lock = platform::InstanceLock::acquire(dataDir, outcome);
+    if (outcome != platform::InstanceLock::Outcome::TakenByAnother) {
+        return std::nullopt;
+    }
+    const std::string message = "Banana Racer is already running with the save folder " +
+                                dataDir.string() + ". Only one copy can play there.";
+    std::fprintf(stderr, "banana-racer: %s\n", message.c_str());
+    if (!headless) {
+        platform::SdlWindow::showError("Banana Racer", message);
+    }
+    return 1;
+}
+
 /// The game's drawing for the window's icon: beside the art in the source tree, or where the
 /// install puts the desktop's icons (share/icons, next to share/banana-racer).
 std::string iconPathFor(const std::filesystem::path& assetFolder)
@@ -142,57 +209,92 @@ platform::SdlWindow::Options windowOptionsFor(const Options& options,
     return window;
 }
 
+/// A window with no display to show it would be a game no one sees: the exit code, said why,
+/// when SDL finds no display. (What the display libraries say while they look goes to the log,
+/// as the rest of their chatter does.)
+std::optional<int> checkVideoDevice(const Options& options)
+{
+    std::string noWindow;
+    if (options.headless || platform::SdlWindow::hasVideoDevice(noWindow)) {
+        return std::nullopt;
+    }
+    PlayerTerminal::say("banana-racer: cannot open a window: " + noWindow +
+                        "; run it with --headless to play without one (banana-racer "
+                        "--headless --script FILE)");
+    return 2;
+}
+
+/// The window, or the off-screen surface of a headless run; null (said why) when neither opens.
+std::unique_ptr<platform::Display> openDisplay(const Options& options,
+                                               const std::filesystem::path& assetFolder)
+{
+    std::unique_ptr<platform::Display> display;
+    std::string error;
+    if (options.headless) {
+        display = platform::HeadlessDisplay::open(error);
+    } else {
+        display = platform::SdlWindow::open(windowOptionsFor(options, assetFolder), error);
+    }
+    if (!display) {
+        PlayerTerminal::say(std::string("banana-racer: cannot open the ") +
+                            (options.headless ? "off-screen surface" : "window") + ": " + error);
+    }
+    return display;
+}
+
+/// A race straight from the command line on a track whose data cannot be read would have
+/// nothing to ride on: the exit code that refuses it before anything opens.
+std::optional<int> checkRaceTrack(const Options& options, const std::filesystem::path& assetFolder)
+{
+    if (!options.raceTrack) {
+        return std::nullopt;
+    }
+    const scene::TrackDataResult track = scene::loadTrackData(
+        scene::trackFilePath((assetFolder / "tracks").string(), *options.raceTrack));
+    if (track.ok()) {
+        return std::nullopt;
+    }
+    PlayerTerminal::say("banana-racer: --race: track " + std::to_string(*options.raceTrack) +
+                        " is unavailable: " + track.error + "\n" +
+                        usageText().substr(0, usageText().size() - 1));
+    return 2;
+}
+
+/// Plays the run to its end: the script, the headless frames until the game quits, or the
+/// window's loop. Returns the exit code.
+int play(GameRunner& runner, const std::optional<std::vector<ScriptCommand>>& script, bool headless)
+{
+    if (script) {
+        ScriptRunner scriptRunner(runner);
+        return scriptRunner.run(*script);
+    }
+    if (headless) {
+        while (!runner.quitRequested()) {
+            runner.runFrame();
+        }
+        return 0;
+    }
+    playInWindow(runner);
+    return 0;
+}
+
 } // namespace
 
 int runApp(int argc, char** argv)
 {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    auto parsed = parseCommandLine(args);
-    if (auto* error = std::get_if<CommandLineError>(&parsed)) {
-        std::fprintf(stderr, "banana-racer: %s\n%s", error->reason.c_str(), usageText().c_str());
-        return 2;
+    auto read = readOptions(argc, argv);
+    if (const int* code = std::get_if<int>(&read)) {
+        return *code;
     }
-    const Options options = std::get<Options>(parsed);
-    if (options.help) {
-        std::printf("%s", helpText().c_str());
-        return 0;
-    }
-    if (options.version) {
-        std::printf("banana-racer %s\n", BANANA_VERSION);
-        return 0;
-    }
+    const Options options = std::get<Options>(read);
     std::optional<std::vector<ScriptCommand>> script;
-    if (options.script) {
-        std::error_code ec;
-        if (std::filesystem::is_directory(*options.script, ec)) {
-            std::fprintf(stderr, "banana-racer: --script needs a file, and '%s' is a folder\n%s",
-                         options.script->c_str(), usageText().c_str());
-            return 2;
-        }
-        script = readScript(*options.script);
-        if (!script) {
-            return 1;
-        }
+    if (auto code = loadScript(options, script)) {
+        return *code;
     }
-
     const auto dataDir = platform::SaveStoreOpener::resolveDataDir(options.dataDir.value_or(""));
-    // One copy of the game per data folder: a second one would overwrite the first one's
-    // progress. The lock is taken before the save is opened and held until the game ends.
     std::unique_ptr<platform::InstanceLock> lock;
-    if (!dataDir.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(dataDir, ec);
-        platform::InstanceLock::Outcome outcome{};
-        lock = platform::InstanceLock::acquire(dataDir, outcome);
-        if (outcome == platform::InstanceLock::Outcome::TakenByAnother) {
-            const std::string message = "Banana Racer is already running with the save folder " +
-                                        dataDir.string() + ". Only one copy can play there.";
-            std::fprintf(stderr, "banana-racer: %s\n", message.c_str());
-            if (!options.headless) {
-                platform::SdlWindow::showError("Banana Racer", message);
-            }
-            return 1;
-        }
+    if (auto code = lockDataFolder(dataDir, options.headless, lock)) {
+        return *code;
     }
     const std::filesystem::path assetFolder = assetDir();
     if (assetFolder.empty()) {
@@ -207,19 +309,12 @@ int runApp(int argc, char** argv)
     if (!options.headless && !options.script) {
         terminal = PlayerTerminal::start(PlayerTerminal::defaultLogPath(), options.verbose);
     }
-    // A window with no display to show it would be a game no one sees. (What the display
-    // libraries say while they look goes to the log, as the rest of their chatter does.)
-    std::string noWindow;
-    if (!options.headless && !platform::SdlWindow::hasVideoDevice(noWindow)) {
-        PlayerTerminal::say("banana-racer: cannot open a window: " + noWindow +
-                            "; run it with --headless to play without one (banana-racer "
-                            "--headless --script FILE)");
-        return 2;
+    if (auto code = checkVideoDevice(options)) {
+        return *code;
     }
     // Every launch draws its own races and check indices unless told a seed; the log names the
     // seed either way, so any run can be replayed with --seed.
     const std::uint64_t seed = options.seed ? *options.seed : entropySeed();
-    platform::Random::seed(seed);
     platform::Log::line("seed: " + std::to_string(seed));
     // The sound output and the pictures are made beside the save file and the window, which
     // take most of a start's time on the main thread. Pictures are rasterised for the screen
@@ -240,31 +335,13 @@ int runApp(int argc, char** argv)
     ServicesChoice services =
         chooseGameServices(options, store.persistent ? dataDir : std::filesystem::path{});
 
-    std::unique_ptr<platform::Display> display;
-    std::string error;
-    if (options.headless) {
-        display = platform::HeadlessDisplay::open(error);
-    } else {
-        display = platform::SdlWindow::open(windowOptionsFor(options, assetFolder), error);
-    }
+    std::unique_ptr<platform::Display> display = openDisplay(options, assetFolder);
     if (!display) {
-        PlayerTerminal::say(std::string("banana-racer: cannot open the ") +
-                            (options.headless ? "off-screen surface" : "window") + ": " + error);
         return 1;
     }
-
     std::unique_ptr<platform::AudioDevice> audio = earlyAudio.get();
-    if (options.raceTrack) {
-        // A race straight from the command line on a track whose data cannot be read would
-        // have nothing to ride on: refuse it before anything opens.
-        const scene::TrackDataResult track = scene::loadTrackData(
-            scene::trackFilePath((assetFolder / "tracks").string(), *options.raceTrack));
-        if (!track.ok()) {
-            PlayerTerminal::say("banana-racer: --race: track " +
-                                std::to_string(*options.raceTrack) + " is unavailable: " +
-                                track.error + "\n" + usageText().substr(0, usageText().size() - 1));
-            return 2;
-        }
+    if (auto code = checkRaceTrack(options, assetFolder)) {
+        return *code;
     }
     // A high-density screen wants its pictures at 2x: loaded again for it (the raster cache
     // makes that a warm start's cost once it has been seen).
@@ -281,6 +358,7 @@ int runApp(int argc, char** argv)
     std::thread soundMaker;
 
     platform::EngineContext context;
+    context.random.seed(seed);
     context.store = store.store.get();
     context.assetDir = assetFolder;
     context.assets = assets.get();
@@ -318,16 +396,7 @@ int runApp(int argc, char** argv)
             });
         }
 #endif
-        if (script) {
-            ScriptRunner scriptRunner(runner);
-            code = scriptRunner.run(*script);
-        } else if (options.headless) {
-            while (!runner.quitRequested()) {
-                runner.runFrame();
-            }
-        } else {
-            playInWindow(runner);
-        }
+        code = play(runner, script, options.headless);
         if (auto* window = dynamic_cast<platform::SdlWindow*>(display.get());
             window != nullptr && !options.script) {
             // The next run opens where and as this one ended.

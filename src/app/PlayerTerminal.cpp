@@ -73,7 +73,8 @@ std::unique_ptr<PlayerTerminal> PlayerTerminal::start(const fs::path& logPath, b
     }
     if (verbose) {
         // The log on both: the terminal as standard error, the file through the log's sink.
-        platform::Log::setSink([file](std::string_view text) { writeLine(file, text); });
+        terminal->fileCopy_ = std::make_unique<platform::LogSink>(
+            [file](std::string_view text) { writeLine(file, text); });
         return terminal;
     }
     std::fflush(stderr);
@@ -84,7 +85,7 @@ std::unique_ptr<PlayerTerminal> PlayerTerminal::start(const fs::path& logPath, b
     }
     ::close(file);
     terminalFd() = terminal->savedTerminal_;
-    platform::Log::setNoticeSink([](std::string_view text) {
+    terminal->notices_ = std::make_unique<platform::LogNotices>([](std::string_view text) {
         writeLine(terminalFd(), "banana-racer: " + std::string(text));
     });
 #else
@@ -98,7 +99,7 @@ PlayerTerminal::~PlayerTerminal()
 {
 #ifndef __EMSCRIPTEN__
     if (savedTerminal_ >= 0) {
-        platform::Log::setNoticeSink(nullptr);
+        notices_.reset();
         std::fflush(stderr);
         ::dup2(savedTerminal_, 2);
         ::close(savedTerminal_);

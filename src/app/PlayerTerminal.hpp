@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Log.hpp"
+
 #include <filesystem>
 #include <memory>
 #include <string_view>
@@ -33,6 +35,10 @@ class PlayerTerminal {
 
   private:
     PlayerTerminal() = default;
+    /// The log's copy in the file of a verbose run, whose standard error stays the terminal.
+    std::unique_ptr<platform::LogSink> fileCopy_;
+    /// Where a quiet run's notices go: the terminal it keeps.
+    std::unique_ptr<platform::LogNotices> notices_;
 #ifndef __EMSCRIPTEN__
     /// The terminal's own standard error while a quiet run writes the log in its place; -1
     /// when standard error is the terminal. (A browser has no terminal to keep.)

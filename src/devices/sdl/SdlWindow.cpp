@@ -16,6 +16,7 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace platform {
 
@@ -27,33 +28,27 @@ constexpr int kHeight = 1280;
 /// The game's key for an SDL key, if the game reacts to it.
 std::optional<Key> keyOf(SDL_Keycode sym)
 {
-    switch (sym) {
-    case SDLK_SPACE:
-        return Key::Space;
-    case SDLK_r:
-        return Key::R;
-    case SDLK_ESCAPE:
-        return Key::Escape;
-    case SDLK_F11:
-        return Key::F11;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-        return Key::Enter;
-    case SDLK_LEFT:
-        return Key::Left;
-    case SDLK_RIGHT:
-        return Key::Right;
-    case SDLK_UP:
-        return Key::Up;
-    case SDLK_DOWN:
-        return Key::Down;
-    case SDLK_BACKSPACE:
-        return Key::Backspace;
-    case SDLK_TAB:
-        return Key::Tab;
-    default:
-        return std::nullopt;
+    // The keys the game knows, by SDL's name for them.
+    static constexpr std::pair<SDL_Keycode, Key> keys[] = {
+        {SDLK_SPACE, Key::Space},
+        {SDLK_r, Key::R},
+        {SDLK_ESCAPE, Key::Escape},
+        {SDLK_F11, Key::F11},
+        {SDLK_RETURN, Key::Enter},
+        {SDLK_KP_ENTER, Key::Enter},
+        {SDLK_LEFT, Key::Left},
+        {SDLK_RIGHT, Key::Right},
+        {SDLK_UP, Key::Up},
+        {SDLK_DOWN, Key::Down},
+        {SDLK_BACKSPACE, Key::Backspace},
+        {SDLK_TAB, Key::Tab},
+    };
+    for (const auto& [code, key] : keys) {
+        if (code == sym) {
+            return key;
+        }
     }
+    return std::nullopt;
 }
 
 /// The game's name for a controller button of SDL's.
@@ -119,7 +114,7 @@ bool pushed(int value, bool before)
 
 } // namespace
 
-void SdlWindow::controllerEvent(const SDL_Event& e, Input& input)
+void SdlWindow::onController(const SDL_Event& e, Input& input)
 {
     switch (e.type) {
     case SDL_CONTROLLERDEVICEADDED:
@@ -483,113 +478,29 @@ DisplayEvents SdlWindow::pollEvents(Input& input)
             out.quit = true;
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-                input.setFocus(true);
-            }
-            if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                e.window.event == SDL_WINDOWEVENT_SHOWN ||
-                e.window.event == SDL_WINDOWEVENT_RESTORED) {
-                // What was shown is gone or the wrong size: the next frame is drawn.
-                needsRedraw_ = true;
-            }
-            if (e.window.event == SDL_WINDOWEVENT_MOVED ||
-                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                noteWindowedPlacement();
-            }
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                out.focusLost = true;
-                input.setFocus(false);
-                // The button's release will go to another window: do not leave the touch stuck.
-                releaseAll();
-            }
+            onWindowEvent(e, input, out);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            // Touches come again as fingers; count each press once.
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) {
-                break;
-            }
-            mouseHeld_ = e.type == SDL_MOUSEBUTTONDOWN;
-            pressedThisFrame_ = pressedThisFrame_ || mouseHeld_;
-            input.addPointerEvent(
-                {mouseHeld_ ? PointerEvent::Kind::Down : PointerEvent::Kind::Up,
-                 toInterface(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
+            onMouseButton(e, input);
             break;
         case SDL_MOUSEMOTION:
-            if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.xrel != 0 || e.motion.yrel != 0)) {
-                input.notePointerMoved();
-            } else {
-                input.noteActivity();
-            }
-            // Only a held pointer drags (a slider's handle); hovering means nothing on a phone.
-            if (e.motion.which != SDL_TOUCH_MOUSEID && mouseHeld_) {
-                input.addPointerEvent(
-                    {PointerEvent::Kind::Move,
-                     toInterface(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))});
-            }
+            onMouseMotion(e, input);
             break;
         case SDL_FINGERMOTION:
-            if (e.tfinger.fingerId == primaryFinger_) {
-                input.addPointerEvent({PointerEvent::Kind::Move,
-                                       toInterface(e.tfinger.x * kWidth, e.tfinger.y * kHeight)});
-            }
-            break;
         case SDL_FINGERDOWN:
-            ++fingersDown_;
-            pressedThisFrame_ = true;
-            if (primaryFinger_ < 0) {
-                primaryFinger_ = e.tfinger.fingerId;
-                // The renderer maps finger positions into the logical screen, 0..1 each way.
-                input.addPointerEvent({PointerEvent::Kind::Down,
-                                       toInterface(e.tfinger.x * kWidth, e.tfinger.y * kHeight)});
-            }
-            break;
         case SDL_FINGERUP:
-            fingersDown_ = std::max(0, fingersDown_ - 1);
-            if (e.tfinger.fingerId == primaryFinger_) {
-                primaryFinger_ = -1;
-                input.addPointerEvent({PointerEvent::Kind::Up,
-                                       toInterface(e.tfinger.x * kWidth, e.tfinger.y * kHeight)});
-            }
+            onFinger(e, input);
             break;
         case SDL_KEYDOWN:
-            if (e.key.keysym.sym == SDLK_BACKSPACE && typing) {
-                // Held backspace deletes on, as in any text field.
-                input.pressKey(Key::Backspace);
-                break;
-            }
-            if (e.key.repeat != 0) {
-                // A held arrow or Tab walks on through the menus at the keyboard's own rate;
-                // every other key counts once.
-                const SDL_Keycode sym = e.key.keysym.sym;
-                if (!typing && (sym == SDLK_UP || sym == SDLK_DOWN || sym == SDLK_LEFT ||
-                                sym == SDLK_RIGHT || sym == SDLK_TAB)) {
-                    input.keyDown(*keyOf(sym), (e.key.keysym.mod & KMOD_SHIFT) != 0);
-                }
-                break;
-            }
-            if (typing && (e.key.keysym.sym == SDLK_SPACE || e.key.keysym.sym == SDLK_r)) {
-                // Letters typed into a name neither touch nor reload the scene.
-                break;
-            }
-            if (e.key.keysym.sym == SDLK_SPACE) {
-                spaceHeld_ = true;
-                pressedThisFrame_ = true;
-            }
-            if (e.key.keysym.sym == SDLK_F11) {
-                toggleFullscreen();
-            }
-            if (const auto key = keyOf(e.key.keysym.sym)) {
-                input.keyDown(*key, (e.key.keysym.mod & KMOD_SHIFT) != 0);
-            }
+            onKeyDown(e, typing, input);
             break;
         case SDL_CONTROLLERDEVICEADDED:
         case SDL_CONTROLLERDEVICEREMOVED:
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
         case SDL_CONTROLLERAXISMOTION:
-            controllerEvent(e, input);
+            onController(e, input);
             break;
         case SDL_TEXTINPUT:
             if (input.textInputWanted()) {
@@ -597,9 +508,7 @@ DisplayEvents SdlWindow::pollEvents(Input& input)
             }
             break;
         case SDL_KEYUP:
-            if (e.key.keysym.sym == SDLK_SPACE) {
-                spaceHeld_ = false;
-            }
+            onKeyUp(e);
             break;
         default:
             break;
@@ -607,6 +516,127 @@ DisplayEvents SdlWindow::pollEvents(Input& input)
     }
     input.setTouchHeld(mouseHeld_ || spaceHeld_ || fingersDown_ > 0 || pressedThisFrame_);
     return out;
+}
+
+void SdlWindow::onWindowEvent(const SDL_Event& e, Input& input, DisplayEvents& out)
+{
+    if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+        input.setFocus(true);
+    }
+    if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+        e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+        e.window.event == SDL_WINDOWEVENT_RESTORED) {
+        // What was shown is gone or the wrong size: the next frame is drawn.
+        needsRedraw_ = true;
+    }
+    if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        noteWindowedPlacement();
+    }
+    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        out.focusLost = true;
+        input.setFocus(false);
+        // The button's release will go to another window: do not leave the touch stuck.
+        releaseAll();
+    }
+}
+
+void SdlWindow::onMouseButton(const SDL_Event& e, Input& input)
+{
+    // Touches come again as fingers; count each press once.
+    if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) {
+        return;
+    }
+    mouseHeld_ = e.type == SDL_MOUSEBUTTONDOWN;
+    pressedThisFrame_ = pressedThisFrame_ || mouseHeld_;
+    input.addPointerEvent(
+        {mouseHeld_ ? PointerEvent::Kind::Down : PointerEvent::Kind::Up,
+         toInterface(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
+}
+
+void SdlWindow::onMouseMotion(const SDL_Event& e, Input& input)
+{
+    // A mouse moved over the window hides the menus' focus; anything else only wakes the game.
+    if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.xrel != 0 || e.motion.yrel != 0)) {
+        input.notePointerMoved();
+    } else {
+        input.noteActivity();
+    }
+    // Only a held pointer drags (a slider's handle); hovering means nothing on a phone.
+    if (e.motion.which != SDL_TOUCH_MOUSEID && mouseHeld_) {
+        input.addPointerEvent(
+            {PointerEvent::Kind::Move,
+             toInterface(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))});
+    }
+}
+
+void SdlWindow::onFinger(const SDL_Event& e, Input& input)
+{
+    // The renderer maps finger positions into the logical screen, 0..1 each way.
+    const Vec2 at = toInterface(e.tfinger.x * kWidth, e.tfinger.y * kHeight);
+    switch (e.type) {
+    case SDL_FINGERMOTION:
+        if (e.tfinger.fingerId == primaryFinger_) {
+            input.addPointerEvent({PointerEvent::Kind::Move, at});
+        }
+        break;
+    case SDL_FINGERDOWN:
+        ++fingersDown_;
+        pressedThisFrame_ = true;
+        if (primaryFinger_ < 0) {
+            primaryFinger_ = e.tfinger.fingerId;
+            input.addPointerEvent({PointerEvent::Kind::Down, at});
+        }
+        break;
+    case SDL_FINGERUP:
+        fingersDown_ = std::max(0, fingersDown_ - 1);
+        if (e.tfinger.fingerId == primaryFinger_) {
+            primaryFinger_ = -1;
+            input.addPointerEvent({PointerEvent::Kind::Up, at});
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void SdlWindow::onKeyDown(const SDL_Event& e, bool typing, Input& input)
+{
+    const SDL_Keycode sym = e.key.keysym.sym;
+    const bool shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
+    if (sym == SDLK_BACKSPACE && typing) {
+        // Held backspace deletes on, as in any text field.
+        input.pressKey(Key::Backspace);
+        return;
+    }
+    if (e.key.repeat != 0) {
+        // A held arrow or Tab walks on through the menus at the keyboard's own rate; every
+        // other key counts once.
+        if (!typing && (sym == SDLK_UP || sym == SDLK_DOWN || sym == SDLK_LEFT ||
+                        sym == SDLK_RIGHT || sym == SDLK_TAB)) {
+            input.keyDown(*keyOf(sym), shift);
+        }
+        return;
+    }
+    if (typing && (sym == SDLK_SPACE || sym == SDLK_r)) {
+        // Letters typed into a name neither touch nor reload the scene.
+        return;
+    }
+    if (sym == SDLK_SPACE) {
+        spaceHeld_ = true;
+        pressedThisFrame_ = true;
+    } else if (sym == SDLK_F11) {
+        toggleFullscreen();
+    }
+    if (const auto key = keyOf(sym)) {
+        input.keyDown(*key, shift);
+    }
+}
+
+void SdlWindow::onKeyUp(const SDL_Event& e)
+{
+    if (e.key.keysym.sym == SDLK_SPACE) {
+        spaceHeld_ = false;
+    }
 }
 
 void SdlWindow::draw(const Scene& scene)

@@ -124,8 +124,15 @@ class SdlWindow : public Display {
     /// Names the game's windows for the desktop before SDL's video system starts.
     static void nameApp(const std::string& appId);
     void releaseAll();
+    // One handler per kind of event `pollEvents` takes from SDL.
+    void onWindowEvent(const SDL_Event& e, Input& input, DisplayEvents& out);
+    void onMouseButton(const SDL_Event& e, Input& input);
+    void onMouseMotion(const SDL_Event& e, Input& input);
+    void onFinger(const SDL_Event& e, Input& input);
+    void onKeyDown(const SDL_Event& e, bool typing, Input& input);
+    void onKeyUp(const SDL_Event& e);
     /// A game controller plugged in or out, a button, a trigger or the left stick.
-    void controllerEvent(const SDL_Event& e, Input& input);
+    void onController(const SDL_Event& e, Input& input);
     /// Draws the bars either side of the letterboxed frame from the screen itself, blurred.
     void drawBars(const Scene& scene);
     /// A render-target texture of that size, made on first use (nullptr when it cannot be).
