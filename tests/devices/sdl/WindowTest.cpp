@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -312,7 +313,7 @@ TEST_F(WindowTest, KeysAskTheMenusForTheirNavAndAHeldArrowRepeats)
     }
 }
 
-TEST_F(WindowTest, AControllerPluggedInSteersAndUnpluggedLeavesNothingHeld)
+TEST_F(WindowTest, AControllerPluggedInSteersItsStickMovesOncePerPushAndUnpluggedLeavesNothingHeld)
 {
     open(450, 800);
     // The off-screen window never has the keyboard focus, and SDL drops a controller's events
@@ -344,6 +345,33 @@ TEST_F(WindowTest, AControllerPluggedInSteersAndUnpluggedLeavesNothingHeld)
         frame();
     }
     ASSERT_TRUE(input_.touchHeld());
+    // The left stick moves the focus once per push, with some give around its middle.
+    SDL_Joystick* stick = nullptr;
+    for (int i = 0; i < SDL_NumJoysticks() && stick == nullptr; ++i) {
+        if (SDL_JoystickIsVirtual(i) == SDL_TRUE) {
+            stick = SDL_JoystickOpen(i);
+        }
+    }
+    ASSERT_NE(stick, nullptr);
+    const auto push = [&](int y) {
+        SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTY, static_cast<Sint16>(y));
+        int downs = 0;
+        int ups = 0;
+        for (int i = 0; i < 3; ++i) {
+            frame();
+            downs += input_.navPressed(Nav::Down) ? 1 : 0;
+            ups += input_.navPressed(Nav::Up) ? 1 : 0;
+        }
+        return std::pair{downs, ups};
+    };
+    EXPECT_EQ(push(30000), (std::pair{1, 0})); // pushed down: one move
+    EXPECT_EQ(push(31000), (std::pair{0, 0})); // held there: no more
+    EXPECT_EQ(push(10000), (std::pair{0, 0})); // eased back, not yet let go
+    EXPECT_EQ(push(30000), (std::pair{0, 0})); // so pushing again is the same push
+    EXPECT_EQ(push(0), (std::pair{0, 0}));
+    EXPECT_EQ(push(30000), (std::pair{1, 0}));  // a new push
+    EXPECT_EQ(push(-30000), (std::pair{0, 1})); // and up
+    SDL_JoystickClose(stick);
     // Pulled out while X is held: the touch lets go.
     for (int i = SDL_NumJoysticks() - 1; i >= 0; --i) {
         if (SDL_JoystickIsVirtual(i) == SDL_TRUE) {
