@@ -18,8 +18,8 @@
 // processes (the game's random generator is one per process); --jobs defaults to a third of the
 // processors, at most 6. The whole table takes about a minute on five processes.
 
-#include "app/HeadlessGame.hpp"
 #include "app/AssetDir.hpp"
+#include "app/HeadlessGame.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Math.hpp"
 #include "platform/core/Object.hpp"
@@ -108,10 +108,10 @@ struct RaceJob {
 /// What came of it (a plain record: workers send it through a pipe).
 struct RaceResult {
     int index = 0;
-    int finished = 0;       ///< the player's rider crossed the line of its last lap
-    int won = 0;            ///< ... first
-    int winnerStart = -1;   ///< the winner's starting number (0 = the front of the grid)
-    int place = 0;          ///< the player's place at the finish
+    int finished = 0;     ///< the player's rider crossed the line of its last lap
+    int won = 0;          ///< ... first
+    int winnerStart = -1; ///< the winner's starting number (0 = the front of the grid)
+    int place = 0;        ///< the player's place at the finish
     float playerTime = 0.0f;
     float winnerTime = 0.0f;
 };
@@ -234,8 +234,8 @@ class ReferencePlayer {
             const Vec2 b = middle[(i + 1) % n];
             const Vec2 ab = b - a;
             const float length = ab.length();
-            const float t = std::clamp(((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / (length * length),
-                                       0.0f, 1.0f);
+            const float t = std::clamp(
+                ((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / (length * length), 0.0f, 1.0f);
             const Vec2 q = a + ab * t;
             const float d = (p - q).length();
             if (d < nearest) {
@@ -344,8 +344,8 @@ RaceResult runRace(const RaceJob& job, int index)
     game.context().autopilot = job.driver == Driver::Autopilot;
     game.runner().runFrame();
 
-    const auto loaded =
-        scene::loadTrackData(scene::trackFilePath((app::assetDir() / "tracks").string(), job.track));
+    const auto loaded = scene::loadTrackData(
+        scene::trackFilePath((app::assetDir() / "tracks").string(), job.track));
     if (!loaded.ok()) {
         std::fprintf(stderr, "%s\n", loaded.error.c_str());
         std::exit(2);
@@ -498,8 +498,8 @@ int main(int argc, char** argv)
             job.track = std::atoi(argv[i + 1]);
             job.level = std::atoi(argv[i + 2]);
             job.seed = std::atoi(argv[i + 3]);
-            job.driver = std::string(argv[i + 4]) == "reference" ? Driver::Reference
-                                                                 : Driver::Autopilot;
+            job.driver =
+                std::string(argv[i + 4]) == "reference" ? Driver::Reference : Driver::Autopilot;
             job.upgrades = i + 6 < argc ? Upgrades{std::atoi(argv[i + 5]), std::atoi(argv[i + 6])}
                                         : Upgrades{};
             platform::Log::setEcho(false);
@@ -513,7 +513,8 @@ int main(int argc, char** argv)
         } else if (a == "--track" && i + 1 < argc) {
             onlyTrack = std::atoi(argv[++i]);
         } else {
-            std::fprintf(stderr, "usage: difficulty [--check] [--jobs N] [--seeds N] [--first-seed S] [--track T]\n");
+            std::fprintf(stderr, "usage: difficulty [--check] [--jobs N] [--seeds N] [--first-seed "
+                                 "S] [--track T]\n");
             return 2;
         }
     }
@@ -592,10 +593,10 @@ int main(int argc, char** argv)
             const Cell& r0 = cell(track, level, {}, Driver::Reference);
             const Cell& a1 = cell(track, level, b, Driver::Autopilot);
             const Cell& r1 = cell(track, level, b, Driver::Reference);
-            std::printf("%5d %6d %4d | %s %+6.2fs  %s %+6.2fs  | %-2d %-2d %s %+6.2fs  %s %+6.2fs\n",
-                        level, k + 1, laps, rate(a0).c_str(), a0.meanGap(), rate(r0).c_str(),
-                        r0.meanGap(), b.engine, b.mass, rate(a1).c_str(), a1.meanGap(),
-                        rate(r1).c_str(), r1.meanGap());
+            std::printf(
+                "%5d %6d %4d | %s %+6.2fs  %s %+6.2fs  | %-2d %-2d %s %+6.2fs  %s %+6.2fs\n", level,
+                k + 1, laps, rate(a0).c_str(), a0.meanGap(), rate(r0).c_str(), r0.meanGap(),
+                b.engine, b.mass, rate(a1).c_str(), a1.meanGap(), rate(r1).c_str(), r1.meanGap());
         }
         const Upgrades f = firstWinnable[static_cast<std::size_t>(track)];
         if (f.engine > 1) {
@@ -612,8 +613,8 @@ int main(int argc, char** argv)
     std::vector<Target> targets;
     const auto atLeast = [&](const std::string& what, const Cell& c, int wanted) {
         const int scaled = (wanted * c.races + 9) / 10;
-        targets.push_back({what, rate(c), ">= " + std::to_string(scaled) + "/" +
-                                              std::to_string(c.races),
+        targets.push_back({what, rate(c),
+                           ">= " + std::to_string(scaled) + "/" + std::to_string(c.races),
                            c.wins >= scaled});
     };
     if (onlyTrack <= 0) {
@@ -647,7 +648,8 @@ int main(int argc, char** argv)
                     if (level < 5) {
                         continue;
                     }
-                    const Cell& c = cell(track, level, bought ? boughtBy(track, level) : Upgrades{}, d);
+                    const Cell& c =
+                        cell(track, level, bought ? boughtBy(track, level) : Upgrades{}, d);
                     figure += (figure.empty() ? "" : " ") + std::to_string(c.wins);
                     falls = falls && c.winRate() <= last;
                     last = c.winRate();
