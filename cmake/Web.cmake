@@ -36,10 +36,11 @@ target_link_options(OpenAL::OpenAL INTERFACE -lopenal)
 add_library(Fontconfig::Fontconfig INTERFACE IMPORTED)
 
 # Device code: the web's own in place of the desktop's.
-set(BANANA_DEVICE_DIRS platform/sdl platform/headless platform/web)
-set(BANANA_APP_EXCLUDE app/desktop)
+set(BANANA_SYSTEM_DEVICE web)
+set(BANANA_SYSTEM_DEVICE_LIBS)
+set(BANANA_APP_EXCLUDE desktop)
 # The loopback sound output renders into memory for tests; Web Audio has none.
-set(BANANA_DEVICE_EXCLUDE_FILES "/OpenAlLoopbackDevice\\.cpp$")
+set(BANANA_OPENAL_EXCLUDE_FILES "/OpenAlLoopbackDevice\\.cpp$")
 
 # Lays out the page next to the game: banana-racer.js, .wasm and .data are linked into the build
 # folder, and the page's own files (index.html, the manifest, the service worker, the icons) are
@@ -62,7 +63,7 @@ function(banana_web_app target)
     -lidbfs.js
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
     # The songs' MIDI sources are not played; the tracks' songs (half a megabyte each) are fetched
-    # when a race first wants them (src/platform/web/SongArrival.cpp), so the page starts on the
+    # when a race first wants them (src/devices/web/SongArrival.cpp), so the page starts on the
     # menu theme and the stings alone.
     "SHELL:--exclude-file */music/*.mid"
     ${lazy_songs_excluded}

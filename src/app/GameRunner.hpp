@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/ScriptHost.hpp"
-#include "platform/core/Scene.hpp"
+#include "engine/core/Scene.hpp"
 #include "scene/GameSceneBuilder.hpp"
 
 #include <cstdint>
@@ -67,6 +67,7 @@ class GameRunner : public ScriptHost {
     void typeText(const std::string& text) override { scriptedText_ += text; }
     void setAutopilot(bool on) override { context_.autopilot = on; }
     std::optional<std::string> screenshot(const std::string& path) override;
+    std::vector<std::string> layoutProblems() override;
     std::optional<std::string> textOf(const platform::Object& object) const override;
 
   private:

@@ -1,12 +1,12 @@
-#include "platform/anim/Animator.hpp"
-#include "platform/anim/ClipBuilder.hpp"
-#include "platform/core/Scene.hpp"
-#include "platform/render/Assets.hpp"
-#include "platform/render/SpriteSheet.hpp"
-#include "platform/ui/Button.hpp"
-#include "platform/ui/Canvas.hpp"
-#include "platform/ui/EscapeControl.hpp"
-#include "platform/ui/Image.hpp"
+#include "engine/anim/Animator.hpp"
+#include "engine/anim/ClipBuilder.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/render/Assets.hpp"
+#include "engine/render/SpriteSheet.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/EscapeControl.hpp"
+#include "engine/ui/Image.hpp"
 #include "scene/ScreenKit.hpp"
 #include "scene/ScreenParts.hpp"
 #include "screens/TrophyMapInterfaceManager.hpp"
@@ -33,7 +33,8 @@ constexpr std::array<Vec3, screens::TrophyMapInterfaceManager::trophyCount> cupP
     {-10.0f, 140.0f, 0.0f},
     {210.0f, 240.0f, 0.0f},
     {60.0f, 350.0f, 0.0f},
-    {-150.0f, 440.0f, 0.0f},
+    // The last one a little in from the corner, clear of the back button.
+    {-128.0f, 430.0f, 0.0f},
 }};
 
 std::string cupName(int i)
