@@ -369,19 +369,22 @@ RaceResult runRace(const RaceJob& job, int index)
         }
         game.runner().runFrame();
         const race::BananaRaceData* playerData = playerRider.getRaceData();
-        for (platform::Object* r : riders) {
-            const auto& rider = *r->get<race::EnemyManager4>();
-            const race::BananaRaceData* data = rider.getRaceData();
-            if (out.winnerStart < 0 && data != nullptr && data->endRaceFL) {
-                out.winnerStart = rider.getBananaStartingNr();
-                out.winnerTime = static_cast<float>(data->timeEnd - data->timeStart);
-            }
-        }
         if (playerData != nullptr && playerData->endRaceFL) {
+            // The place the end-of-race card shows; the winner is whoever finished first.
             out.finished = 1;
             out.place = playerData->actualPlace;
+            out.won = out.place == 1 ? 1 : 0;
             out.playerTime = static_cast<float>(playerData->timeEnd - playerData->timeStart);
-            out.won = out.winnerStart == static_cast<int>(riders.size()) - 1 ? 1 : 0;
+            out.winnerTime = out.playerTime;
+            for (platform::Object* r : riders) {
+                const auto& rider = *r->get<race::EnemyManager4>();
+                const race::BananaRaceData* data = rider.getRaceData();
+                const auto time = static_cast<float>(data->timeEnd - data->timeStart);
+                if (data->endRaceFL && (out.winnerStart < 0 || time < out.winnerTime)) {
+                    out.winnerStart = rider.getBananaStartingNr();
+                    out.winnerTime = time;
+                }
+            }
             break;
         }
         if (job.driver == Driver::Reference && playerRider.getOnFL()) {
@@ -519,8 +522,9 @@ int main(int argc, char** argv)
         }
     }
 
-    // The log, log and cave's first level with the engine (and mass) that first out-powers
-    // their level-1 rider.
+    // Level 1 of the log and the cave also with the engine level (and the mass level beside it)
+    // that first gives the player more power than the track's level-1 rider: 2.3 against 2.233
+    // and 2.6 against 2.566.
     const std::array<Upgrades, 3> firstWinnable = {Upgrades{1, 1}, Upgrades{5, 5}, Upgrades{9, 9}};
 
     std::vector<RaceJob> list;
