@@ -7,23 +7,22 @@
 //    decides at most eight times a second.
 // Each cell is ten seeded races (seeds 1 to 10). A race is the same as
 //   banana-racer --headless --seed S --data-dir D --race TRACK LEVEL
-// with `autopilot on` (or the reference player's touches), on a data folder D that one earlier
-// run of the game has made and that holds the cell's upgrade levels. It prints the win rate and
+// with `autopilot on` (or the reference player's touches), on a data folder D that an earlier
+// run with the same seed has made and that holds the cell's upgrade levels. It prints the win rate and
 // the mean gap to the winner per track and level, with no upgrades and with the upgrades a
 // player could have bought from that track's prizes by then, and each target of the difficulty
 // curve beside its figure.
 //   difficulty [--check] [--jobs N] [--seeds N] [--first-seed S] [--track T]
 //   difficulty --race TRACK LEVEL SEED autopilot|reference [ENGINE MASS]
 // --check exits 1 when a target is missed; --race runs and prints one race. Races run in worker
-// processes (the game's random generator is one per process); --jobs defaults to a third of the
-// processors, at most 6. The whole table takes about a minute on five processes.
+// processes; --jobs defaults to a third of the processors, at most 6. The whole table takes
+// about 20 s on six processes.
 
 #include "app/AssetDir.hpp"
 #include "app/HeadlessGame.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Object.hpp"
-#include "engine/core/Random.hpp"
 #include "engine/store/MemoryStore.hpp"
 #include "playerdata/PlayerData.hpp"
 #include "race/BananaRaceData.hpp"
@@ -321,8 +320,8 @@ Seen seenOf(const platform::Object& rider)
 /// A fresh save with the job's upgrades, written through the player data's own write path.
 void prepareSave(platform::KeyValueStore& store, const RaceJob& job)
 {
-    platform::Random::seed(static_cast<std::uint64_t>(job.seed));
-    app::HeadlessGame game({}, &store);
+    app::HeadlessGame game({}, &store, 1.0f / 60.0f, nullptr,
+                           static_cast<std::uint64_t>(job.seed));
     game.runner().runFrame();
     auto* data = game.scene().find("playerData")->get<playerdata::PlayerData>();
     data->setEnginePowerLvlLvl(job.upgrades.engine);
@@ -336,11 +335,11 @@ RaceResult runRace(const RaceJob& job, int index)
     platform::MemoryStore store;
     prepareSave(store, job);
 
-    platform::Random::seed(static_cast<std::uint64_t>(job.seed));
     scene::GameSetup setup;
     setup.raceTrack = job.track;
     setup.raceLevel = job.level;
-    app::HeadlessGame game(setup, &store);
+    app::HeadlessGame game(setup, &store, 1.0f / 60.0f, nullptr,
+                           static_cast<std::uint64_t>(job.seed));
     game.context().autopilot = job.driver == Driver::Autopilot;
     game.runner().runFrame();
 
@@ -415,7 +414,7 @@ std::vector<RaceResult> runAll(const std::vector<RaceJob>& list, int jobs)
         const pid_t pid = fork();
         if (pid == 0) {
             close(fd[0]);
-            platform::Log::setEcho(false);
+            const platform::LogQuiet quiet;
             for (std::size_t i = static_cast<std::size_t>(w); i < list.size();
                  i += static_cast<std::size_t>(jobs)) {
                 const RaceResult r = runRace(list[i], static_cast<int>(i));
@@ -505,7 +504,7 @@ int main(int argc, char** argv)
                 std::string(argv[i + 4]) == "reference" ? Driver::Reference : Driver::Autopilot;
             job.upgrades = i + 6 < argc ? Upgrades{std::atoi(argv[i + 5]), std::atoi(argv[i + 6])}
                                         : Upgrades{};
-            platform::Log::setEcho(false);
+            const platform::LogQuiet quiet;
             const RaceResult r = runRace(job, 0);
             std::printf("finished %d place %d winner %d player %.3f s winner %.3f s\n", r.finished,
                         r.place, r.winnerStart, static_cast<double>(r.playerTime),
