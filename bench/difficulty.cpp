@@ -8,8 +8,8 @@
 // Each cell is ten seeded races (seeds 1 to 10). A race is the same as
 //   banana-racer --headless --seed S --data-dir D --race TRACK LEVEL
 // with `autopilot on` (or the reference player's touches), on a data folder D that an earlier
-// run with the same seed has made and that holds the cell's upgrade levels. It prints the win rate and
-// the mean gap to the winner per track and level, with no upgrades and with the upgrades a
+// run with the same seed has made and that holds the cell's upgrade levels. It prints the win rate
+// and the mean gap to the winner per track and level, with no upgrades and with the upgrades a
 // player could have bought from that track's prizes by then, and each target of the difficulty
 // curve beside its figure.
 //   difficulty [--check] [--jobs N] [--seeds N] [--first-seed S] [--track T]
@@ -320,8 +320,7 @@ Seen seenOf(const platform::Object& rider)
 /// A fresh save with the job's upgrades, written through the player data's own write path.
 void prepareSave(platform::KeyValueStore& store, const RaceJob& job)
 {
-    app::HeadlessGame game({}, &store, 1.0f / 60.0f, nullptr,
-                           static_cast<std::uint64_t>(job.seed));
+    app::HeadlessGame game({}, &store, 1.0f / 60.0f, nullptr, static_cast<std::uint64_t>(job.seed));
     game.runner().runFrame();
     auto* data = game.scene().find("playerData")->get<playerdata::PlayerData>();
     data->setEnginePowerLvlLvl(job.upgrades.engine);
