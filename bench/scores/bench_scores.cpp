@@ -3,7 +3,7 @@
 // with the caller's rank on a board of 1,000,000 players.
 //
 //   bench_scores [--pg postgresql://...] [--only sqlite|pg|cluster] [--seconds S] [--clients N]
-//                [--players N] [--cluster DIR] [--client-counts 1,16,64,256]
+//                [--players N] [--cluster DIR] [--client-counts 1,16,64,256] [--direct yes]
 //
 // With --cluster (a running server/deploy/cluster.sh) the side-by-side table follows: Redis
 // alone, the cluster through nginx at each client count, and the cluster with one of its four
@@ -52,7 +52,8 @@ struct Options {
     /// The folder of a running server/deploy/cluster.sh cluster: it and Redis alone run too.
     std::string cluster;
     std::vector<int> clientCounts = {1, 16, 64, 256};
-    std::string server; ///< --server BINARY: another build for the single-process runs
+    std::string server;  ///< --server BINARY: another build for the single-process runs
+    bool direct = false; ///< --direct yes: the cluster's first process, past nginx
 };
 
 /// The one secret every seeded player shares: each still has its own id, so each token is its
@@ -435,7 +436,11 @@ void runCluster(const std::string& dir, const Options& options)
     }
     const std::string db = env["db"];
     const std::string redis = env["redis"];
-    const Endpoint endpoint{"https://127.0.0.1:" + env["nginx_port"], dir + "/cert.pem"};
+    // --direct: one process's own port, past nginx and TLS, to tell their share apart.
+    const Endpoint endpoint =
+        options.direct
+            ? Endpoint{"http://127.0.0.1:" + std::to_string(std::stoi(env["base"]) + 1), {}}
+            : Endpoint{"https://127.0.0.1:" + env["nginx_port"], dir + "/cert.pem"};
     const auto seedStart = Clock::now();
     seedPostgres(db, options.players);
     std::cout << "seeded " << options.players << " players in the cluster's PostgreSQL in "
@@ -466,8 +471,10 @@ void runCluster(const std::string& dir, const Options& options)
     std::vector<std::string> tokens;
     {
         httplib::Client client(endpoint.url);
-        client.set_ca_cert_path(endpoint.ca.c_str());
-        client.enable_server_certificate_verification(true);
+        if (!endpoint.ca.empty()) {
+            client.set_ca_cert_path(endpoint.ca.c_str());
+            client.enable_server_certificate_verification(true);
+        }
         for (int i = 0; i < most; ++i) {
             const auto reply = client.Post("/v1/players", "{}", "application/json");
             if (!reply || reply->status != 201) {
@@ -496,11 +503,12 @@ void runCluster(const std::string& dir, const Options& options)
     for (const int clients : options.clientCounts) {
         const Figures submits = drive(endpoint, clients, options.seconds, submit);
         const Figures reads = drive(endpoint, clients, options.seconds, read);
-        row("cluster: nginx, 4 processes, PostgreSQL, Redis", options.players, clients, submits,
-            reads);
+        row(options.direct ? "one process of the cluster, directly (no nginx, no TLS)"
+                           : "cluster: nginx, 4 processes, PostgreSQL, Redis",
+            options.players, clients, submits, reads);
     }
     const std::string kill = "'" + std::string(CLUSTER_SCRIPT) + "' kill-server '" + dir + "' 4";
-    if (std::system(kill.c_str()) == 0) {
+    if (!options.direct && std::system(kill.c_str()) == 0) {
         std::this_thread::sleep_for(std::chrono::seconds(2));
         const Figures submits = drive(endpoint, most, options.seconds, submit);
         const Figures reads = drive(endpoint, most, options.seconds, read);
@@ -528,6 +536,8 @@ int main(int argc, char** argv)
             options.only = argv[i + 1];
         } else if (flag == "--players") {
             options.players = std::stoll(argv[i + 1]);
+        } else if (flag == "--direct") {
+            options.direct = std::string(argv[i + 1]) == "yes";
         } else if (flag == "--server") {
             options.server = argv[i + 1];
         } else if (flag == "--cluster") {
