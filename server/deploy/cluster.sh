@@ -101,6 +101,11 @@ start_server() { # N
     < /dev/null >> "$dir/server$n.log" 2>&1 &
   echo $! > "$dir/server$n.pid"
   wait_for 30 server_ready "$port"
+  # Ready, and the one answering is this process: a port another program holds would answer
+  # the health check for a process that could not listen and has gone.
+  sleep 0.2
+  kill -0 "$(cat "$dir/server$n.pid")" 2> /dev/null \
+    || { echo "cluster.sh: process $n could not start (see $dir/server$n.log)" >&2; return 1; }
 }
 
 render_nginx() { # the ports of the processes nginx sends players to

@@ -44,7 +44,9 @@ class Cluster {
             base_ = 0;
         }
         if (base_ == 0) {
-            throw std::runtime_error("the cluster did not start: " + logs());
+            const std::string why = logs();
+            forget();
+            throw std::runtime_error("the cluster did not start: " + why);
         }
         std::ifstream env(folder_ / "cluster.env");
         std::string line;
@@ -57,8 +59,7 @@ class Cluster {
     ~Cluster()
     {
         run("stop");
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
+        forget();
     }
     Cluster(const Cluster&) = delete;
     Cluster& operator=(const Cluster&) = delete;
@@ -105,6 +106,14 @@ class Cluster {
     const std::string& db() const { return db_; }
 
   private:
+    /// Removes the cluster's folder and the log of the script's runs.
+    void forget()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+        std::filesystem::remove(folder_.string() + ".log", ignored);
+    }
+
     std::filesystem::path folder_;
     int base_ = 0;
     std::string db_;
