@@ -6,6 +6,7 @@
 #include "app/GameRunner.hpp"
 #include "app/GameServicesChoice.hpp"
 #include "app/HeadlessGame.hpp"
+#include "app/ReplayFile.hpp"
 #include "app/Script.hpp"
 #include "app/ScriptRunner.hpp"
 #include "app/WindowLoop.hpp"
@@ -18,11 +19,14 @@
 #include "devices/sdl/RasterCache.hpp"
 #include "devices/sdl/SdlWindow.hpp"
 #include "devices/sqlite/InstanceLock.hpp"
+#include "devices/sqlite/ReplayStore.hpp"
 #include "devices/sqlite/SaveStoreOpener.hpp"
 #include "devices/sqlite/ServicesStore.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/render/Assets.hpp"
+#include "engine/replay/RaceRecorder.hpp"
+#include "engine/store/MemoryStore.hpp"
 #include "engine/services/GameServices.hpp"
 #include "scene/TrackData.hpp"
 #include "services/HouseAdService.hpp"
@@ -93,6 +97,27 @@ float expectedWindowArtScale(const Options& options)
     return platform::artScaleFor(larger ? 2.0f : 1.0f);
 }
 
+/// A headless --replay without a script: frames until the replay's end card has flown in. Exit
+/// code 0 when it showed the recorded result, 1 when not (or when it never got there).
+int playReplayHeadless(GameRunner& runner, const platform::RaceRecorder& recorder)
+{
+    // A race of the longest levels is a few minutes; this bounds a replay that went astray.
+    const int maxFrames = static_cast<int>(900.0f / runner.frameDt());
+    const int cardFrames = static_cast<int>(2.0f / runner.frameDt());
+    int after = -1;
+    for (int f = 0; f < maxFrames && !runner.quitRequested() && after < cardFrames; ++f) {
+        runner.runFrame();
+        if (after >= 0 || recorder.replayMatched()) {
+            ++after;
+        }
+    }
+    if (!recorder.replayMatched()) {
+        platform::Log::line("replay: it never reached its end card");
+        return 1;
+    }
+    return *recorder.replayMatched() ? 0 : 1;
+}
+
 } // namespace
 
 int runApp(int argc, char** argv)
@@ -129,6 +154,16 @@ int runApp(int argc, char** argv)
         script = readScript(*options.script);
         if (!script) {
             return 1;
+        }
+    }
+
+    std::optional<platform::RaceRecording> replay;
+    if (options.replay) {
+        std::string why;
+        replay = readReplayFile(*options.replay, BANANA_VERSION, why);
+        if (!replay) {
+            std::fprintf(stderr, "banana-racer: --replay: %s\n", why.c_str());
+            return 2;
         }
     }
 
@@ -173,9 +208,11 @@ int runApp(int argc, char** argv)
         }
         return platform::OpenAlAudioDevice::openOrSilent();
     });
-    platform::SaveStoreOpener::Result store = platform::SaveStoreOpener::open(dataDir);
+    // A replay rides on a store in memory: it pays, records and counts nothing of the player's.
+    platform::SaveStoreOpener::Result store = replay ? platform::SaveStoreOpener::Result{std::make_unique<platform::MemoryStore>(), {}, false} : platform::SaveStoreOpener::open(dataDir);
     ServicesChoice services =
         chooseGameServices(options, store.persistent ? dataDir : std::filesystem::path{});
+    platform::ReplayStore::Opened replays = platform::ReplayStore::open(store.persistent ? dataDir : std::filesystem::path{});
 
     std::unique_ptr<platform::Display> display;
     std::string error;
@@ -227,8 +264,18 @@ int runApp(int argc, char** argv)
     context.audio = audio.get();
     context.sounds = &sounds;
     context.gameServices = services.services.get();
-    context.startupMessage =
-        store.playerMessage.empty() ? services.playerMessage : store.playerMessage;
+    context.startupMessage = !store.playerMessage.empty()    ? store.playerMessage
+                             : !services.playerMessage.empty() ? services.playerMessage
+                                                               : replays.playerMessage;
+    platform::RaceRecorder recorder;
+    recorder.version = BANANA_VERSION;
+    recorder.onRecorded = [&replays, &options](const platform::RaceRecording& recording) {
+        replays.store->keep(recording);
+        if (options.record) {
+            writeReplayFile(*options.record, recording);
+        }
+    };
+    context.recorder = &recorder;
     // Headless runs start many races: without a word they never stop at a video.
     const std::string adsMode = options.ads.value_or(options.headless ? "none" : "ready");
     ::services::HouseAdService ads(::services::HouseAdService::parseMode(adsMode).value_or(
@@ -238,6 +285,11 @@ int runApp(int argc, char** argv)
     scene::GameSetup setup;
     setup.raceTrack = options.raceTrack;
     setup.raceLevel = options.raceLevel;
+    if (replay) {
+        setup.raceTrack = replay->track;
+        setup.raceLevel = replay->level;
+        recorder.play(std::move(*replay));
+    }
 
     int code = 0;
     {
@@ -261,6 +313,8 @@ int runApp(int argc, char** argv)
         if (script) {
             ScriptRunner scriptRunner(runner);
             code = scriptRunner.run(*script);
+        } else if (options.headless && options.replay) {
+            code = playReplayHeadless(runner, recorder);
         } else if (options.headless) {
             while (!runner.quitRequested()) {
                 runner.runFrame();

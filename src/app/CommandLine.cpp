@@ -198,6 +198,13 @@ const std::array flags = {
              o.fullscreen = true;
              return std::nullopt;
          }},
+    Flag{"--record", "", 1, "[--record FILE]", false, "--record FILE",
+         "also write each finished race's recording to FILE",
+         [](Options& o, const std::string* v) { return readPath(o.record, "--record", v); }},
+    Flag{"--replay", "", 1, "[--replay FILE]", false, "--replay FILE",
+         "play a race recording again, to its end-of-race card; nothing\n"
+         "is paid, recorded or counted",
+         [](Options& o, const std::string* v) { return readPath(o.replay, "--replay", v); }},
     Flag{"--help", "-h", 0, "[--help]", false, "--help", "show this help and exit",
          [](Options& o, const std::string*) -> std::optional<std::string> {
              o.help = true;

@@ -9,6 +9,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/render/Display.hpp"
 #include "engine/render/FrameDigest.hpp"
+#include "engine/replay/RaceRecorder.hpp"
 #include "engine/services/GameServices.hpp"
 #include "engine/store/KeyValueStore.hpp"
 #include "engine/ui/EscapeControl.hpp"
@@ -99,7 +100,22 @@ void GameRunner::runFrameOf(float unscaledDt)
         // Sign-in and score results reach the game here, on the main thread, once a frame.
         context_.gameServices->pump();
     }
-    scene_->runFrame(unscaledDt);
+    // A replay's race runs on its recorded frames and touches; every other race is recorded.
+    float dt = unscaledDt;
+    bool touch = input.touchHeld();
+    const bool ownAutopilot = context_.autopilot;
+    bool autopilot = ownAutopilot;
+    platform::RaceRecorder* recorder = context_.recorder;
+    if (recorder != nullptr && recorder->beforeFrame(dt, touch, autopilot)) {
+        input.setTouchHeld(touch);
+        context_.autopilot = autopilot;
+    }
+    const float scaleAtStart = scene_->time().timeScale;
+    scene_->runFrame(dt);
+    if (recorder != nullptr) {
+        recorder->afterFrame(*scene_, dt, scaleAtStart, input.touchHeld(), context_.autopilot);
+    }
+    context_.autopilot = ownAutopilot;
     if (context_.ads != nullptr) {
         // Video results reach the game here, on the main thread, between two frames.
         context_.ads->update(*scene_);
@@ -112,6 +128,9 @@ void GameRunner::runFrameOf(float unscaledDt)
     }
     if (scene_->reloadRequested()) {
         platform::Log::line("scene reload...");
+        if (recorder != nullptr) {
+            recorder->abandon();
+        }
         build();
     }
     drawnSinceFrame_ = false;

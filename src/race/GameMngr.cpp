@@ -11,6 +11,7 @@
 #include "engine/render/Sprite.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "engine/render/Texture.hpp"
+#include "engine/replay/RaceRecorder.hpp"
 #include "playerdata/PlayerData.hpp"
 #include "race/AdvManager.hpp"
 #include "race/EnemyManager4.hpp"
@@ -91,10 +92,24 @@ bool GameMngr::loadLvl(std::int32_t _nrTrack, std::int32_t _nrLvl)
     }
     practiceRace = false;
     actualLvl = _nrLvl;
-    optionsDustOnRoadFL = playerData->getOptGraDustOnRoad();
-    optionsTraceOfTiresFL = playerData->getOptGraTraceOfTires();
-    optionsTraceOfTiresColorLightFL = playerData->getOptGraTraceOfTiresColorLight();
-    optionsSoundsFL = playerData->getOptSoundSounds();
+    // Every race is recorded from here, before its first draw; a replay reads what the
+    // recorded race read and puts the generator back as it stood.
+    settings = RaceSettings::fromPlayerData(*playerData);
+    replay = false;
+    if (platform::RaceRecorder* recorder = scene().context().recorder) {
+        platform::RaceRecording header;
+        header.track = _nrTrack;
+        header.level = _nrLvl;
+        settings.into(header);
+        if (const platform::RaceRecording* played = recorder->levelLoaded(std::move(header))) {
+            settings = RaceSettings::fromRecording(*played);
+            replay = true;
+        }
+    }
+    optionsDustOnRoadFL = settings.dustOnRoad;
+    optionsTraceOfTiresFL = settings.traceOfTires;
+    optionsTraceOfTiresColorLightFL = settings.traceOfTiresColorLight;
+    optionsSoundsFL = settings.engineSound;
 
     loadTrack(_nrTrack);
     auto* trackMgr = track[static_cast<std::size_t>(actualTrack)]->get<TrackManager>();
@@ -195,7 +210,8 @@ bool GameMngr::loadBananas2(std::int32_t _nrLvl)
                                         optionsTraceOfTiresColorLightFL);
         rider.setAudioMotorFL(optionsSoundsFL);
         rider.setHelperSceneObjectsMgr(helperSceneObjectsMgr);
-        rider.setDeltaTraceOfTiresColorDark(playerData->getDeltaTraceOfTiresColorDarkRandom());
+        rider.setDeltaTraceOfTiresColorDark(platform::Random::range(
+            settings.traceOfTiresDark - 0.1f, settings.traceOfTiresDark));
     }
     firstOpponentFL = true;
     return true;
@@ -225,8 +241,8 @@ void GameMngr::setBananaParameters(platform::Object& banan, bool isOpponentFL)
         }
         rider.setBananTypeNr(type);
     } else {
-        const auto engine = static_cast<float>(playerData->getEnginePowerLvl());
-        const auto massLvl = static_cast<float>(playerData->getMassLvl());
+        const auto engine = static_cast<float>(settings.enginePowerLvl);
+        const auto massLvl = static_cast<float>(settings.massLvl);
         const float power = std::min(4.25f, (engine - 1.0f) * 0.075f + 2.0f);
         const float angular = std::min(200.0f, (power - 2.0f) * 50.0f + 100.0f);
         const float mass = std::min(1.125f, (massLvl - 1.0f) * 0.005f + 1.0f);
@@ -234,7 +250,7 @@ void GameMngr::setBananaParameters(platform::Object& banan, bool isOpponentFL)
         const float scale = 1.0f + 2.0f * (mass - 1.0f);
         banan.setLocalScale({scale, scale, scale});
         rider.setBananTypeNr(0);
-        const std::string look = playerData->shopStuffGetActive("look");
+        const std::string& look = settings.look;
         if (look != "look01") {
             rider.checkNewLookImageFromShop(true, look);
         }
@@ -243,11 +259,14 @@ void GameMngr::setBananaParameters(platform::Object& banan, bool isOpponentFL)
     const std::int32_t r = actualLvl % 10;
     hwMnLap = r == 0 ? 5 : (r + 1) / 2;
     rider.setHwMnLap(hwMnLap);
-    rider.setDustParticleMaterial(playerData->shopStuffGetActive("smoke"));
+    rider.setDustParticleMaterial(settings.smoke);
 }
 
 bool GameMngr::setOnAllCars()
 {
+    if (platform::RaceRecorder* recorder = scene().context().recorder) {
+        recorder->raceStarted();
+    }
     const double t = scene().time().time;
     for (platform::Object* banan : opponent) {
         EnemyManager4& rider = riderOf(*banan);
@@ -262,11 +281,17 @@ bool GameMngr::setOnAllCars()
 
 bool GameMngr::statsAddStartRaceCount()
 {
+    if (replay) {
+        return false;
+    }
     return playerData->addStartRaceCount();
 }
 
 bool GameMngr::statsEndRace(std::int32_t _playerPlace)
 {
+    if (replay) {
+        return false;
+    }
     playerData->addEndRaceCount();
     playerData->addPlaceRaceCount(_playerPlace);
     if (!playerData->getLvlRaceCountFL(actualLvl)) {
@@ -301,6 +326,9 @@ bool GameMngr::destroyAllCars()
 
 bool GameMngr::forceEndLvl()
 {
+    if (platform::RaceRecorder* recorder = scene().context().recorder) {
+        recorder->abandon();
+    }
     if (optionsTraceOfTiresFL && actualTrackRoadFacture != nullptr) {
         actualTrackRoadFacture->upload();
         platform::Log::line("road facture update...");

@@ -3,6 +3,7 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Scene.hpp"
+#include "race/RaceSettings.hpp"
 
 #include <cstdint>
 #include <vector>
@@ -67,6 +68,9 @@ class GameMngr : public platform::Component {
     /// (`loadLvlRestart`) keeps it.
     bool isPracticeRace() const { return practiceRace; }
     void setPracticeRace(bool _practice) { practiceRace = _practice; }
+    /// A recorded race played again (--replay, watch again): it pays, records and counts
+    /// nothing. Set by `loadLvl` when the recorder plays a recording.
+    bool isReplay() const { return replay; }
     std::int32_t getHwMnLap() const { return hwMnLap; }
     bool loadTrack(std::int32_t _nrTrack);
     /// Makes, configures and places the field of level `_nrLvl`; the player's rider comes last.
@@ -102,6 +106,9 @@ class GameMngr : public platform::Component {
     std::int32_t actualTrack = 0;
     std::int32_t actualLvl = 1;
     bool practiceRace = false;
+    bool replay = false;
+    /// Read at the level load, from the player's data or the recording being played.
+    RaceSettings settings;
     std::int32_t hwMnLap = 1;
     std::int32_t hwMnBananas = 0;
     bool firstOpponentFL = true;

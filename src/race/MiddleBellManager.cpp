@@ -1,5 +1,7 @@
 #include "race/MiddleBellManager.hpp"
 
+#include "engine/replay/RaceRecorder.hpp"
+
 #include "engine/anim/Animator.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/References.hpp"
@@ -225,6 +227,10 @@ void MiddleBellManager::showEndRaceInterface(std::int32_t _playerPlace)
     if (endRaceInterfaceObj == nullptr) {
         return;
     }
+    if (platform::RaceRecorder* recorder = scene().context().recorder) {
+        recorder->endCardShown(_playerPlace, static_cast<double>(timeRace),
+                               static_cast<double>(bestTimeLap));
+    }
     if (auto* endRace = endRaceInterfaceObj->get<EndRaceScreen>()) {
         endRace->showEndRaceInterface(_playerPlace, timeRace, bestTimeLap);
     }
@@ -233,7 +239,8 @@ void MiddleBellManager::showEndRaceInterface(std::int32_t _playerPlace)
 void MiddleBellManager::statsAddLapRaceCount()
 {
     fetchTexts();
-    if (playerData != nullptr) {
+    const platform::RaceRecorder* recorder = scene().context().recorder;
+    if (playerData != nullptr && !(recorder != nullptr && recorder->playing() != nullptr)) {
         playerData->addLapRaceCount();
     }
 }

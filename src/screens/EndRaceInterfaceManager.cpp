@@ -94,7 +94,9 @@ void EndRaceInterfaceManager::showEndRaceInterface(std::int32_t _playerPlace, fl
     }
     endRaceDataCheck(_playerPlace, _timeRace, _timeBestLap);
     checkRecordAnimation();
-    if (playerdata::ProgressDataManager* rules = progress()) {
+    const auto* races = componentOf<race::GameMngr>(gameMngrObj);
+    if (playerdata::ProgressDataManager* rules = progress();
+        rules != nullptr && !(races != nullptr && races->isReplay())) {
         if (playerdata::PlayerData* data = rules->getPlayerData()) {
             // Each finished race wears the tire traces of later races a little darker.
             data->deltaTraceOfTiresColorDarkOdd(0.01f, 0.8f);
@@ -127,8 +129,11 @@ void EndRaceInterfaceManager::setInfosText(std::int32_t _playerPlace, float _tim
     const std::int32_t prize = progress() != nullptr ? progressDataMgr->moneyForWinLvl(lvl) : 0;
     platform::Object* prizePanel =
         textMoneyHwMnObj != nullptr ? textMoneyHwMnObj->parent() : nullptr;
-    const bool practice = races != nullptr && races->isPracticeRace();
+    const bool practice = races != nullptr && (races->isPracticeRace() || races->isReplay());
     setActive(textPracticeObj, practice);
+    write(textPracticeObj, races != nullptr && races->isReplay()
+                               ? "REPLAY\nnothing paid, recorded or counted"
+                               : "PRACTICE RACE\nno prize, record or unlock");
     setActive(prizePanel, !practice);
     setActive(textNoPrizeObj, false);
     if (practice) {
@@ -160,8 +165,8 @@ void EndRaceInterfaceManager::endRaceDataCheck(std::int32_t _place, float _timeR
         return;
     }
     if (const auto* races = componentOf<race::GameMngr>(gameMngrObj);
-        races != nullptr && races->isPracticeRace()) {
-        // A practice race pays, records and unlocks nothing.
+        races != nullptr && (races->isPracticeRace() || races->isReplay())) {
+        // A practice race pays, records and unlocks nothing; nor does a replay.
         recordTextBestLapEverFL = false;
         recordTextBestLapLvlFL = false;
         recordTextBestRaceLvlFL = false;
@@ -279,7 +284,8 @@ void EndRaceInterfaceManager::restartBtn()
     restartFL = true;
     const auto* races = componentOf<race::GameMngr>(gameMngrObj);
     // The restart of a practice race does not count towards the periodic video.
-    if (race::AdvManager* ads = advMgr(); ads != nullptr && !(races && races->isPracticeRace())) {
+    if (race::AdvManager* ads = advMgr();
+        ads != nullptr && !(races && (races->isPracticeRace() || races->isReplay()))) {
         ads->checkAdv();
     }
     animatorStartDisappear();

@@ -5,9 +5,24 @@ namespace platform {
 namespace {
 constexpr std::uint64_t defaultSeed = 0x0B4A4A4A5EEDULL;
 
-std::mt19937_64& engine()
+/// The generator, counting what it gives, so that a recorded race can put it back where it
+/// stood at the load.
+struct CountingEngine {
+    using result_type = std::mt19937_64::result_type;
+    static constexpr result_type min() { return std::mt19937_64::min(); }
+    static constexpr result_type max() { return std::mt19937_64::max(); }
+    result_type operator()()
+    {
+        ++draws;
+        return inner();
+    }
+    std::mt19937_64 inner{defaultSeed};
+    std::uint64_t draws = 0;
+};
+
+CountingEngine& engine()
 {
-    static std::mt19937_64 instance{defaultSeed};
+    static CountingEngine instance;
     return instance;
 }
 
@@ -25,8 +40,22 @@ EffectStreams& effectStreams()
 
 void Random::seed(std::uint64_t value)
 {
-    engine().seed(value);
+    engine().inner.seed(value);
+    engine().draws = 0;
     effectStreams() = {value, 0};
+}
+
+RandomState Random::state()
+{
+    return {effectStreams().seed, engine().draws, effectStreams().made};
+}
+
+void Random::restore(const RandomState& state)
+{
+    seed(state.seed);
+    engine().inner.discard(state.draws);
+    engine().draws = state.draws;
+    effectStreams().made = state.effectStreams;
 }
 
 std::uint64_t Random::effectStreamSeed()

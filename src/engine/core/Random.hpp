@@ -10,6 +10,15 @@ namespace platform {
 /// operating system at every launch, so a scripted run with a seed repeats itself exactly.
 /// Effects that draw during a race (sounds, scenery, particles) use a generator of their own
 /// (`EffectRandom`), so they never shift this sequence.
+/// Where the game's generator stands: its seed, how many numbers it has given since, and how
+/// many effect generators were made since. Enough to put it back exactly (a race's recording
+/// keeps two of them).
+struct RandomState {
+    std::uint64_t seed = 0;
+    std::uint64_t draws = 0;
+    std::uint64_t effectStreams = 0;
+};
+
 class Random {
   public:
     /// Reseeds the generator; the same seed gives the same sequence.
@@ -18,6 +27,11 @@ class Random {
     /// For `EffectRandom`: the last seed mixed with a count of the effect generators made since,
     /// without drawing from the game's sequence.
     static std::uint64_t effectStreamSeed();
+
+    /// Where the generator stands now.
+    static RandomState state();
+    /// Puts the generator back where `state` says: reseeded, then as many numbers drawn.
+    static void restore(const RandomState& state);
 
     /// A uniform real in [0, 1], both ends included.
     static float value();

@@ -1,0 +1,138 @@
+#include "engine/replay/RaceRecorder.hpp"
+
+#include "engine/core/Log.hpp"
+#include "engine/core/Scene.hpp"
+
+#include <string>
+
+namespace platform {
+
+void RaceRecorder::play(RaceRecording recording)
+{
+    armed_ = std::move(recording);
+}
+
+const RaceRecording* RaceRecorder::playing() const
+{
+    return mode_ == Mode::Playing ? &current_ : nullptr;
+}
+
+const RaceRecording* RaceRecorder::levelLoaded(RaceRecording header)
+{
+    started_ = false;
+    startedThisFrame_ = false;
+    endedThisFrame_ = false;
+    cursor_ = 0;
+    if (armed_) {
+        current_ = std::move(*armed_);
+        armed_.reset();
+        mode_ = Mode::Playing;
+        Random::restore(current_.atLoad);
+        return &current_;
+    }
+    current_ = std::move(header);
+    current_.version = version;
+    current_.atLoad = Random::state();
+    mode_ = Mode::Recording;
+    lastTouch_ = false;
+    lastAutopilot_ = false;
+    return nullptr;
+}
+
+void RaceRecorder::raceStarted()
+{
+    if (mode_ == Mode::Playing) {
+        Random::restore(current_.atStart);
+    } else if (mode_ == Mode::Recording) {
+        current_.atStart = Random::state();
+    }
+    startedThisFrame_ = mode_ != Mode::Idle;
+}
+
+void RaceRecorder::endCardShown(std::int32_t place, double raceSeconds, double bestLapSeconds)
+{
+    if (mode_ == Mode::Playing) {
+        const bool same = place == current_.place &&
+                          wholeMilliseconds(raceSeconds) == current_.raceMs &&
+                          wholeMilliseconds(bestLapSeconds) == current_.bestLapMs;
+        Log::line("replay: place " + std::to_string(place) + ", race " +
+                  std::to_string(wholeMilliseconds(raceSeconds)) + " ms, best lap " +
+                  std::to_string(wholeMilliseconds(bestLapSeconds)) + " ms" +
+                  (same ? " (as recorded)"
+                        : " (recorded: place " + std::to_string(current_.place) + ", race " +
+                              std::to_string(current_.raceMs) + " ms)"));
+        replayMatched_ = same;
+        mode_ = Mode::Idle;
+        return;
+    }
+    if (mode_ != Mode::Recording || !started_) {
+        return;
+    }
+    current_.place = place;
+    current_.raceMs = wholeMilliseconds(raceSeconds);
+    current_.bestLapMs = wholeMilliseconds(bestLapSeconds);
+    // The frame that opens the card is still running: it is kept when it ends.
+    endedThisFrame_ = true;
+}
+
+void RaceRecorder::abandon()
+{
+    if (mode_ == Mode::Playing) {
+        Log::line("replay: left before its end");
+    }
+    mode_ = Mode::Idle;
+    armed_.reset();
+}
+
+bool RaceRecorder::beforeFrame(float& unscaledDt, bool& touch, bool& autopilot)
+{
+    if (mode_ != Mode::Playing || !started_ || cursor_ >= current_.frames.size()) {
+        return false;
+    }
+    unscaledDt = current_.frames[cursor_];
+    touch = current_.touchAt(cursor_);
+    autopilot = current_.autopilotAt(cursor_);
+    ++cursor_;
+    return true;
+}
+
+void RaceRecorder::afterFrame(Scene& scene, float unscaledDt, float timeScale, bool touch,
+                              bool autopilot)
+{
+    if (startedThisFrame_) {
+        startedThisFrame_ = false;
+        started_ = true;
+        if (mode_ == Mode::Playing) {
+            scene.setFixedAccumulator(current_.accumulatorAtStart);
+        } else if (mode_ == Mode::Recording) {
+            current_.accumulatorAtStart = scene.fixedAccumulator();
+        }
+        return;
+    }
+    if (mode_ != Mode::Recording || !started_) {
+        return;
+    }
+    // A frame that began paused moves nothing of the race.
+    if (timeScale != 0.0f || endedThisFrame_) {
+        const auto index = static_cast<std::uint32_t>(current_.frames.size());
+        current_.frames.push_back(unscaledDt);
+        if (touch != lastTouch_) {
+            current_.touchFlips.push_back(index);
+            lastTouch_ = touch;
+        }
+        if (autopilot != lastAutopilot_) {
+            current_.autopilotFlips.push_back(index);
+            lastAutopilot_ = autopilot;
+        }
+    }
+    if (endedThisFrame_) {
+        endedThisFrame_ = false;
+        mode_ = Mode::Idle;
+        last_ = current_;
+        if (onRecorded) {
+            onRecorded(*last_);
+        }
+    }
+}
+
+} // namespace platform
