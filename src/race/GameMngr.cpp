@@ -136,7 +136,8 @@ bool GameMngr::loadLvl(std::int32_t _nrTrack, std::int32_t _nrLvl)
     if (helperSceneObjectsMgr != nullptr) {
         helperSceneObjectsMgr->setRaceInterfacePosition(*trackMgr);
     }
-    if (_nrLvl == 1 && tutorialInterfaceobj != nullptr) {
+    // A replay rides the race, not the cards the player closed before it.
+    if (_nrLvl == 1 && tutorialInterfaceobj != nullptr && !replay) {
         if (auto* tutorial = tutorialInterfaceobj->get<TutorialScreen>()) {
             tutorial->tutorialSetOn(_nrTrack);
         }
