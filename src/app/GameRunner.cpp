@@ -17,6 +17,7 @@
 #include "engine/ui/UiSystem.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 
@@ -47,9 +48,37 @@ void GameRunner::build()
     scene::buildGameScene(*scene_, setup_);
 }
 
+float measuredFrameSeconds(double seconds)
+{
+    return static_cast<float>(std::max(1.0, std::round(seconds * 1e6)) / 1e6);
+}
+
 void GameRunner::runFrame()
 {
-    runFrameOf(frameDt_);
+    if (!lastRealFrame_) {
+        runFrameOf(frameDt_);
+        return;
+    }
+    // As the window's loop: a stall moves the game on by a tenth of a second at most.
+    const auto now = std::chrono::steady_clock::now();
+    const double elapsed = std::chrono::duration<double>(now - *lastRealFrame_).count();
+    lastRealFrame_ = now;
+    runFrameOf(measuredFrameSeconds(std::min(elapsed, 0.1)));
+    // Frames come no faster than the screen refreshes, as in the window's own loop.
+    const double used =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - now).count();
+    if (used < display_.refreshSeconds()) {
+        display_.waitForInput(display_.refreshSeconds() - used);
+    }
+}
+
+void GameRunner::setRealFrameTimes(bool on)
+{
+    if (on) {
+        lastRealFrame_ = std::chrono::steady_clock::now();
+    } else {
+        lastRealFrame_.reset();
+    }
 }
 
 void GameRunner::runFrameOf(float unscaledDt)

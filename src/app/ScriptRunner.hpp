@@ -58,6 +58,7 @@ class ScriptRunner {
     std::string touch(const std::string& rest);
     std::string key(const std::string& rest);
     std::string autopilot(const std::string& rest);
+    std::string frameTime(const std::string& rest);
     std::string expectText(const std::string& rest);
     std::string expectActive(const std::string& rest);
     std::string expectInactive(const std::string& rest);
