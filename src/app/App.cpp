@@ -26,8 +26,8 @@
 #include "engine/core/Random.hpp"
 #include "engine/render/Assets.hpp"
 #include "engine/replay/RaceRecorder.hpp"
-#include "engine/store/MemoryStore.hpp"
 #include "engine/services/GameServices.hpp"
+#include "engine/store/MemoryStore.hpp"
 #include "scene/TrackData.hpp"
 #include "services/HouseAdService.hpp"
 
@@ -209,10 +209,15 @@ int runApp(int argc, char** argv)
         return platform::OpenAlAudioDevice::openOrSilent();
     });
     // A replay rides on a store in memory: it pays, records and counts nothing of the player's.
-    platform::SaveStoreOpener::Result store = replay ? platform::SaveStoreOpener::Result{std::make_unique<platform::MemoryStore>(), {}, false} : platform::SaveStoreOpener::open(dataDir);
+    platform::SaveStoreOpener::Result store =
+        replay ? platform::SaveStoreOpener::Result{std::make_unique<platform::MemoryStore>(),
+                                                   {},
+                                                   false}
+               : platform::SaveStoreOpener::open(dataDir);
     ServicesChoice services =
         chooseGameServices(options, store.persistent ? dataDir : std::filesystem::path{});
-    platform::ReplayStore::Opened replays = platform::ReplayStore::open(store.persistent ? dataDir : std::filesystem::path{});
+    platform::ReplayStore::Opened replays =
+        platform::ReplayStore::open(store.persistent ? dataDir : std::filesystem::path{});
 
     std::unique_ptr<platform::Display> display;
     std::string error;
@@ -264,7 +269,7 @@ int runApp(int argc, char** argv)
     context.audio = audio.get();
     context.sounds = &sounds;
     context.gameServices = services.services.get();
-    context.startupMessage = !store.playerMessage.empty()    ? store.playerMessage
+    context.startupMessage = !store.playerMessage.empty()      ? store.playerMessage
                              : !services.playerMessage.empty() ? services.playerMessage
                                                                : replays.playerMessage;
     platform::RaceRecorder recorder;

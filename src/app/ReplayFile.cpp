@@ -8,8 +8,7 @@
 namespace app {
 
 std::optional<platform::RaceRecording> readReplayFile(const std::string& path,
-                                                      const std::string& version,
-                                                      std::string& why)
+                                                      const std::string& version, std::string& why)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -18,7 +17,8 @@ std::optional<platform::RaceRecording> readReplayFile(const std::string& path,
     }
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::string error;
-    std::optional<platform::RaceRecording> recording = platform::RaceRecording::decode(bytes, error);
+    std::optional<platform::RaceRecording> recording =
+        platform::RaceRecording::decode(bytes, error);
     if (!recording) {
         why = "'" + path + "' cannot be played: " + error;
         return std::nullopt;

@@ -11,8 +11,7 @@ namespace app {
 /// be read, is not a recording, or was made by another game version than `version` (the
 /// physics may differ between versions, so it would not ride the same race).
 std::optional<platform::RaceRecording> readReplayFile(const std::string& path,
-                                                      const std::string& version,
-                                                      std::string& why);
+                                                      const std::string& version, std::string& why);
 
 /// Writes a recording for --record, replacing the file; false (logged) when it cannot.
 bool writeReplayFile(const std::string& path, const platform::RaceRecording& recording);

@@ -211,8 +211,8 @@ bool GameMngr::loadBananas2(std::int32_t _nrLvl)
                                         optionsTraceOfTiresColorLightFL);
         rider.setAudioMotorFL(optionsSoundsFL);
         rider.setHelperSceneObjectsMgr(helperSceneObjectsMgr);
-        rider.setDeltaTraceOfTiresColorDark(platform::Random::range(
-            settings.traceOfTiresDark - 0.1f, settings.traceOfTiresDark));
+        rider.setDeltaTraceOfTiresColorDark(
+            platform::Random::range(settings.traceOfTiresDark - 0.1f, settings.traceOfTiresDark));
     }
     firstOpponentFL = true;
     return true;

@@ -177,7 +177,8 @@ TEST_P(StoredRace, ItsRecordingReplaysToTheStoredResult)
                     << "; make them with tests/replays/regenerate.sh";
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::string error;
-    std::optional<platform::RaceRecording> recording = platform::RaceRecording::decode(bytes, error);
+    std::optional<platform::RaceRecording> recording =
+        platform::RaceRecording::decode(bytes, error);
     ASSERT_TRUE(recording) << error;
     ASSERT_EQ(recording->version, BANANA_VERSION)
         << "the recordings were made by another version: run tests/replays/regenerate.sh";
