@@ -12,7 +12,7 @@ packages=(
   # kana and Korean; monochrome emoji
   fonts-noto-core fonts-wqy-microhei fonts-symbola
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth sox clang-format clang desktop-file-utils appstream
+  xvfb xauth sox ffmpeg clang-format clang desktop-file-utils appstream
   libcpp-httplib-dev libssl-dev openssl libpqxx-dev postgresql libsecret-1-dev ca-certificates
   libvorbis-dev fluidsynth musescore-general-soundfont-small vorbis-tools
   # the score server's deploy and cluster tests: nginx in front of it (server/deploy/)

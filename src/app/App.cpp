@@ -26,8 +26,8 @@
 #include "engine/core/Random.hpp"
 #include "engine/render/Assets.hpp"
 #include "engine/replay/RaceRecorder.hpp"
-#include "engine/services/GameServices.hpp"
 #include "engine/store/MemoryStore.hpp"
+#include "engine/services/GameServices.hpp"
 #include "scene/TrackData.hpp"
 #include "services/HouseAdService.hpp"
 
@@ -97,6 +97,111 @@ float expectedWindowArtScale(const Options& options)
     return platform::artScaleFor(larger ? 2.0f : 1.0f);
 }
 
+/// The options of the command line, or the exit code when there is nothing to play (a bad
+/// argument, --help, --version).
+std::variant<Options, int> readOptions(int argc, char** argv)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    auto parsed = parseCommandLine(args);
+    if (auto* error = std::get_if<CommandLineError>(&parsed)) {
+        std::fprintf(stderr, "banana-racer: %s\n%s", error->reason.c_str(), usageText().c_str());
+        return 2;
+    }
+    const Options options = std::get<Options>(parsed);
+    if (options.help) {
+        std::printf("%s", helpText().c_str());
+        return 0;
+    }
+    if (options.version) {
+        std::printf("banana-racer %s\n", BANANA_VERSION);
+        return 0;
+    }
+    return options;
+}
+
+/// Reads --script into `script`; the exit code when it cannot be played.
+std::optional<int> loadScript(const Options& options,
+                              std::optional<std::vector<ScriptCommand>>& script)
+{
+    if (!options.script) {
+        return std::nullopt;
+    }
+    std::error_code ec;
+    if (std::filesystem::is_directory(*options.script, ec)) {
+        std::fprintf(stderr, "banana-racer: --script needs a file, and '%s' is a folder\n%s",
+                     options.script->c_str(), usageText().c_str());
+        return 2;
+    }
+    script = readScript(*options.script);
+    if (!script) {
+        return 1;
+    }
+    return std::nullopt;
+}
+
+/// One copy of the game per data folder: a second one would overwrite the first one's
+/// progress. The lock is taken before the save is opened and held until the game ends. The exit
+/// code when another copy holds it.
+std::optional<int> lockDataFolder(const std::filesystem::path& dataDir, bool headless,
+                                  std::unique_ptr<platform::InstanceLock>& lock)
+{
+    if (dataDir.empty()) {
+        return std::nullopt;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    platform::InstanceLock::Outcome outcome{};
+    lock = platform::InstanceLock::acquire(dataDir, outcome);
+    if (outcome != platform::InstanceLock::Outcome::TakenByAnother) {
+        return std::nullopt;
+    }
+    const std::string message = "Banana Racer is already running with the save folder " +
+                                dataDir.string() + ". Only one copy can play there.";
+    std::fprintf(stderr, "banana-racer: %s\n", message.c_str());
+    if (!headless) {
+        platform::SdlWindow::showError("Banana Racer", message);
+    }
+    return 1;
+}
+
+/// The window, or the off-screen surface of a headless run; null (said why) when neither opens.
+std::unique_ptr<platform::Display> openDisplay(const Options& options)
+{
+    std::unique_ptr<platform::Display> display;
+    std::string error;
+    if (options.headless) {
+        display = platform::HeadlessDisplay::open(error);
+    } else {
+        platform::SdlWindow::Options windowOptions;
+        windowOptions.width = options.windowWidth;
+        windowOptions.height = options.windowHeight;
+        windowOptions.fullscreen = options.fullscreen;
+        display = platform::SdlWindow::open(windowOptions, error);
+    }
+    if (!display) {
+        std::fprintf(stderr, "banana-racer: cannot open the %s: %s\n",
+                     options.headless ? "off-screen surface" : "window", error.c_str());
+    }
+    return display;
+}
+
+/// A race straight from the command line on a track whose data cannot be read would have
+/// nothing to ride on: the exit code that refuses it before anything opens.
+std::optional<int> checkRaceTrack(const Options& options, const std::filesystem::path& assetFolder)
+{
+    if (!options.raceTrack) {
+        return std::nullopt;
+    }
+    const scene::TrackDataResult track = scene::loadTrackData(
+        scene::trackFilePath((assetFolder / "tracks").string(), *options.raceTrack));
+    if (track.ok()) {
+        return std::nullopt;
+    }
+    std::fprintf(stderr, "banana-racer: --race: track %d is unavailable: %s\n%s",
+                 *options.raceTrack, track.error.c_str(), usageText().c_str());
+    return 2;
+}
+
 /// A headless --replay without a script: frames until the replay's end card has flown in. Exit
 /// code 0 when it showed the recorded result, 1 when not (or when it never got there).
 int playReplayHeadless(GameRunner& runner, const platform::RaceRecorder& recorder)
@@ -118,45 +223,46 @@ int playReplayHeadless(GameRunner& runner, const platform::RaceRecorder& recorde
     return *recorder.replayMatched() ? 0 : 1;
 }
 
+/// Plays the run to its end: the script, the headless frames until the game quits (or a
+/// headless replay to its end card), or the window's loop. Returns the exit code.
+int play(GameRunner& runner, const std::optional<std::vector<ScriptCommand>>& script, bool headless,
+         const platform::RaceRecorder* replay)
+{
+    if (script) {
+        ScriptRunner scriptRunner(runner);
+        return scriptRunner.run(*script);
+    }
+    if (headless && replay != nullptr) {
+        return playReplayHeadless(runner, *replay);
+    }
+    if (headless) {
+        while (!runner.quitRequested()) {
+            runner.runFrame();
+        }
+        return 0;
+    }
+    playInWindow(runner);
+    return 0;
+}
+
 } // namespace
 
 int runApp(int argc, char** argv)
 {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    auto parsed = parseCommandLine(args);
-    if (auto* error = std::get_if<CommandLineError>(&parsed)) {
-        std::fprintf(stderr, "banana-racer: %s\n%s", error->reason.c_str(), usageText().c_str());
-        return 2;
+    auto read = readOptions(argc, argv);
+    if (const int* code = std::get_if<int>(&read)) {
+        return *code;
     }
-    const Options options = std::get<Options>(parsed);
-    if (options.help) {
-        std::printf("%s", helpText().c_str());
-        return 0;
-    }
-    if (options.version) {
-        std::printf("banana-racer %s\n", BANANA_VERSION);
-        return 0;
-    }
+    const Options options = std::get<Options>(read);
     // Every launch draws its own races and check indices unless told a seed; the log names the
     // seed either way, so any run can be replayed with --seed.
     const std::uint64_t seed = options.seed ? *options.seed : entropySeed();
-    platform::Random::seed(seed);
     platform::Log::line("seed: " + std::to_string(seed));
 
     std::optional<std::vector<ScriptCommand>> script;
-    if (options.script) {
-        std::error_code ec;
-        if (std::filesystem::is_directory(*options.script, ec)) {
-            std::fprintf(stderr, "banana-racer: --script needs a file, and '%s' is a folder\n%s",
-                         options.script->c_str(), usageText().c_str());
-            return 2;
-        }
-        script = readScript(*options.script);
-        if (!script) {
-            return 1;
-        }
+    if (auto code = loadScript(options, script)) {
+        return *code;
     }
-
     std::optional<platform::RaceRecording> replay;
     if (options.replay) {
         std::string why;
@@ -166,25 +272,10 @@ int runApp(int argc, char** argv)
             return 2;
         }
     }
-
     const auto dataDir = platform::SaveStoreOpener::resolveDataDir(options.dataDir.value_or(""));
-    // One copy of the game per data folder: a second one would overwrite the first one's
-    // progress. The lock is taken before the save is opened and held until the game ends.
     std::unique_ptr<platform::InstanceLock> lock;
-    if (!dataDir.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(dataDir, ec);
-        platform::InstanceLock::Outcome outcome{};
-        lock = platform::InstanceLock::acquire(dataDir, outcome);
-        if (outcome == platform::InstanceLock::Outcome::TakenByAnother) {
-            const std::string message = "Banana Racer is already running with the save folder " +
-                                        dataDir.string() + ". Only one copy can play there.";
-            std::fprintf(stderr, "banana-racer: %s\n", message.c_str());
-            if (!options.headless) {
-                platform::SdlWindow::showError("Banana Racer", message);
-            }
-            return 1;
-        }
+    if (auto code = lockDataFolder(dataDir, options.headless, lock)) {
+        return *code;
     }
     const std::filesystem::path assetFolder = assetDir();
     if (assetFolder.empty()) {
@@ -210,8 +301,7 @@ int runApp(int argc, char** argv)
     });
     // A replay rides on a store in memory: it pays, records and counts nothing of the player's.
     platform::SaveStoreOpener::Result store =
-        replay ? platform::SaveStoreOpener::Result{std::make_unique<platform::MemoryStore>(),
-                                                   {},
+        replay ? platform::SaveStoreOpener::Result{std::make_unique<platform::MemoryStore>(), {},
                                                    false}
                : platform::SaveStoreOpener::open(dataDir);
     ServicesChoice services =
@@ -219,34 +309,13 @@ int runApp(int argc, char** argv)
     platform::ReplayStore::Opened replays =
         platform::ReplayStore::open(store.persistent ? dataDir : std::filesystem::path{});
 
-    std::unique_ptr<platform::Display> display;
-    std::string error;
-    if (options.headless) {
-        display = platform::HeadlessDisplay::open(error);
-    } else {
-        platform::SdlWindow::Options windowOptions;
-        windowOptions.width = options.windowWidth;
-        windowOptions.height = options.windowHeight;
-        windowOptions.fullscreen = options.fullscreen;
-        display = platform::SdlWindow::open(windowOptions, error);
-    }
+    std::unique_ptr<platform::Display> display = openDisplay(options);
     if (!display) {
-        std::fprintf(stderr, "banana-racer: cannot open the %s: %s\n",
-                     options.headless ? "off-screen surface" : "window", error.c_str());
         return 1;
     }
-
     std::unique_ptr<platform::AudioDevice> audio = earlyAudio.get();
-    if (options.raceTrack) {
-        // A race straight from the command line on a track whose data cannot be read would
-        // have nothing to ride on: refuse it before anything opens.
-        const scene::TrackDataResult track = scene::loadTrackData(
-            scene::trackFilePath((assetFolder / "tracks").string(), *options.raceTrack));
-        if (!track.ok()) {
-            std::fprintf(stderr, "banana-racer: --race: track %d is unavailable: %s\n%s",
-                         *options.raceTrack, track.error.c_str(), usageText().c_str());
-            return 2;
-        }
+    if (auto code = checkRaceTrack(options, assetFolder)) {
+        return *code;
     }
     // A high-density screen wants its pictures at 2x: loaded again for it (the raster cache
     // makes that a warm start's cost once it has been seen).
@@ -263,6 +332,7 @@ int runApp(int argc, char** argv)
     std::thread soundMaker;
 
     platform::EngineContext context;
+    context.random.seed(seed);
     context.store = store.store.get();
     context.assetDir = assetFolder;
     context.assets = assets.get();
@@ -290,6 +360,7 @@ int runApp(int argc, char** argv)
     scene::GameSetup setup;
     setup.raceTrack = options.raceTrack;
     setup.raceLevel = options.raceLevel;
+    const bool replaying = replay.has_value();
     if (replay) {
         setup.raceTrack = replay->track;
         setup.raceLevel = replay->level;
@@ -315,18 +386,7 @@ int runApp(int argc, char** argv)
             });
         }
 #endif
-        if (script) {
-            ScriptRunner scriptRunner(runner);
-            code = scriptRunner.run(*script);
-        } else if (options.headless && options.replay) {
-            code = playReplayHeadless(runner, recorder);
-        } else if (options.headless) {
-            while (!runner.quitRequested()) {
-                runner.runFrame();
-            }
-        } else {
-            playInWindow(runner);
-        }
+        code = play(runner, script, options.headless, replaying ? &recorder : nullptr);
     }
     if (soundMaker.joinable()) {
         soundMaker.join();

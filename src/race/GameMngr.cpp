@@ -21,6 +21,7 @@
 #include "race/RaceScreens.hpp"
 #include "race/TrackManager.hpp"
 #include "scenery/AudienceManager.hpp"
+#include "scenery/CameraShake.hpp"
 
 #include <algorithm>
 #include <cassert>
@@ -101,7 +102,7 @@ bool GameMngr::loadLvl(std::int32_t _nrTrack, std::int32_t _nrLvl)
         header.track = _nrTrack;
         header.level = _nrLvl;
         settings.into(header);
-        if (const platform::RaceRecording* played = recorder->levelLoaded(std::move(header))) {
+        if (const platform::RaceRecording* played = recorder->levelLoaded(std::move(header), scene().random())) {
             settings = RaceSettings::fromRecording(*played);
             replay = true;
         }
@@ -125,11 +126,12 @@ bool GameMngr::loadLvl(std::int32_t _nrTrack, std::int32_t _nrLvl)
                              ->getInChildren<scenery::AudienceManager>()) {
         audience->makeFans(_nrLvl, _nrTrack, opponent);
     }
+    standings.startField(static_cast<std::int32_t>(opponent.size()));
     if (raceIntMngr != nullptr) {
         raceIntMngr->setBeginTextHwMnLap(hwMnLap);
         raceIntMngr->setBeginTextPosition(hwMnBananas, hwMnBananas);
         if (MiddleBellManager* middleBell = raceIntMngr->getMiddleBell()) {
-            middleBell->setPlaceList(opponent);
+            middleBell->show(standings);
         }
         raceIntMngr->setRaceInterfacePosition(*trackMgr);
     }
@@ -200,6 +202,7 @@ bool GameMngr::loadBananas2(std::int32_t _nrLvl)
         banan.setPosition(startingPlaces[place]);
         banan.setRotation(startingPlacesRotation[place]);
         rider.setMiddleBell(middleBell);
+        rider.setStandings(&standings);
         rider.setBananaStartingNr(i);
         if (i == k) {
             rider.setDriverPlayerFL(true);
@@ -212,7 +215,7 @@ bool GameMngr::loadBananas2(std::int32_t _nrLvl)
         rider.setAudioMotorFL(optionsSoundsFL);
         rider.setHelperSceneObjectsMgr(helperSceneObjectsMgr);
         rider.setDeltaTraceOfTiresColorDark(
-            platform::Random::range(settings.traceOfTiresDark - 0.1f, settings.traceOfTiresDark));
+            scene().random().range(settings.traceOfTiresDark - 0.1f, settings.traceOfTiresDark));
     }
     firstOpponentFL = true;
     return true;
@@ -235,10 +238,10 @@ void GameMngr::setBananaParameters(platform::Object& banan, bool isOpponentFL)
                 type = c + 1;
                 firstOpponentFL = false;
             } else {
-                type = platform::Random::range(1, c + 2);
+                type = scene().random().range(1, c + 2);
             }
         } else {
-            type = platform::Random::range(1, 8);
+            type = scene().random().range(1, 8);
         }
         rider.setBananTypeNr(type);
     } else {
@@ -251,6 +254,9 @@ void GameMngr::setBananaParameters(platform::Object& banan, bool isOpponentFL)
         const float scale = 1.0f + 2.0f * (mass - 1.0f);
         banan.setLocalScale({scale, scale, scale});
         rider.setBananTypeNr(0);
+        if (MainCameraObj != nullptr) {
+            rider.cameraShake = MainCameraObj->get<scenery::CameraShake>();
+        }
         const std::string& look = settings.look;
         if (look != "look01") {
             rider.checkNewLookImageFromShop(true, look);
@@ -266,7 +272,7 @@ void GameMngr::setBananaParameters(platform::Object& banan, bool isOpponentFL)
 bool GameMngr::setOnAllCars()
 {
     if (platform::RaceRecorder* recorder = scene().context().recorder) {
-        recorder->raceStarted();
+        recorder->raceStarted(scene().random());
     }
     const double t = scene().time().time;
     for (platform::Object* banan : opponent) {

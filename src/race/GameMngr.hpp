@@ -4,6 +4,7 @@
 #include "engine/core/Math.hpp"
 #include "engine/core/Scene.hpp"
 #include "race/RaceSettings.hpp"
+#include "race/Standings.hpp"
 
 #include <cstdint>
 #include <vector>
@@ -28,6 +29,7 @@ class RaceInterfaceManager;
 /// from one template, configured and put on the grid, the race screen's first texts), starts all
 /// riders at one shared instant, and tears the race down again. It owns the riders of the
 /// current race; the riders drive, count laps and report places on their own.
+/// A name kept from the original design: docs/names.md says what it is.
 class GameMngr : public platform::Component {
   public:
     /// The references the scene builder wires (see platform::References).
@@ -81,6 +83,9 @@ class GameMngr : public platform::Component {
     /// The riders of the current race by starting number; the player's is last. Valid until
     /// the tear-down.
     const std::vector<platform::Object*>& getOpponents() const { return opponent; }
+    /// The standings of the race on the track; the riders report to them, the middle panel
+    /// shows them.
+    const Standings& getStandings() const { return standings; }
     const std::vector<platform::Object*>& getTracks() const { return track; }
     /// Whether track `_nrTrack` (from 0) exists and its data could be read.
     bool isTrackAvailable(std::int32_t _nrTrack) const;
@@ -100,6 +105,7 @@ class GameMngr : public platform::Component {
     playerdata::PlayerData* playerData = nullptr;
     HelperSceneObjectsManager* helperSceneObjectsMgr = nullptr;
     std::vector<platform::Object*> track;
+    Standings standings;
     std::vector<platform::Object*> opponent;
     std::vector<platform::Vec3> startingPlaces;
     std::vector<float> startingPlacesRotation;

@@ -109,45 +109,26 @@ void MiddleBellManager::frame()
 
 void MiddleBellManager::setPlaceList(const std::vector<platform::Object*>& _bananas)
 {
-    clearPlaceChecker();
-    const auto count = static_cast<std::int32_t>(_bananas.size());
-    for (std::int32_t i = 0; i < count; ++i) {
-        addToPlaceChecker(i, i == count - 1);
-    }
+    standings().startField(static_cast<std::int32_t>(_bananas.size()));
 }
 
 void MiddleBellManager::addToPlaceChecker(std::int32_t _startingPlace, bool _isPlayerFL)
 {
-    placeList.emplace_back(_startingPlace, _isPlayerFL);
+    standings().add(_startingPlace, _isPlayerFL);
 }
 
 std::int32_t MiddleBellManager::checkPlace(std::int32_t _valueInRace, std::int32_t _startingPlace,
                                            bool _isPlayerFL)
 {
     (void)_isPlayerFL;
-    auto found = std::find_if(placeList.begin(), placeList.end(),
-                              [&](const placeClass& p) { return p.startingNr == _startingPlace; });
-    assert(found != placeList.end() && "every rider of the race has a standings entry");
-    auto i = static_cast<std::int32_t>(found - placeList.begin());
-    placeClass entry = *found;
-    entry.valueInRace = _valueInRace;
-    placeList.erase(found);
-    const auto behind = std::find_if(placeList.begin(), placeList.end(), [&](const placeClass& p) {
-        return p.valueInRace < _valueInRace;
-    });
-    if (behind != placeList.end()) {
-        i = std::min(i, static_cast<std::int32_t>(behind - placeList.begin()));
-    }
-    placeList.insert(placeList.begin() + i, entry);
-    write(textPositionInfoActualObj, std::to_string(checkPlayerPlace()));
+    const std::int32_t i = standings().report(_startingPlace, _valueInRace);
+    showPlayerPlace();
     return i;
 }
 
-std::int32_t MiddleBellManager::checkPlayerPlace() const
+void MiddleBellManager::showPlayerPlace()
 {
-    const auto player = std::find_if(placeList.begin(), placeList.end(),
-                                     [](const placeClass& p) { return p.isPlayerFL; });
-    return static_cast<std::int32_t>(player - placeList.begin()) + 1;
+    write(textPositionInfoActualObj, std::to_string(checkPlayerPlace()));
 }
 
 void MiddleBellManager::setBeginTextHwMnLap(std::int32_t _hwMn)

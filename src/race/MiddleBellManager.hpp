@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.hpp"
+#include "race/Standings.hpp"
 
 #include <array>
 #include <cstdint>
@@ -24,23 +25,14 @@ class TrackManager;
 /// The race screen's middle panel: the standings of the whole field, the lap and place the
 /// player sees, the race and lap timers and the best lap. When the player finishes it hands
 /// place, race time and best lap to the end-of-race screen. Times are seconds of game time.
+/// A name kept from the original design: docs/names.md says what it is.
 class MiddleBellManager : public platform::Component {
   public:
     /// The references the scene builder wires (see platform::References).
     void references(platform::References& refs) const override;
 
     /// One standings entry.
-    class placeClass {
-      public:
-        placeClass(std::int32_t _startingPlace, bool _isPlayerFL)
-            : isPlayerFL(_isPlayerFL), startingNr(_startingPlace)
-        {
-        }
-        bool isPlayerFL = false;
-        /// Sensors crossed in order; 0 at the first crossing of the start line, -1 before.
-        std::int32_t valueInRace = -1;
-        std::int32_t startingNr = -1;
-    };
+    using placeClass = Standings::Entry;
 
     /// A time shown as minutes, seconds and milliseconds ("01", "15", "500" for 75.5 s).
     using TimeTexts = std::array<std::string, 3>;
@@ -53,18 +45,28 @@ class MiddleBellManager : public platform::Component {
     /// The race and lap clocks count in the frames.
     bool needsFrames() const override { return runTimersFL; }
 
-    // Standings.
+    // Standings: the panel shows the race manager's (`show`); a panel on its own, as in a
+    // test, keeps standings of its own.
+    /// Shows `standings`, which must outlive the panel or be replaced.
+    void show(Standings& standings) { standings_ = &standings; }
+    Standings& standings() { return standings_ != nullptr ? *standings_ : ownStandings_; }
+    const Standings& standings() const
+    {
+        return standings_ != nullptr ? *standings_ : ownStandings_;
+    }
     /// Fresh standings in starting order for the race's riders (the player's rider last).
     void setPlaceList(const std::vector<platform::Object*>& _bananas);
-    void clearPlaceChecker() { placeList.clear(); }
+    void clearPlaceChecker() { standings().clear(); }
     void addToPlaceChecker(std::int32_t _startingPlace, bool _isPlayerFL);
-    /// A rider reports its progress; it moves up past every rider ahead with less progress.
-    /// Returns its new index (0 = first) and refreshes the player's place text.
+    /// A rider reports its progress to the standings shown (`Standings::report`); returns its
+    /// new index (0 = first) and refreshes the player's place text.
     std::int32_t checkPlace(std::int32_t _valueInRace, std::int32_t _startingPlace,
                             bool _isPlayerFL);
     /// The player's place, 1 = first.
-    std::int32_t checkPlayerPlace() const;
-    const std::vector<placeClass>& getPlaceList() const { return placeList; }
+    std::int32_t checkPlayerPlace() const { return standings().playerPlace(); }
+    /// Writes the player's place from the standings shown.
+    void showPlayerPlace();
+    const std::vector<placeClass>& getPlaceList() const { return standings().entries(); }
 
     // Lap and place texts.
     void setBeginTextHwMnLap(std::int32_t _hwMn);
@@ -144,7 +146,8 @@ class MiddleBellManager : public platform::Component {
     float bestTimeLap = -1.0f;
     bool runTimersFL = false;
     bool updateTextTimerLapFL = true;
-    std::vector<placeClass> placeList;
+    Standings* standings_ = nullptr;
+    Standings ownStandings_;
 };
 
 } // namespace race

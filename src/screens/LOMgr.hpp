@@ -27,6 +27,7 @@ namespace screens {
 /// Every answer of the game services arrives on the main thread in a later frame. Each press
 /// starts its own batch with its own counter; answers that arrive after this component is gone
 /// (a scene reload) are dropped.
+/// A name kept from the original design: docs/names.md says what it is.
 class LOMgr : public platform::Component {
   public:
     LOMgr();

@@ -60,12 +60,12 @@ std::vector<std::string> playRace(const StoredRaceCase& c,
                                   std::optional<platform::RaceRecording> recording = {})
 {
     testrun::TempDir dataDir;
-    platform::Random::seed(recording ? c.seed + 1000 : c.seed);
     platform::SaveStoreOpener::Result store = platform::SaveStoreOpener::open(dataDir.path());
     scene::GameSetup setup;
     setup.raceTrack = c.track;
     setup.raceLevel = 10;
-    app::HeadlessGame game(setup, store.store.get());
+    app::HeadlessGame game(setup, store.store.get(), 1.0f / 60.0f, nullptr,
+                           recording ? c.seed + 1000 : c.seed);
     if (recording) {
         game.recorder().play(std::move(*recording));
     } else {
@@ -137,9 +137,10 @@ class StoredRace : public ::testing::TestWithParam<StoredRaceCase> {};
 TEST_P(StoredRace, ASeededRaceFinishesAsStored)
 {
     const StoredRaceCase& c = GetParam();
-    platform::Log::setEcho(false);
-    const std::vector<std::string> now = playRace(c);
-    platform::Log::setEcho(true);
+    const std::vector<std::string> now = [&] {
+        const platform::LogQuiet quiet;
+        return playRace(c);
+    }();
     ASSERT_EQ(now.size(), 11u) << "every rider of the field finishes";
     const std::string path = fixturePath(c);
     if (const char* update = std::getenv("BANANA_REGENERATE_RACES");
@@ -184,9 +185,10 @@ TEST_P(StoredRace, ItsRecordingReplaysToTheStoredResult)
         << "the recordings were made by another version: run tests/replays/regenerate.sh";
     EXPECT_EQ(recording->track, c.track);
     EXPECT_LT(bytes.size(), 4096u) << "a race's recording is a few kilobytes";
-    platform::Log::setEcho(false);
-    const std::vector<std::string> now = playRace(c, recording);
-    platform::Log::setEcho(true);
+    const std::vector<std::string> now = [&] {
+        const platform::LogQuiet quiet;
+        return playRace(c, recording);
+    }();
     const std::vector<std::string> stored = readFixture(fixturePath(c));
     EXPECT_EQ(stored, now) << "The recording " << recordingPath(c)
                            << " no longer replays to the stored race:\n"

@@ -514,7 +514,7 @@ void SqliteStore::write(StoreBatch batch)
     }
     if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
         if (queue_ == nullptr) {
-            queue_ = std::make_unique<SqliteWriteQueue>(file_);
+            queue_ = std::make_unique<SqliteWriteQueue>(file_, std::chrono::seconds(3), clock_);
         }
         Log::line("save store: the save file is held by another program; the write waits in "
                   "memory until it is free");

@@ -67,6 +67,10 @@ class SqliteStore final : public KeyValueStore {
     std::string takeNotice() override;
     double secondsUntilNotice() override;
 
+    /// The clock a wait for the file is timed by (the steady clock unless a test sets its own
+    /// before the wait begins).
+    void setClock(SqliteWriteQueue::Clock clock) { clock_ = std::move(clock); }
+
   private:
     SqliteStore(sqlite3* db, std::filesystem::path file);
 
@@ -96,6 +100,7 @@ class SqliteStore final : public KeyValueStore {
     sqlite3_stmt* clear_ = nullptr;
     /// Made the first time the file is found held; its worker commits what waits.
     std::unique_ptr<SqliteWriteQueue> queue_;
+    SqliteWriteQueue::Clock clock_;
     /// The log generation the pairing record names.
     std::optional<std::pair<std::uint32_t, std::uint32_t>> recordedSalts_;
     /// Pages in the log after the last commit; the most an int holds when not known.

@@ -17,7 +17,7 @@ std::uint64_t mix(std::uint64_t x)
 
 } // namespace
 
-EffectRandom::EffectRandom() : state_(mix(Random::effectStreamSeed()) | 1u) {}
+EffectRandom::EffectRandom(Random& run) : state_(mix(run.effectStreamSeed()) | 1u) {}
 
 std::uint64_t EffectRandom::next()
 {

@@ -4,65 +4,47 @@ namespace platform {
 
 namespace {
 constexpr std::uint64_t defaultSeed = 0x0B4A4A4A5EEDULL;
-
-/// The generator, counting what it gives, so that a recorded race can put it back where it
-/// stood at the load.
-struct CountingEngine {
-    using result_type = std::mt19937_64::result_type;
-    static constexpr result_type min() { return std::mt19937_64::min(); }
-    static constexpr result_type max() { return std::mt19937_64::max(); }
-    result_type operator()()
-    {
-        ++draws;
-        return inner();
-    }
-    std::mt19937_64 inner{defaultSeed};
-    std::uint64_t draws = 0;
-};
-
-CountingEngine& engine()
-{
-    static CountingEngine instance;
-    return instance;
-}
-
-struct EffectStreams {
-    std::uint64_t seed = defaultSeed;
-    std::uint64_t made = 0;
-};
-
-EffectStreams& effectStreams()
-{
-    static EffectStreams streams;
-    return streams;
-}
+constexpr std::uint64_t particleStep = 0x9E3779B97F4A7C15ull;
 } // namespace
+
+Random::Random() : Random(defaultSeed) {}
+
+Random::Random(std::uint64_t seed)
+    : engine_{std::mt19937_64(seed), 0}, effectSeed_(seed), particleCount_(particleStep)
+{
+}
 
 void Random::seed(std::uint64_t value)
 {
-    engine().inner.seed(value);
-    engine().draws = 0;
-    effectStreams() = {value, 0};
+    engine_.inner.seed(value);
+    engine_.draws = 0;
+    effectSeed_ = value;
+    effectsMade_ = 0;
 }
 
-RandomState Random::state()
+RandomState Random::state() const
 {
-    return {effectStreams().seed, engine().draws, effectStreams().made};
+    return {effectSeed_, engine_.draws, effectsMade_};
 }
 
 void Random::restore(const RandomState& state)
 {
     seed(state.seed);
-    engine().inner.discard(state.draws);
-    engine().draws = state.draws;
-    effectStreams().made = state.effectStreams;
+    engine_.inner.discard(state.draws);
+    engine_.draws = state.draws;
+    effectsMade_ = state.effectStreams;
 }
 
 std::uint64_t Random::effectStreamSeed()
 {
-    EffectStreams& streams = effectStreams();
-    ++streams.made;
-    return streams.seed ^ (streams.made * 0xD1B54A32D192ED03ull);
+    ++effectsMade_;
+    return effectSeed_ ^ (effectsMade_ * 0xD1B54A32D192ED03ull);
+}
+
+std::uint64_t Random::particleStreamSeed()
+{
+    particleCount_ += particleStep;
+    return particleCount_ | 1u;
 }
 
 float Random::value()
@@ -70,7 +52,7 @@ float Random::value()
     // 24 random bits spread over [0, 1] with both ends reachable, like a float range with an
     // inclusive top.
     constexpr std::uint64_t steps = (1ULL << 24) - 1;
-    const std::uint64_t bits = engine()() >> 40;
+    const std::uint64_t bits = engine_() >> 40;
     return static_cast<float>(static_cast<double>(bits) / static_cast<double>(steps));
 }
 
@@ -85,7 +67,7 @@ int Random::range(int low, int high)
         return low;
     }
     std::uniform_int_distribution<int> dist(low, high - 1);
-    return dist(engine());
+    return dist(engine_);
 }
 
 } // namespace platform

@@ -17,7 +17,7 @@ const RaceRecording* RaceRecorder::playing() const
     return mode_ == Mode::Playing ? &current_ : nullptr;
 }
 
-const RaceRecording* RaceRecorder::levelLoaded(RaceRecording header)
+const RaceRecording* RaceRecorder::levelLoaded(RaceRecording header, Random& random)
 {
     started_ = false;
     startedThisFrame_ = false;
@@ -27,24 +27,24 @@ const RaceRecording* RaceRecorder::levelLoaded(RaceRecording header)
         current_ = std::move(*armed_);
         armed_.reset();
         mode_ = Mode::Playing;
-        Random::restore(current_.atLoad);
+        random.restore(current_.atLoad);
         return &current_;
     }
     current_ = std::move(header);
     current_.version = version;
-    current_.atLoad = Random::state();
+    current_.atLoad = random.state();
     mode_ = Mode::Recording;
     lastTouch_ = false;
     lastAutopilot_ = false;
     return nullptr;
 }
 
-void RaceRecorder::raceStarted()
+void RaceRecorder::raceStarted(Random& random)
 {
     if (mode_ == Mode::Playing) {
-        Random::restore(current_.atStart);
+        random.restore(current_.atStart);
     } else if (mode_ == Mode::Recording) {
-        current_.atStart = Random::state();
+        current_.atStart = random.state();
     }
     startedThisFrame_ = mode_ != Mode::Idle;
 }

@@ -40,9 +40,10 @@ class RaceRecorder {
     /// recording (the race then reads its settings from it); a race being recorded gets
     /// `header` (version, track, level, settings) and the generator's state, and null is
     /// returned.
-    const RaceRecording* levelLoaded(RaceRecording header);
+    /// `random` is the run's generator.
+    const RaceRecording* levelLoaded(RaceRecording header, Random& random);
     /// The riders are switched on.
-    void raceStarted();
+    void raceStarted(Random& random);
     /// The end card opens with the player's result (seconds of game time).
     void endCardShown(std::int32_t place, double raceSeconds, double bestLapSeconds);
     /// The race was left before its end card (a restart, a reload, back to the menus).
