@@ -26,8 +26,8 @@
 #include "engine/core/Random.hpp"
 #include "engine/render/Assets.hpp"
 #include "engine/replay/RaceRecorder.hpp"
-#include "engine/store/MemoryStore.hpp"
 #include "engine/services/GameServices.hpp"
+#include "engine/store/MemoryStore.hpp"
 #include "scene/TrackData.hpp"
 #include "services/HouseAdService.hpp"
 
@@ -301,7 +301,8 @@ int runApp(int argc, char** argv)
     });
     // A replay rides on a store in memory: it pays, records and counts nothing of the player's.
     platform::SaveStoreOpener::Result store =
-        replay ? platform::SaveStoreOpener::Result{std::make_unique<platform::MemoryStore>(), {},
+        replay ? platform::SaveStoreOpener::Result{std::make_unique<platform::MemoryStore>(),
+                                                   {},
                                                    false}
                : platform::SaveStoreOpener::open(dataDir);
     ServicesChoice services =

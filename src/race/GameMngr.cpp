@@ -102,7 +102,8 @@ bool GameMngr::loadLvl(std::int32_t _nrTrack, std::int32_t _nrLvl)
         header.track = _nrTrack;
         header.level = _nrLvl;
         settings.into(header);
-        if (const platform::RaceRecording* played = recorder->levelLoaded(std::move(header), scene().random())) {
+        if (const platform::RaceRecording* played =
+                recorder->levelLoaded(std::move(header), scene().random())) {
             settings = RaceSettings::fromRecording(*played);
             replay = true;
         }

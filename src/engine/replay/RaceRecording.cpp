@@ -13,6 +13,20 @@ constexpr const char* magic = "banana-racer race\n";
 /// Past these a file is not one of ours, whatever it says.
 constexpr std::uint64_t maxFrames = 60u * 60u * 60u;
 constexpr std::uint64_t maxText = 4096;
+/// How a run of frames is kept (the low two bits of its first number).
+constexpr std::uint64_t kindLoneMicroseconds = 0;
+constexpr std::uint64_t kindRunMicroseconds = 1;
+constexpr std::uint64_t kindRunBits = 2;
+
+std::uint64_t zigzag(std::int64_t v)
+{
+    return (static_cast<std::uint64_t>(v) << 1) ^ static_cast<std::uint64_t>(v >> 63);
+}
+
+std::int64_t unzigzag(std::uint64_t v)
+{
+    return static_cast<std::int64_t>(v >> 1) ^ -static_cast<std::int64_t>(v & 1);
+}
 
 class Writer {
   public:
@@ -24,10 +38,7 @@ class Writer {
         }
         out_ += static_cast<char>(v);
     }
-    void signedVarint(std::int64_t v)
-    {
-        varint((static_cast<std::uint64_t>(v) << 1) ^ static_cast<std::uint64_t>(v >> 63));
-    }
+    void signedVarint(std::int64_t v) { varint(zigzag(v)); }
     void text(const std::string& s)
     {
         varint(s.size());
@@ -81,11 +92,7 @@ class Reader {
         ok_ = false;
         return 0;
     }
-    std::int64_t signedVarint()
-    {
-        const std::uint64_t v = varint();
-        return static_cast<std::int64_t>(v >> 1) ^ -static_cast<std::int64_t>(v & 1);
-    }
+    std::int64_t signedVarint() { return unzigzag(varint()); }
     std::string text()
     {
         const std::uint64_t n = varint();
@@ -202,8 +209,9 @@ std::string RaceRecording::encode() const
         w.text(key);
         w.text(value);
     }
-    // Frames as runs of one length: a headless race is a handful of bytes, a window's a couple a
-    // frame (its lengths as microseconds, each against the one before).
+    // Frames as runs of one length: a headless race is a handful of bytes. A window's frame is
+    // its length in microseconds against the one before, with the kind in the low two bits:
+    // a lone frame mostly fits two bytes.
     w.varint(frames.size());
     std::int64_t lastUs = 0;
     for (std::size_t i = 0; i < frames.size();) {
@@ -211,12 +219,17 @@ std::string RaceRecording::encode() const
         while (i + run < frames.size() && frames[i + run] == frames[i]) {
             ++run;
         }
-        const std::optional<std::int64_t> us = wholeMicroseconds(frames[i]);
-        w.varint((static_cast<std::uint64_t>(run) << 1) | (us ? 1u : 0u));
-        if (us) {
-            w.signedVarint(*us - lastUs);
+        if (const std::optional<std::int64_t> us = wholeMicroseconds(frames[i])) {
+            const auto delta = zigzag(*us - lastUs);
             lastUs = *us;
+            if (run == 1) {
+                w.varint(delta << 2 | kindLoneMicroseconds);
+            } else {
+                w.varint(delta << 2 | kindRunMicroseconds);
+                w.varint(run);
+            }
         } else {
+            w.varint(static_cast<std::uint64_t>(run) << 2 | kindRunBits);
             w.bits(frames[i]);
         }
         i += run;
@@ -257,13 +270,18 @@ std::optional<RaceRecording> RaceRecording::decode(const std::string& bytes, std
     std::int64_t lastUs = 0;
     while (r.ok() && rec.frames.size() < frameCount) {
         const std::uint64_t head = r.varint();
-        const std::uint64_t run = head >> 1;
+        const std::uint64_t kind = head & 3u;
+        std::uint64_t run = 1;
         float dt = 0.0f;
-        if ((head & 1u) != 0) {
-            lastUs += r.signedVarint();
-            dt = static_cast<float>(static_cast<double>(lastUs) / 1e6);
-        } else {
+        if (kind == kindRunBits) {
+            run = head >> 2;
             dt = r.bits();
+        } else if (kind == kindLoneMicroseconds || kind == kindRunMicroseconds) {
+            lastUs += unzigzag(head >> 2);
+            dt = static_cast<float>(static_cast<double>(lastUs) / 1e6);
+            run = kind == kindRunMicroseconds ? r.varint() : 1;
+        } else {
+            run = 0;
         }
         if (run == 0 || run > frameCount - rec.frames.size() || !std::isfinite(dt) || dt < 0.0f) {
             error = "it is damaged (a bad run of frames)";
