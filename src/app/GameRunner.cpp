@@ -129,22 +129,7 @@ void GameRunner::runFrameOf(float unscaledDt)
         // Sign-in and score results reach the game here, on the main thread, once a frame.
         context_.gameServices->pump();
     }
-    // A replay's race runs on its recorded frames and touches; every other race is recorded.
-    float dt = unscaledDt;
-    bool touch = input.touchHeld();
-    const bool ownAutopilot = context_.autopilot;
-    bool autopilot = ownAutopilot;
-    platform::RaceRecorder* recorder = context_.recorder;
-    if (recorder != nullptr && recorder->beforeFrame(dt, touch, autopilot)) {
-        input.setTouchHeld(touch);
-        context_.autopilot = autopilot;
-    }
-    const float scaleAtStart = scene_->time().timeScale;
-    scene_->runFrame(dt);
-    if (recorder != nullptr) {
-        recorder->afterFrame(*scene_, dt, scaleAtStart, input.touchHeld(), context_.autopilot);
-    }
-    context_.autopilot = ownAutopilot;
+    runSceneFrames(unscaledDt);
     if (context_.ads != nullptr) {
         // Video results reach the game here, on the main thread, between two frames.
         context_.ads->update(*scene_);
@@ -157,8 +142,8 @@ void GameRunner::runFrameOf(float unscaledDt)
     }
     if (scene_->reloadRequested()) {
         platform::Log::line("scene reload...");
-        if (recorder != nullptr) {
-            recorder->abandon();
+        if (context_.recorder != nullptr) {
+            context_.recorder->abandon();
         }
         build();
     }
@@ -172,6 +157,43 @@ void GameRunner::runFrameOf(float unscaledDt)
             drawnDigest_ = digest;
             changedLastFrame_ = true;
         }
+    }
+}
+
+void GameRunner::runSceneFrames(float unscaledDt)
+{
+    platform::Input& input = scene_->input();
+    platform::RaceRecorder* recorder = context_.recorder;
+    // Watched at double speed (or skipped to its end) a replay runs more than one of its frames
+    // before the picture is drawn; paused or at half speed, frames that hold it still.
+    const std::size_t frames = 1 + (recorder != nullptr ? recorder->extraFrames() : 0);
+    for (std::size_t i = 0; i < frames; ++i) {
+        if (i > 0) {
+            if (recorder->playing() == nullptr || scene_->reloadRequested() ||
+                scene_->quitRequested()) {
+                break;
+            }
+            // The display frame's taps and keys were handled by its first scene frame.
+            const bool held = input.touchHeld();
+            input.beginFrame();
+            input.setTouchHeld(held);
+        }
+        // A replay's race runs on its recorded frames and touches; every other race is
+        // recorded.
+        float dt = unscaledDt;
+        bool touch = input.touchHeld();
+        const bool ownAutopilot = context_.autopilot;
+        bool autopilot = ownAutopilot;
+        if (recorder != nullptr && recorder->beforeFrame(dt, touch, autopilot)) {
+            input.setTouchHeld(touch);
+            context_.autopilot = autopilot;
+        }
+        const float scaleAtStart = scene_->time().timeScale;
+        scene_->runFrame(dt);
+        if (recorder != nullptr) {
+            recorder->afterFrame(*scene_, dt, scaleAtStart, input.touchHeld(), context_.autopilot);
+        }
+        context_.autopilot = ownAutopilot;
     }
 }
 

@@ -75,6 +75,8 @@ class GameRunner : public ScriptHost {
   private:
     void build();
     void draw();
+    /// The scene's frame (or a replay's frames, as its speed asks) with the recorder around it.
+    void runSceneFrames(float unscaledDt);
     /// Esc presses the first shown control of the list (pause, continue, back, next, the
     /// tutorial's pages); losing focus presses pause.
     void pressFirstShown(std::initializer_list<const char*> names);

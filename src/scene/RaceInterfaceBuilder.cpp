@@ -15,6 +15,7 @@
 #include "race/CountingDownManager.hpp"
 #include "race/MiddleBellManager.hpp"
 #include "race/RaceInterfaceManager.hpp"
+#include "race/ReplayControlsManager.hpp"
 #include "race/UpBellManager.hpp"
 #include "scene/ScreenKit.hpp"
 
@@ -219,7 +220,28 @@ RaceInterfaceParts buildRaceInterface(platform::Scene& scene, const platform::As
             .object();
     manager.soundBtnObj = &sound;
     parts.pauseBtnObj = &pause;
-    screen.add<platform::EscapeControl>().controls = {&pause};
+    // While a recording plays, its own controls stand along the bottom and the pause goes.
+    auto& replay = screen.add<race::ReplayControlsManager>();
+    platform::Object& controls = addGroup(screen, "replayControls", {0.0f, -585.0f, 0.0f});
+    controls.setActive(false);
+    const auto control = [&](const char* name, const char* caption, float x, auto onClick) {
+        platform::Button& button =
+            addSizedButton(controls, name, assets.sprite("ui", "buttonSmallBlue"), {x, 0.0f, 0.0f},
+                           {100.0f, 80.0f}, nullptr, onClick);
+        return &addText(button.object(), std::string(name) + "Text", caption, {0.0f, 3.0f, 0.0f},
+                        headline(30))
+                    .object();
+    };
+    replay.pauseTextObj =
+        control("replayPauseBtn", "II", -300.0f, [&replay] { replay.pauseBtn(); });
+    control("replayHalfBtn", "0.5x", -185.0f, [&replay] { replay.halfBtn(); });
+    control("replayNormalBtn", "1x", -75.0f, [&replay] { replay.normalBtn(); });
+    control("replayDoubleBtn", "2x", 35.0f, [&replay] { replay.doubleBtn(); });
+    platform::Object* back =
+        control("replayBackBtn", "BACK", 180.0f, [&replay] { replay.backBtn(); })->parent();
+    replay.controlsObj = &controls;
+    replay.pauseBtnObj = &pause;
+    screen.add<platform::EscapeControl>().controls = {&pause, back};
     parts.soundBtnObj = &sound;
 
     buildCountdown(parts, screen, assets, sounds);

@@ -307,6 +307,13 @@ void buildEndRace(const ScreenContext& context)
     restart.setInteractable(false);
     restart.object().setActive(false);
     endRace.restartBtnObj = &restart.object();
+    platform::Button& watch = addButton(root, "watchAgainBtn", context.ui->find("buttonSmallBlue"),
+                                        {0.0f, buttonsY + 150.0f, 0.0f}, context.sounds,
+                                        [&endRace] { endRace.watchAgainBtn(); });
+    watch.object().setLocalScale(uniform(0.8f));
+    addText(watch.object(), "watchAgainText", "WATCH AGAIN", {0.0f, 3.0f, 0.0f}, headline(32));
+    watch.object().setActive(false);
+    endRace.watchAgainBtnObj = &watch.object();
     root.add<platform::EscapeControl>().controls = {&next.object()};
 
     buildAdButton(context, root, endRace);

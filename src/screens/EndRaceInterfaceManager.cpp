@@ -1,5 +1,7 @@
 #include "screens/EndRaceInterfaceManager.hpp"
 
+#include "engine/replay/RaceRecorder.hpp"
+
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/References.hpp"
 
@@ -132,7 +134,7 @@ void EndRaceInterfaceManager::setInfosText(std::int32_t _playerPlace, float _tim
     const bool practice = races != nullptr && (races->isPracticeRace() || races->isReplay());
     setActive(textPracticeObj, practice);
     write(textPracticeObj, races != nullptr && races->isReplay()
-                               ? "REPLAY\nnothing paid, recorded or counted"
+                               ? "REPLAY\nnothing paid or counted"
                                : "PRACTICE RACE\nno prize, record or unlock");
     setActive(prizePanel, !practice);
     setActive(textNoPrizeObj, false);
@@ -253,6 +255,9 @@ void EndRaceInterfaceManager::resetRecordFL()
 
 void EndRaceInterfaceManager::setRestartInteractable(bool on)
 {
+    // The race just run can be watched again once it is recorded (or is itself a replay).
+    const platform::RaceRecorder* recorder = scene().context().recorder;
+    setActive(watchAgainBtnObj, on && recorder != nullptr && recorder->lastRecorded().has_value());
     if (auto* button = componentOf<platform::Button>(restartBtnObj)) {
         button->setInteractable(on);
     }
@@ -277,6 +282,12 @@ void EndRaceInterfaceManager::animatorStartDisappear()
     if (animator != nullptr) {
         animator->setBool("disappearFL", true);
     }
+}
+
+void EndRaceInterfaceManager::watchAgainBtn()
+{
+    watchAgainFL = true;
+    animatorStartDisappear();
 }
 
 void EndRaceInterfaceManager::restartBtn()
@@ -308,6 +319,16 @@ void EndRaceInterfaceManager::animatorEndDisappear()
     if (races != nullptr) {
         races->forceEndLvl();
     }
+    platform::RaceRecorder* recorder = scene().context().recorder;
+    if (watchAgainFL && races != nullptr && recorder != nullptr && recorder->lastRecorded()) {
+        watchAgainFL = false;
+        const platform::RaceRecording& last = *recorder->lastRecorded();
+        recorder->play(last);
+        races->loadLvl(last.track, last.level);
+        races->raceInterfaceStart();
+        return;
+    }
+    watchAgainFL = false;
     if (restartFL) {
         restartFL = false;
         if (races != nullptr) {
@@ -394,6 +415,7 @@ void EndRaceInterfaceManager::references(platform::References& refs) const
     refs.required("recordTextBestRaceLvlObj", recordTextBestRaceLvlObj);
     refs.required("recordTextBestRaceFoeObj", recordTextBestRaceFoeObj);
     refs.required("restartBtnObj", restartBtnObj);
+    refs.required("watchAgainBtnObj", watchAgainBtnObj);
     refs.required("nextBtnTextObj", nextBtnTextObj);
     refs.required("transitionBananasObj", transitionBananasObj);
     refs.required("victorySound", victorySound);

@@ -71,7 +71,7 @@ TEST(ReplayRun, ARecordedHeadlessRaceReplaysToTheSameEndCardAndKeepsNothing)
     const testrun::RunResult replayed =
         testrun::runGame({"--headless", "--data-dir", data, "--seed", "99", "--replay", file},
                          "until EndRaceInterface 600\nwait 1\nexpect-text textPractice "
-                         "REPLAY\\nnothing paid, recorded or counted\ndump " +
+                         "REPLAY\\nnothing paid or counted\ndump " +
                              cardNow.string() + "\n",
                          dir);
     ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
@@ -88,6 +88,47 @@ TEST(ReplayRun, ARecordedHeadlessRaceReplaysToTheSameEndCardAndKeepsNothing)
         testrun::runGame({"--headless", "--data-dir", data, "--replay", file}, "", dir, false);
     EXPECT_EQ(plain.exitCode, 0) << plain.output;
     EXPECT_EQ(finishLines(plain.output), finishLines(recorded.output));
+}
+
+TEST(ReplayRun, WatchAgainPlaysTheRaceJustRunAtEverySpeedToTheSameResult)
+{
+    testrun::TempDir dir;
+    const auto data = (dir.path() / "data").string();
+    const testrun::RunResult run =
+        testrun::runGame({"--headless", "--data-dir", data, "--seed", "1", "--race", "0", "2"},
+                         std::string(toTheCard) + "until watchAgainBtn 5\n"
+                                                  "expect-int endRaceCount 1\n"
+                                                  "press watchAgainBtn\n"
+                                                  "autopilot off\n"
+                                                  "until replayControls 10\n"
+                                                  "expect-inactive pauseBtn\n"
+                                                  "wait 5\n"
+                                                  "press replayHalfBtn\n"
+                                                  "wait 1\n"
+                                                  "press replayPauseBtn\n"
+                                                  "wait 1\n"
+                                                  "expect-text replayPauseBtnText >\n"
+                                                  "press replayPauseBtn\n"
+                                                  "expect-text replayPauseBtnText II\n"
+                                                  "press replayDoubleBtn\n"
+                                                  "wait 1\n"
+                                                  "press replayNormalBtn\n"
+                                                  "wait 1\n"
+                                                  // Esc leaves the replay for its end card at once.
+                                                  "key Escape\n"
+                                                  "until-log replay: 1\n"
+                                                  "until EndRaceInterface 5\n"
+                                                  "wait 2\n"
+                                                  "expect-inactive replayControls\n"
+                                                  "expect-active pauseBtn\n"
+                                                  "expect-int endRaceCount 1\n",
+                         dir);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("(as recorded)"), std::string::npos) << run.output;
+    const std::vector<std::string> lines = finishLines(run.output);
+    ASSERT_EQ(lines.size(), 6u) << run.output;
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 3),
+              std::vector<std::string>(lines.begin() + 3, lines.end()));
 }
 
 TEST(ReplayRun, AWindowSessionsRecordingReplaysHeadlessToTheMillisecond)

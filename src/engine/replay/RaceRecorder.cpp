@@ -3,6 +3,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Scene.hpp"
 
+#include <algorithm>
 #include <string>
 
 namespace platform {
@@ -23,6 +24,7 @@ const RaceRecording* RaceRecorder::levelLoaded(RaceRecording header, Random& ran
     startedThisFrame_ = false;
     endedThisFrame_ = false;
     cursor_ = 0;
+    speed_ = Speed::Normal;
     if (armed_) {
         current_ = std::move(*armed_);
         armed_.reset();
@@ -89,11 +91,34 @@ bool RaceRecorder::beforeFrame(float& unscaledDt, bool& touch, bool& autopilot)
     if (mode_ != Mode::Playing || !started_ || cursor_ >= current_.frames.size()) {
         return false;
     }
+    const bool hold = speed_ == Speed::Paused || (speed_ == Speed::Half && halfTicks_++ % 2 == 1);
+    if (hold) {
+        unscaledDt = 0.0f;
+        touch = cursor_ > 0 && current_.touchAt(cursor_ - 1);
+        autopilot = cursor_ > 0 && current_.autopilotAt(cursor_ - 1);
+        return true;
+    }
     unscaledDt = current_.frames[cursor_];
     touch = current_.touchAt(cursor_);
     autopilot = current_.autopilotAt(cursor_);
     ++cursor_;
     return true;
+}
+
+std::size_t RaceRecorder::extraFrames() const
+{
+    if (mode_ != Mode::Playing || !started_) {
+        return 0;
+    }
+    switch (speed_) {
+    case Speed::Double:
+        return 1;
+    case Speed::ToTheEnd:
+        // The recorded frames left, and the end card's own frame after them.
+        return current_.frames.size() - std::min(cursor_, current_.frames.size()) + 1;
+    default:
+        return 0;
+    }
 }
 
 void RaceRecorder::afterFrame(Scene& scene, float unscaledDt, float timeScale, bool touch,

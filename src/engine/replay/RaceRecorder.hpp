@@ -21,8 +21,9 @@ class Scene;
 /// leftover are put back at the start.
 class RaceRecorder {
   public:
-    /// How a replay is watched in a window: paused, half, normal or double speed.
-    enum class Speed { Paused, Half, Normal, Double };
+    /// How a replay is watched: paused, half, normal or double speed, or run to its end card at
+    /// once (leaving it early: the card then shows its recorded result).
+    enum class Speed { Paused, Half, Normal, Double, ToTheEnd };
 
     /// The game version stamped on every recording.
     std::string version;
@@ -61,9 +62,13 @@ class RaceRecorder {
     /// before any has.
     std::optional<bool> replayMatched() const { return replayMatched_; }
 
-    /// Replay controls (a window runs 0, 1 or 2 recorded frames a display frame for them).
+    /// Replay controls. Paused, a display frame runs a frame that holds the race still (no time
+    /// passes, the touch stays as it was); at half speed every other one does; at double speed a
+    /// display frame runs two recorded frames. Back to normal at every level load.
     Speed speed() const { return speed_; }
     void setSpeed(Speed speed) { speed_ = speed; }
+    /// How many more scene frames than one the frame loop runs in this display frame.
+    std::size_t extraFrames() const;
 
   private:
     enum class Mode { Idle, Recording, Playing };
@@ -75,6 +80,8 @@ class RaceRecorder {
     bool started_ = false;
     bool endedThisFrame_ = false;
     std::size_t cursor_ = 0;
+    /// Display frames run at half speed, to hold every other one.
+    std::uint64_t halfTicks_ = 0;
     bool lastTouch_ = false;
     bool lastAutopilot_ = false;
     Speed speed_ = Speed::Normal;
