@@ -141,9 +141,10 @@ std::optional<int> loadScript(const Options& options,
 
 /// One copy of the game per data folder: a second one would overwrite the first one's
 /// progress. The lock is taken before the save is opened and held until the game ends. The exit
-/// code when another copy holds it.
+/// code when another copy holds it; `cannotTell` when the lock cannot be taken at all (the save
+/// is then only read).
 std::optional<int> lockDataFolder(const std::filesystem::path& dataDir, bool headless,
-                                  std::unique_ptr<platform::InstanceLock>& lock)
+                                  std::unique_ptr<platform::InstanceLock>& lock, bool& cannotTell)
 {
     if (dataDir.empty()) {
         return std::nullopt;
@@ -152,6 +153,7 @@ std::optional<int> lockDataFolder(const std::filesystem::path& dataDir, bool hea
     std::filesystem::create_directories(dataDir, ec);
     platform::InstanceLock::Outcome outcome{};
     lock = platform::InstanceLock::acquire(dataDir, outcome);
+    cannotTell = outcome == platform::InstanceLock::Outcome::CannotTell;
     if (outcome != platform::InstanceLock::Outcome::TakenByAnother) {
         return std::nullopt;
     }
@@ -274,7 +276,8 @@ int runApp(int argc, char** argv)
     }
     const auto dataDir = platform::SaveStoreOpener::resolveDataDir(options.dataDir.value_or(""));
     std::unique_ptr<platform::InstanceLock> lock;
-    if (auto code = lockDataFolder(dataDir, options.headless, lock)) {
+    bool lockUnknown = false;
+    if (auto code = lockDataFolder(dataDir, options.headless, lock, lockUnknown)) {
         return *code;
     }
     const std::filesystem::path assetFolder = assetDir();
@@ -300,11 +303,14 @@ int runApp(int argc, char** argv)
         return platform::OpenAlAudioDevice::openOrSilent();
     });
     // A replay rides on a store in memory: it pays, records and counts nothing of the player's.
+    // A lock that cannot be taken could hide a copy already writing the save: this one only
+    // reads it.
     platform::SaveStoreOpener::Result store =
-        replay ? platform::SaveStoreOpener::Result{std::make_unique<platform::MemoryStore>(),
+        replay        ? platform::SaveStoreOpener::Result{std::make_unique<platform::MemoryStore>(),
                                                    {},
                                                    false}
-               : platform::SaveStoreOpener::open(dataDir);
+        : lockUnknown ? platform::SaveStoreOpener::openReadOnly(dataDir)
+                      : platform::SaveStoreOpener::open(dataDir);
     ServicesChoice services =
         chooseGameServices(options, store.persistent ? dataDir : std::filesystem::path{});
     platform::ReplayStore::Opened replays =

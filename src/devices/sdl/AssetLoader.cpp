@@ -547,7 +547,9 @@ std::vector<fs::path> sortedEntries(const fs::path& dir)
 
 bool isPicture(const fs::path& p)
 {
-    return fs::is_regular_file(p) && (p.extension() == ".svg" || p.extension() == ".png");
+    // A link that loops or points nowhere is no picture, and no reason to stop.
+    std::error_code ec;
+    return fs::is_regular_file(p, ec) && (p.extension() == ".svg" || p.extension() == ".png");
 }
 
 } // namespace
@@ -570,7 +572,8 @@ std::vector<Job> collectJobs(const fs::path& assetDir)
 {
     std::vector<Job> jobs;
     for (const fs::path& dir : sortedEntries(assetDir / "sprites")) {
-        if (!fs::is_directory(dir)) {
+        std::error_code ec;
+        if (!fs::is_directory(dir, ec)) {
             continue;
         }
         for (const fs::path& file : sortedEntries(dir)) {

@@ -38,6 +38,9 @@ class SqliteStore final : public KeyValueStore {
         std::unique_ptr<SqliteStore> store;
         Problem problem = Problem::None;
         std::string reason;
+        /// When the store opened after setting something aside (a stray log), what the player
+        /// should be told; empty otherwise.
+        std::string notice;
     };
 
     /// Opens the save file at `file`, creating it when absent. The file is checked (its
