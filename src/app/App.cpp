@@ -214,7 +214,8 @@ int playReplayHeadless(GameRunner& runner, const platform::RaceRecorder& recorde
     int after = -1;
     for (int f = 0; f < maxFrames && !runner.quitRequested() && after < cardFrames; ++f) {
         runner.runFrame();
-        if (after >= 0 || recorder.replayMatched()) {
+        // Until the whole field is in (the recording's end), and the card has flown in.
+        if (after >= 0 || (recorder.replayMatched() && recorder.playing() == nullptr)) {
             ++after;
         }
     }

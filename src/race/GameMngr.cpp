@@ -14,6 +14,7 @@
 #include "engine/replay/RaceRecorder.hpp"
 #include "playerdata/PlayerData.hpp"
 #include "race/AdvManager.hpp"
+#include "race/BananaRaceData.hpp"
 #include "race/EnemyManager4.hpp"
 #include "race/HelperSceneObjectsManager.hpp"
 #include "race/MiddleBellManager.hpp"
@@ -66,6 +67,14 @@ void GameMngr::start()
 
 void GameMngr::frame()
 {
+    if (platform::RaceRecorder* recorder = scene().context().recorder;
+        recorder != nullptr && !opponent.empty() &&
+        std::all_of(opponent.begin(), opponent.end(), [](platform::Object* banan) {
+            const BananaRaceData* data = riderOf(*banan).getRaceData();
+            return data != nullptr && data->endRaceFL;
+        })) {
+        recorder->everyoneFinished();
+    }
     // While a video is up it owns the keys: R would take the game away under it.
     const platform::AdService* ads = scene().context().ads;
     if (scene().input().keyPressed(platform::Key::R) && (ads == nullptr || !ads->isShowing())) {

@@ -257,7 +257,7 @@ void EndRaceInterfaceManager::setRestartInteractable(bool on)
 {
     // The race just run can be watched again once it is recorded (or is itself a replay).
     const platform::RaceRecorder* recorder = scene().context().recorder;
-    setActive(watchAgainBtnObj, on && recorder != nullptr && recorder->lastRecorded().has_value());
+    setActive(watchAgainBtnObj, on && recorder != nullptr && recorder->hasRace());
     if (auto* button = componentOf<platform::Button>(restartBtnObj)) {
         button->setInteractable(on);
     }

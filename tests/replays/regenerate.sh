@@ -10,10 +10,10 @@ game="$build/banana-racer"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cat > "$work/race.script" <<'SCRIPT'
-# The stored races: the player on the autopilot, to the end-of-race card.
+# The stored races: the player on the autopilot, until the whole field is in and the
+# recording is written.
 autopilot on
-until EndRaceInterface 600
-wait 1
+until-log record: wrote 600
 SCRIPT
 for race in "0 1" "1 2" "2 3"; do
     set -- $race

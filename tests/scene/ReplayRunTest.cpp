@@ -52,6 +52,8 @@ std::string readBytes(const std::filesystem::path& file)
 }
 
 const char* toTheCard = "autopilot on\nuntil EndRaceInterface 600\nwait 1\n";
+/// To the card, and on until the whole field is in and the recording is written.
+const std::string toTheLastFinish = std::string(toTheCard) + "until-log record: wrote 600\n";
 
 TEST(ReplayRun, ARecordedHeadlessRaceReplaysToTheSameEndCardAndKeepsNothing)
 {
@@ -62,7 +64,8 @@ TEST(ReplayRun, ARecordedHeadlessRaceReplaysToTheSameEndCardAndKeepsNothing)
     const auto cardNow = dir.path() / "now.json";
     const testrun::RunResult recorded = testrun::runGame(
         {"--headless", "--data-dir", data, "--seed", "7", "--race", "2", "2", "--record", file},
-        std::string(toTheCard) + "dump " + cardThen.string() + "\n", dir);
+        std::string(toTheCard) + "dump " + cardThen.string() + "\nuntil-log record: wrote 600\n",
+        dir);
     ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(data) / "replays.sqlite3"));
     const std::string save = readBytes(std::filesystem::path(data) / "prefs.sqlite3");
@@ -139,7 +142,7 @@ TEST(ReplayRun, AWindowSessionsRecordingReplaysHeadlessToTheMillisecond)
     testrun::TempDir dir;
     const auto file = dir.path() / "window.race";
     const auto script = dir.path() / "window.script";
-    std::ofstream(script) << "frame-time real\n" << toTheCard;
+    std::ofstream(script) << "frame-time real\n" << toTheLastFinish;
     const std::string command =
         "ALSOFT_DRIVERS=null xvfb-run -a -s '-screen 0 1280x1024x24' " +
         testrun::quote(BANANA_BINARY) + " --data-dir " +
@@ -176,7 +179,7 @@ TEST(ReplayRun, AnotherVersionsRecordingIsRefusedNamingBothVersions)
     const auto file = (dir.path() / "race.race").string();
     ASSERT_EQ(testrun::runGame({"--headless", "--data-dir", (dir.path() / "d").string(), "--seed",
                                 "3", "--race", "0", "2", "--record", file},
-                               toTheCard, dir)
+                               toTheLastFinish, dir)
                   .exitCode,
               0);
     std::string bytes = readBytes(file);

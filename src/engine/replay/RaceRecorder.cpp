@@ -23,6 +23,7 @@ const RaceRecording* RaceRecorder::levelLoaded(RaceRecording header, Random& ran
     started_ = false;
     startedThisFrame_ = false;
     endedThisFrame_ = false;
+    cardShown_ = false;
     cursor_ = 0;
     speed_ = Speed::Normal;
     if (armed_) {
@@ -64,7 +65,6 @@ void RaceRecorder::endCardShown(std::int32_t place, double raceSeconds, double b
                         : " (recorded: place " + std::to_string(current_.place) + ", race " +
                               std::to_string(current_.raceMs) + " ms)"));
         replayMatched_ = same;
-        mode_ = Mode::Idle;
         return;
     }
     if (mode_ != Mode::Recording || !started_) {
@@ -73,22 +73,49 @@ void RaceRecorder::endCardShown(std::int32_t place, double raceSeconds, double b
     current_.place = place;
     current_.raceMs = wholeMilliseconds(raceSeconds);
     current_.bestLapMs = wholeMilliseconds(bestLapSeconds);
-    // The frame that opens the card is still running: it is kept when it ends.
-    endedThisFrame_ = true;
+    cardShown_ = true;
+}
+
+void RaceRecorder::everyoneFinished()
+{
+    if (mode_ == Mode::Recording && cardShown_) {
+        // The frame the last rider crossed in is still running: it is kept when it ends.
+        endedThisFrame_ = true;
+    }
 }
 
 void RaceRecorder::abandon()
 {
-    if (mode_ == Mode::Playing) {
+    if (mode_ == Mode::Playing && !replayMatched_) {
         Log::line("replay: left before its end");
+    }
+    if (mode_ == Mode::Recording && cardShown_) {
+        // Left from the card before the field was in: the race is whole up to here.
+        keep();
     }
     mode_ = Mode::Idle;
     armed_.reset();
 }
 
+void RaceRecorder::keep()
+{
+    endedThisFrame_ = false;
+    cardShown_ = false;
+    mode_ = Mode::Idle;
+    last_ = current_;
+    if (onRecorded) {
+        onRecorded(*last_);
+    }
+}
+
 bool RaceRecorder::beforeFrame(float& unscaledDt, bool& touch, bool& autopilot)
 {
-    if (mode_ != Mode::Playing || !started_ || cursor_ >= current_.frames.size()) {
+    if (mode_ != Mode::Playing || !started_) {
+        return false;
+    }
+    if (cursor_ >= current_.frames.size()) {
+        // The field is in: the race goes on as any other from here.
+        mode_ = Mode::Idle;
         return false;
     }
     const bool hold = speed_ == Speed::Paused || (speed_ == Speed::Half && halfTicks_++ % 2 == 1);
@@ -151,12 +178,7 @@ void RaceRecorder::afterFrame(Scene& scene, float unscaledDt, float timeScale, b
         }
     }
     if (endedThisFrame_) {
-        endedThisFrame_ = false;
-        mode_ = Mode::Idle;
-        last_ = current_;
-        if (onRecorded) {
-            onRecorded(*last_);
-        }
+        keep();
     }
 }
 

@@ -32,10 +32,14 @@ class RaceRecorder {
 
     /// Plays `recording` at the next level load instead of recording one.
     void play(RaceRecording recording);
-    /// The recording being played (from its load until its end card); null otherwise.
+    /// The recording being played (from its load until its last frame); null otherwise.
     const RaceRecording* playing() const;
-    /// The last finished race's recording (not a replay's), if any.
+    /// The last finished race's recording (not a replay's), if any; kept once the whole field
+    /// is in or the race is left.
     const std::optional<RaceRecording>& lastRecorded() const { return last_; }
+    /// Whether the race on now can be watched again once it is left: its end card showed while
+    /// it was recorded (or played), or one was kept before.
+    bool hasRace() const { return cardShown_ || mode_ == Mode::Playing || last_.has_value(); }
 
     /// The level load: a replay puts the generator back as it stood at its load and returns the
     /// recording (the race then reads its settings from it); a race being recorded gets
@@ -47,7 +51,11 @@ class RaceRecorder {
     void raceStarted(Random& random);
     /// The end card opens with the player's result (seconds of game time).
     void endCardShown(std::int32_t place, double raceSeconds, double bestLapSeconds);
-    /// The race was left before its end card (a restart, a reload, back to the menus).
+    /// Every rider has finished: the recording ends with this frame. (Frames after the end card
+    /// are kept until then, so the riders behind the player finish as they did.)
+    void everyoneFinished();
+    /// The race was torn down (a restart, a reload, back to the menus): a recording whose card
+    /// has shown is kept as it stands, one left before it is dropped.
     void abandon();
 
     /// Before a frame: during a replay's race, the recorded frame's unscaled length, touch and
@@ -71,6 +79,7 @@ class RaceRecorder {
     std::size_t extraFrames() const;
 
   private:
+    void keep();
     enum class Mode { Idle, Recording, Playing };
     Mode mode_ = Mode::Idle;
     RaceRecording current_;
@@ -79,6 +88,7 @@ class RaceRecorder {
     bool startedThisFrame_ = false;
     bool started_ = false;
     bool endedThisFrame_ = false;
+    bool cardShown_ = false;
     std::size_t cursor_ = 0;
     /// Display frames run at half speed, to hold every other one.
     std::uint64_t halfTicks_ = 0;
