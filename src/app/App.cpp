@@ -372,6 +372,7 @@ int runApp(int argc, char** argv)
     if (replay) {
         setup.raceTrack = replay->track;
         setup.raceLevel = replay->level;
+        setup.timeTrial = replay->setting("timeTrial") == "1";
         recorder.play(std::move(*replay));
     }
 

@@ -101,6 +101,8 @@ bool GameMngr::loadLvl(std::int32_t _nrTrack, std::int32_t _nrLvl)
         return false;
     }
     practiceRace = false;
+    timeTrial = loadingTimeTrial;
+    loadingTimeTrial = false;
     actualLvl = _nrLvl;
     // Every race is recorded from here, before its first draw; a replay reads what the
     // recorded race read and puts the generator back as it stood.
@@ -111,6 +113,9 @@ bool GameMngr::loadLvl(std::int32_t _nrTrack, std::int32_t _nrLvl)
         header.track = _nrTrack;
         header.level = _nrLvl;
         settings.into(header);
+        if (timeTrial) {
+            header.settings.emplace_back("timeTrial", "1");
+        }
         if (const platform::RaceRecording* played =
                 recorder->levelLoaded(std::move(header), scene().random())) {
             settings = RaceSettings::fromRecording(*played);
@@ -142,6 +147,7 @@ bool GameMngr::loadLvl(std::int32_t _nrTrack, std::int32_t _nrLvl)
         raceIntMngr->setBeginTextPosition(hwMnBananas, hwMnBananas);
         if (MiddleBellManager* middleBell = raceIntMngr->getMiddleBell()) {
             middleBell->show(standings);
+            middleBell->countLaps = !timeTrial;
         }
         raceIntMngr->setRaceInterfacePosition(*trackMgr);
     }
@@ -149,7 +155,7 @@ bool GameMngr::loadLvl(std::int32_t _nrTrack, std::int32_t _nrLvl)
         helperSceneObjectsMgr->setRaceInterfacePosition(*trackMgr);
     }
     // A replay rides the race, not the cards the player closed before it.
-    if (_nrLvl == 1 && tutorialInterfaceobj != nullptr && !replay) {
+    if (_nrLvl == 1 && tutorialInterfaceobj != nullptr && !replay && !timeTrial) {
         if (auto* tutorial = tutorialInterfaceobj->get<TutorialScreen>()) {
             tutorial->tutorialSetOn(_nrTrack);
         }
@@ -157,10 +163,20 @@ bool GameMngr::loadLvl(std::int32_t _nrTrack, std::int32_t _nrLvl)
     return true;
 }
 
+bool GameMngr::loadTimeTrial(std::int32_t _nrTrack, std::int32_t _nrLvl)
+{
+    loadingTimeTrial = true;
+    const bool loaded = loadLvl(_nrTrack, _nrLvl);
+    loadingTimeTrial = false;
+    practiceRace = loaded;
+    return loaded;
+}
+
 bool GameMngr::loadLvlRestart()
 {
     const bool practice = practiceRace;
-    const bool loaded = loadLvl(actualTrack, actualLvl);
+    const bool loaded =
+        timeTrial ? loadTimeTrial(actualTrack, actualLvl) : loadLvl(actualTrack, actualLvl);
     practiceRace = practice;
     return loaded;
 }
@@ -197,6 +213,10 @@ bool GameMngr::loadBananas2(std::int32_t _nrLvl)
     std::int32_t k = _nrLvl % 10;
     if (k == 0) {
         k = 10;
+    }
+    if (timeTrial) {
+        // The player alone on the track.
+        k = 0;
     }
     hwMnBananas = k + 1;
     opponent.clear();
@@ -274,7 +294,7 @@ void GameMngr::setBananaParameters(platform::Object& banan, bool isOpponentFL)
     }
 
     const std::int32_t r = actualLvl % 10;
-    hwMnLap = r == 0 ? 5 : (r + 1) / 2;
+    hwMnLap = timeTrial ? 3 : r == 0 ? 5 : (r + 1) / 2;
     rider.setHwMnLap(hwMnLap);
     rider.setDustParticleMaterial(settings.smoke);
 }
@@ -298,7 +318,7 @@ bool GameMngr::setOnAllCars()
 
 bool GameMngr::statsAddStartRaceCount()
 {
-    if (replay) {
+    if (replay || timeTrial) {
         return false;
     }
     return playerData->addStartRaceCount();
@@ -306,7 +326,7 @@ bool GameMngr::statsAddStartRaceCount()
 
 bool GameMngr::statsEndRace(std::int32_t _playerPlace)
 {
-    if (replay) {
+    if (replay || timeTrial) {
         return false;
     }
     playerData->addEndRaceCount();

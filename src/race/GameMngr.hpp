@@ -42,6 +42,12 @@ class GameMngr : public platform::Component {
 
     /// Prepares the race of level `_nrLvl` (from 1) on track `_nrTrack` (from 0).
     bool loadLvl(std::int32_t _nrTrack, std::int32_t _nrLvl);
+    /// Prepares a time trial on track `_nrTrack`: the player alone, three laps, against the
+    /// track's ghost. It pays no prize, offers no video, counts in no race counter and files no
+    /// record (a practice race, `isPracticeRace`); only its laps may make a new ghost.
+    /// `_nrLvl` is the level shown on the race screen.
+    bool loadTimeTrial(std::int32_t _nrTrack, std::int32_t _nrLvl);
+    bool isTimeTrial() const { return timeTrial; }
     bool loadLvlRestart();
     /// Shows the race screen and starts its fade-out; always right after a level load.
     bool raceInterfaceStart();
@@ -113,6 +119,9 @@ class GameMngr : public platform::Component {
     std::int32_t actualLvl = 1;
     bool practiceRace = false;
     bool replay = false;
+    bool timeTrial = false;
+    /// Set by `loadTimeTrial` for the load it makes.
+    bool loadingTimeTrial = false;
     /// Read at the level load, from the player's data or the recording being played.
     RaceSettings settings;
     std::int32_t hwMnLap = 1;

@@ -77,6 +77,28 @@ void GhostManager::lapEnded(std::int32_t lap, std::int64_t lapMs, bool replay)
     }
 }
 
+std::int32_t GhostManager::checkLap()
+{
+    const auto* rider = rider_ != nullptr ? rider_->get<EnemyManager4>() : nullptr;
+    const BananaRaceData* data = rider != nullptr ? rider->getRaceData() : nullptr;
+    if (data == nullptr) {
+        return lastLap_;
+    }
+    const std::int32_t lap = data->getActualNrLap();
+    if (lap != lastLap_) {
+        // The lap line: the lap ridden ends (the first crossing only starts the first lap).
+        if (lastLap_ >= 0 && lap == lastLap_ + 1) {
+            lapEnded(lap, platform::wholeMilliseconds(static_cast<double>(data->timeLastLap)),
+                     races->isReplay());
+        }
+        lastLap_ = lap;
+        lap_.clear();
+        step_ = 0;
+        riding_ = !data->endRaceFL && !ghost_.empty() && playerData->getOptGhost();
+    }
+    return lap;
+}
+
 void GhostManager::fixedStep()
 {
     const std::vector<platform::Object*>& riders = races->getOpponents();
@@ -94,18 +116,7 @@ void GhostManager::fixedStep()
     if (data == nullptr) {
         return;
     }
-    const std::int32_t lap = data->getActualNrLap();
-    if (lap != lastLap_) {
-        // The lap line: the lap ridden ends (the first crossing only starts the first lap).
-        if (lastLap_ >= 0 && lap == lastLap_ + 1) {
-            lapEnded(lap, platform::wholeMilliseconds(static_cast<double>(data->timeLastLap)),
-                     races->isReplay());
-        }
-        lastLap_ = lap;
-        lap_.clear();
-        step_ = 0;
-        riding_ = !data->endRaceFL && !ghost_.empty() && playerData->getOptGhost();
-    }
+    const std::int32_t lap = checkLap();
     if (lap >= 0 && !data->endRaceFL) {
         const platform::Vec3 at = rider_->position();
         lap_.push_back({at.x, at.y, rider_->rotation(), rider->isTurningLeft()});

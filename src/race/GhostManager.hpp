@@ -31,6 +31,9 @@ class GhostManager : public platform::Component {
     void fixedStep() override;
     /// Takes the gap text down after its second.
     void frame() override;
+    /// Notes a lap line the player's rider crossed since the last physics step (the end card
+    /// asks before it shows the laps, in the step of the finish itself). Returns the lap now.
+    std::int32_t checkLap();
 
     /// The laps of this race so far (whole milliseconds), and the ghost's lap at its start (0
     /// when it had none): the time trial's card shows them.

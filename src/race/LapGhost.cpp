@@ -95,6 +95,14 @@ std::optional<LapGhost> LapGhost::decode(const std::string& text)
     return ghost;
 }
 
+std::string LapGhost::secondsText(std::int64_t ms)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld.%03lld", static_cast<long long>(ms / 1000),
+                  static_cast<long long>(ms % 1000));
+    return text;
+}
+
 std::string LapGhost::gapText(std::int64_t lapMs, std::int64_t ghostMs)
 {
     const std::int64_t gap = lapMs - ghostMs;

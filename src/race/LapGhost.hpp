@@ -29,6 +29,8 @@ struct LapGhost {
     /// The gap shown at a lap's end, as "-0.42" (faster than the ghost) or "+0.17", in seconds
     /// to the hundredth (a true minus sign).
     static std::string gapText(std::int64_t lapMs, std::int64_t ghostMs);
+    /// A lap time as "13.416" (seconds to the millisecond).
+    static std::string secondsText(std::int64_t ms);
 };
 
 } // namespace race

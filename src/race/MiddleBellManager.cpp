@@ -221,7 +221,8 @@ void MiddleBellManager::statsAddLapRaceCount()
 {
     fetchTexts();
     const platform::RaceRecorder* recorder = scene().context().recorder;
-    if (playerData != nullptr && !(recorder != nullptr && recorder->playing() != nullptr)) {
+    if (playerData != nullptr && countLaps &&
+        !(recorder != nullptr && recorder->playing() != nullptr)) {
         playerData->addLapRaceCount();
     }
 }

@@ -184,6 +184,11 @@ void buildLevelGroup(const ScreenContext& context, platform::Object& root,
         .object()
         .setLocalRotation(-20.0f);
     buildTrackPicker(context, bumni, trackBtnHome, level);
+    platform::Button& trial =
+        addButton(bumni, "timeTrialBtn", context.ui->find("buttonSmallBlue"),
+                  {250.0f, 150.0f, 0.0f}, context.sounds, [&level] { level.timeTrialBtn(); });
+    trial.object().setLocalScale(uniform(0.8f));
+    addText(trial.object(), "timeTrialText", "TIME TRIAL", {0.0f, 3.0f, 0.0f}, headline(32));
 }
 
 /// Names of one half of the upgrade panel.

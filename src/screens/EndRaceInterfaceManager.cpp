@@ -1,6 +1,8 @@
 #include "screens/EndRaceInterfaceManager.hpp"
 
 #include "engine/replay/RaceRecorder.hpp"
+#include "race/GhostManager.hpp"
+#include "race/LapGhost.hpp"
 
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/References.hpp"
@@ -105,6 +107,7 @@ void EndRaceInterfaceManager::showEndRaceInterface(std::int32_t _playerPlace, fl
         }
     }
     setStatistics(_playerPlace);
+    showTimeTrial();
 }
 
 void EndRaceInterfaceManager::updateTextTimer(float _time, platform::Object* _min,
@@ -258,6 +261,8 @@ void EndRaceInterfaceManager::setRestartInteractable(bool on)
     // The race just run can be watched again once it is recorded (or is itself a replay).
     const platform::RaceRecorder* recorder = scene().context().recorder;
     setActive(watchAgainBtnObj, on && recorder != nullptr && recorder->hasRace());
+    const auto* races = componentOf<race::GameMngr>(gameMngrObj);
+    setActive(raceGhostBtnObj, on && races != nullptr && races->isTimeTrial());
     if (auto* button = componentOf<platform::Button>(restartBtnObj)) {
         button->setInteractable(on);
     }
@@ -282,6 +287,42 @@ void EndRaceInterfaceManager::animatorStartDisappear()
     if (animator != nullptr) {
         animator->setBool("disappearFL", true);
     }
+}
+
+void EndRaceInterfaceManager::raceGhostBtn()
+{
+    restartFL = true;
+    animatorStartDisappear();
+}
+
+void EndRaceInterfaceManager::showTimeTrial()
+{
+    const auto* races = componentOf<race::GameMngr>(gameMngrObj);
+    const bool trial = races != nullptr && races->isTimeTrial();
+    setActive(textTimeTrialObj, trial);
+    if (!trial) {
+        return;
+    }
+    setActive(textPracticeObj, false);
+    auto* ghosts = gameMngrObj->get<race::GhostManager>();
+    if (ghosts == nullptr) {
+        return;
+    }
+    ghosts->checkLap();
+    std::string lapsText = "laps";
+    std::int64_t best = 0;
+    for (const std::int64_t ms : ghosts->lapTimes()) {
+        lapsText += " " + race::LapGhost::secondsText(ms);
+        best = best == 0 ? ms : std::min(best, ms);
+    }
+    std::string second = "best " + race::LapGhost::secondsText(best);
+    second += ghosts->ghostAtStartMs() > 0
+                  ? "  ghost " + race::LapGhost::gapText(best, ghosts->ghostAtStartMs())
+                  : "  the first ghost";
+    write(textTimeTrialObj, lapsText + "\n" + second);
+    // The best lap as the ghost counts it, so the card's figures agree with each other.
+    updateTextTimer(static_cast<float>(static_cast<double>(best) / 1000.0), timeLapInfoMinuteObj,
+                    timeLapInfoSecondObj, timeLapInfoMilliObj);
 }
 
 void EndRaceInterfaceManager::watchAgainBtn()
@@ -324,14 +365,21 @@ void EndRaceInterfaceManager::animatorEndDisappear()
         watchAgainFL = false;
         const platform::RaceRecording& last = *recorder->lastRecorded();
         recorder->play(last);
-        races->loadLvl(last.track, last.level);
+        if (last.setting("timeTrial") == "1") {
+            races->loadTimeTrial(last.track, last.level);
+        } else {
+            races->loadLvl(last.track, last.level);
+        }
         races->raceInterfaceStart();
         return;
     }
     watchAgainFL = false;
     if (restartFL) {
         restartFL = false;
-        if (races != nullptr) {
+        if (races != nullptr && races->isTimeTrial()) {
+            races->loadTimeTrial(races->getActualtrack(), races->getActualLvl());
+            races->raceInterfaceStart();
+        } else if (races != nullptr) {
             races->loadLvl(races->getActualtrack(), races->getActualLvl());
             races->raceInterfaceStart();
         }
@@ -416,6 +464,8 @@ void EndRaceInterfaceManager::references(platform::References& refs) const
     refs.required("recordTextBestRaceFoeObj", recordTextBestRaceFoeObj);
     refs.required("restartBtnObj", restartBtnObj);
     refs.required("watchAgainBtnObj", watchAgainBtnObj);
+    refs.required("textTimeTrialObj", textTimeTrialObj);
+    refs.required("raceGhostBtnObj", raceGhostBtnObj);
     refs.required("nextBtnTextObj", nextBtnTextObj);
     refs.required("transitionBananasObj", transitionBananasObj);
     refs.required("victorySound", victorySound);
