@@ -213,7 +213,10 @@ TEST_P(GameOnlineTest, ATokenTheServerNoLongerKnowsSignsInAgainOnce)
     FreshDatabase first(GetParam());
     std::string url;
     {
-        ServerProcess server({"--db", first.db()});
+        // A port below the ephemeral range: the many client connections of other tests
+        // running at the same time could otherwise take it before the second server binds it.
+        ServerProcess server(
+            {"--db", first.db(), "--listen", "127.0.0.1:" + std::to_string(quietLoopbackPort())});
         url = "http://127.0.0.1:" + std::to_string(server.port());
         ASSERT_EQ(playLeaderboards(first.folder(), url).exitCode, 0);
     }

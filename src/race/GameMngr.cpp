@@ -146,7 +146,7 @@ bool GameMngr::loadLvl(std::int32_t _nrTrack, std::int32_t _nrLvl)
         raceIntMngr->setBeginTextHwMnLap(hwMnLap);
         raceIntMngr->setBeginTextPosition(hwMnBananas, hwMnBananas);
         if (MiddleBellManager* middleBell = raceIntMngr->getMiddleBell()) {
-            middleBell->show(standings);
+            middleBell->show(standings, playerClock);
             middleBell->countLaps = !timeTrial;
         }
         raceIntMngr->setRaceInterfacePosition(*trackMgr);

@@ -3,6 +3,7 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Scene.hpp"
+#include "race/PlayerClock.hpp"
 #include "race/RaceSettings.hpp"
 #include "race/Standings.hpp"
 
@@ -92,6 +93,8 @@ class GameMngr : public platform::Component {
     /// The standings of the race on the track; the riders report to them, the middle panel
     /// shows them.
     const Standings& getStandings() const { return standings; }
+    /// The player's race and lap clocks and best lap; the middle panel runs and shows them.
+    const PlayerClock& getPlayerClock() const { return playerClock; }
     const std::vector<platform::Object*>& getTracks() const { return track; }
     /// Whether track `_nrTrack` (from 0) exists and its data could be read.
     bool isTrackAvailable(std::int32_t _nrTrack) const;
@@ -112,6 +115,7 @@ class GameMngr : public platform::Component {
     HelperSceneObjectsManager* helperSceneObjectsMgr = nullptr;
     std::vector<platform::Object*> track;
     Standings standings;
+    PlayerClock playerClock;
     std::vector<platform::Object*> opponent;
     std::vector<platform::Vec3> startingPlaces;
     std::vector<float> startingPlacesRotation;

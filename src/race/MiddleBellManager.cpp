@@ -98,12 +98,10 @@ void MiddleBellManager::frame()
     if (!runTimersFL) {
         return;
     }
-    const double now = scene().time().time;
-    timeRace = static_cast<float>(now - timeStartRace);
-    timeLap = static_cast<float>(now - timeStartLap);
-    showRaceTime(timeRace);
+    clock().tick(scene().time().time);
+    showRaceTime(clock().race());
     if (updateTextTimerLapFL) {
-        showLapTime(timeLap);
+        showLapTime(clock().lap());
     }
 }
 
@@ -149,34 +147,25 @@ void MiddleBellManager::setBeginTextPosition(std::int32_t _hwMn, std::int32_t _p
     write(textPositionInfoAllObj, std::to_string(_hwMn));
 }
 
-void MiddleBellManager::takeLapAsBest()
-{
-    if (!(bestTimeLap > 0.0f) || timeLap < bestTimeLap) {
-        bestTimeLap = timeLap;
-    }
-}
-
 void MiddleBellManager::setRunTimersFL(bool _FL)
 {
     if (_FL) {
-        timeStartRace = scene().time().time;
-        timeStartLap = timeStartRace;
+        clock().start(scene().time().time);
     } else {
-        takeLapAsBest();
+        clock().takeLapAsBest();
     }
     runTimersFL = _FL;
 }
 
 void MiddleBellManager::resetTimerLap()
 {
-    takeLapAsBest();
-    timeStartLap = scene().time().time;
+    clock().nextLap(scene().time().time);
     runAnimationPulseTimerLap();
 }
 
 void MiddleBellManager::resetTimers()
 {
-    bestTimeLap = -1.0f;
+    clock().forgetBestLap();
     showRaceTime(0.0f);
     showLapTime(0.0f);
     updateTextTimerLapFL = true;
@@ -192,15 +181,7 @@ void MiddleBellManager::runAnimationPulseTimerLap()
 
 bool MiddleBellManager::checkBestTimeLap()
 {
-    if (!(bestTimeLap > 0.0f)) {
-        bestTimeLap = timeLap;
-        return false;
-    }
-    if (timeLap < bestTimeLap) {
-        bestTimeLap = timeLap;
-        return true;
-    }
-    return false;
+    return clock().checkBestLap();
 }
 
 void MiddleBellManager::showEndRaceInterface(std::int32_t _playerPlace)
@@ -209,11 +190,11 @@ void MiddleBellManager::showEndRaceInterface(std::int32_t _playerPlace)
         return;
     }
     if (platform::RaceRecorder* recorder = scene().context().recorder) {
-        recorder->endCardShown(_playerPlace, static_cast<double>(timeRace),
-                               static_cast<double>(bestTimeLap));
+        recorder->endCardShown(_playerPlace, static_cast<double>(clock().race()),
+                               static_cast<double>(clock().bestLap()));
     }
     if (auto* endRace = endRaceInterfaceObj->get<EndRaceScreen>()) {
-        endRace->showEndRaceInterface(_playerPlace, timeRace, bestTimeLap);
+        endRace->showEndRaceInterface(_playerPlace, clock().race(), clock().bestLap());
     }
 }
 

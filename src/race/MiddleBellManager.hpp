@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.hpp"
+#include "race/PlayerClock.hpp"
 #include "race/Standings.hpp"
 
 #include <array>
@@ -47,8 +48,13 @@ class MiddleBellManager : public platform::Component {
 
     // Standings: the panel shows the race manager's (`show`); a panel on its own, as in a
     // test, keeps standings of its own.
-    /// Shows `standings`, which must outlive the panel or be replaced.
-    void show(Standings& standings) { standings_ = &standings; }
+    /// Shows the race manager's `standings` and the player's clock, which must outlive the panel
+    /// or be replaced; the panel's timer calls then run that clock.
+    void show(Standings& standings, PlayerClock& playerClock)
+    {
+        standings_ = &standings;
+        clock_ = &playerClock;
+    }
     Standings& standings() { return standings_ != nullptr ? *standings_ : ownStandings_; }
     const Standings& standings() const
     {
@@ -86,13 +92,17 @@ class MiddleBellManager : public platform::Component {
     /// Takes the running lap as best lap when there is none or it is faster; true only when it
     /// beat an existing best lap.
     bool checkBestTimeLap();
-    void resetBestTimeLap() { bestTimeLap = -1.0f; }
+    void resetBestTimeLap() { clock().forgetBestLap(); }
     /// Seconds; -1 or 0 mean no best lap yet.
-    float getBestTimeLap() const { return bestTimeLap; }
-    float getTimeRace() const { return timeRace; }
-    float getTimeLap() const { return timeLap; }
-    void setTimeStartRace(double _time) { timeStartRace = _time; }
-    void setTimeStartLap(double _time) { timeStartLap = _time; }
+    float getBestTimeLap() const { return clock().bestLap(); }
+    float getTimeRace() const { return clock().race(); }
+    float getTimeLap() const { return clock().lap(); }
+    void setTimeStartRace(double _time) { clock().setRaceStart(_time); }
+    void setTimeStartLap(double _time) { clock().setLapStart(_time); }
+    /// The player's clocks the panel shows: the race manager's, or its own when it stands
+    /// alone.
+    PlayerClock& clock() { return clock_ != nullptr ? *clock_ : ownClock_; }
+    const PlayerClock& clock() const { return clock_ != nullptr ? *clock_ : ownClock_; }
 
     /// Opens the end-of-race screen with the player's place, the race time and the best lap.
     void showEndRaceInterface(std::int32_t _playerPlace);
@@ -126,8 +136,6 @@ class MiddleBellManager : public platform::Component {
     void fetchTexts();
     void showRaceTime(float seconds);
     void showLapTime(float seconds);
-    /// The running lap enters the best lap when there is none yet or it is faster.
-    void takeLapAsBest();
     static void write(platform::Object* holder, const std::string& text);
 
     platform::Animator* animator = nullptr;
@@ -139,17 +147,12 @@ class MiddleBellManager : public platform::Component {
     platform::Text* textTimeLapInfoMilli = nullptr;
     playerdata::PlayerData* playerData = nullptr;
     std::int32_t hwMnLap = 0;
-    /// Instants of the game clock, in double precision like the clock; the durations below
-    /// are floats.
-    double timeStartRace = 0.0;
-    double timeStartLap = 0.0;
-    float timeRace = 0.0f;
-    float timeLap = 0.0f;
-    float bestTimeLap = -1.0f;
     bool runTimersFL = false;
     bool updateTextTimerLapFL = true;
     Standings* standings_ = nullptr;
     Standings ownStandings_;
+    PlayerClock* clock_ = nullptr;
+    PlayerClock ownClock_;
 };
 
 } // namespace race

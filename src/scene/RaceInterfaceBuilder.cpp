@@ -241,7 +241,12 @@ RaceInterfaceParts buildRaceInterface(platform::Scene& scene, const platform::As
         control("replayBackBtn", "BACK", 180.0f, [&replay] { replay.backBtn(); })->parent();
     replay.controlsObj = &controls;
     replay.pauseBtnObj = &pause;
-    screen.add<platform::EscapeControl>().controls = {&pause, back};
+    auto& escape = screen.add<platform::EscapeControl>();
+    escape.controls = {&pause, back};
+    // The race is steered with the touch: Space, Enter and a controller's face buttons are
+    // that touch here, and Start pauses.
+    escape.steers = true;
+    escape.startPresses = true;
     parts.soundBtnObj = &sound;
 
     buildCountdown(parts, screen, assets, sounds);

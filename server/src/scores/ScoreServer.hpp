@@ -49,6 +49,8 @@ class ScoreServer {
     struct Caller;
     void routes();
     std::string clientAddress(const httplib::Request& request) const;
+    bool allow(RateLimiter& local, const RateLimit& limit, const char* kind,
+               const std::string& key);
     /// The signed-in player of the request, or nothing after answering 401 or 429.
     std::optional<StoredPlayer> authenticate(const httplib::Request& request,
                                              httplib::Response& response);

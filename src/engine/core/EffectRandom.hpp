@@ -16,7 +16,8 @@ class Random;
 /// ones. A component derives its generator as it joins its object (`Component::attached`).
 class EffectRandom {
   public:
-    /// A generator not yet derived from the run: a fixed stream.
+    /// A generator not yet derived from the run; drawing from it is a programmer's error (a
+    /// component derives its own in `attached`).
     EffectRandom() = default;
     explicit EffectRandom(Random& run);
 
@@ -30,7 +31,7 @@ class EffectRandom {
   private:
     std::uint64_t next();
 
-    std::uint64_t state_ = 1;
+    std::uint64_t state_ = 0;
 };
 
 } // namespace platform
