@@ -6,6 +6,7 @@
 #include "engine/core/Scene.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "engine/replay/RaceRecording.hpp"
+#include "engine/services/GameServices.hpp"
 #include "engine/ui/Text.hpp"
 #include "playerdata/PlayerData.hpp"
 #include "race/BananaRaceData.hpp"
@@ -68,6 +69,12 @@ void GhostManager::lapEnded(std::int32_t lap, std::int64_t lapMs, bool replay)
         }
         gapTextObj->setActive(true);
         gapShownAt_ = scene().time().time;
+    }
+    // Every lap goes to the track's lap board, which keeps the shortest (not a replay's).
+    if (platform::GameServices* services = scene().context().gameServices;
+        services != nullptr && !replay && services->isSignedIn() &&
+        lapMs >= platform::shortestLapMs && lapMs <= platform::longestLapMs) {
+        services->reportScore(lapMs, platform::lapBoardId(track_), [](bool) {});
     }
     // A replay rides again what was kept already: it keeps nothing.
     if (!replay && lapMs > 0 && (ghost_.empty() || lapMs < ghost_.lapMs)) {

@@ -72,7 +72,9 @@ TEST_P(TimeTrialRun, ThreeLapsAloneAgainstTheGhostCountNothing)
     const auto again = dir.path() / "again.json";
     const std::string trial =
         "set-int shp1002 1\nset-int shp1003 1\nset-int actualTrack " + std::to_string(track) +
-        "\nwait 1\npress startBtn\nuntil LvlNrInterface 5\nwait 1\npress timeTrialBtn\n"
+        "\nwait 1\npress startBtn\nuntil LvlNrInterface 5\nwait 1\n"
+        // Signed in through the boards, the laps go to the track's lap board.
+        "press leaderboardBtn\nwait 1.5\nkey Escape\nwait 1\npress timeTrialBtn\n"
         "autopilot on\nuntil RaceInterface 10\nwait 6\ndump " +
         firstLap.string() + "\nuntil-log ghost: lap 1 120\nwait 1\ndump " + secondLap.string() +
         "\nuntil-log ghost: lap 3 120\nuntil raceGhostBtn 10\ndump " + card.string() + "\n" +
@@ -103,6 +105,10 @@ TEST_P(TimeTrialRun, ThreeLapsAloneAgainstTheGhostCountNothing)
     EXPECT_EQ(objectAt(card, "textTimeTrial").value("text", ""), cardText(first, 0));
     const std::int64_t best = std::min({first[0].ms, first[1].ms, first[2].ms});
     EXPECT_EQ(second[0].ghostMs, best) << "the best lap was kept as the ghost";
+    EXPECT_NE(run.output.find("services: score " + std::to_string(best) + " to lapTrack" +
+                              std::to_string(track) + " kept"),
+              std::string::npos)
+        << "the best lap is on the local lap board";
     EXPECT_EQ(objectAt(again, "textTimeTrial").value("text", ""), cardText(second, best));
     EXPECT_TRUE(objectAt(again, "textTimeTrial").value("active", false));
     EXPECT_FALSE(objectAt(again, "textPractice").value("active", true));
