@@ -140,9 +140,12 @@ std::size_t RaceRecorder::extraFrames() const
     switch (speed_) {
     case Speed::Double:
         return 1;
-    case Speed::ToTheEnd:
-        // The recorded frames left, and the end card's own frame after them.
-        return current_.frames.size() - std::min(cursor_, current_.frames.size()) + 1;
+    case Speed::ToTheEnd: {
+        // The recorded frames left and the end card's own frame after them, though never more
+        // than ten seconds of them a display frame: a long race fast-forwards, it never stalls.
+        const std::size_t left = current_.frames.size() - std::min(cursor_, current_.frames.size());
+        return std::min<std::size_t>(left + 1, 600);
+    }
     default:
         return 0;
     }
