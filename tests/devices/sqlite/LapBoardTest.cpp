@@ -22,10 +22,10 @@ TEST(LapBoard, ShorterIsBetterEqualLapsShareARankAndOnlyLapsAreKept)
         std::int64_t ms;
         bool kept;
     };
-    for (const Submit s : {Submit{ann, 13000, true}, Submit{ann, 12500, true},
-                           Submit{ann, 12900, true}, Submit{bob, 12500, true},
-                           Submit{cid, 14000, true}, Submit{dee, 0, false},
-                           Submit{dee, 1000001, false}, Submit{dee, -5, false}}) {
+    for (const Submit s :
+         {Submit{ann, 13000, true}, Submit{ann, 12500, true}, Submit{ann, 12900, true},
+          Submit{bob, 12500, true}, Submit{cid, 14000, true}, Submit{dee, 0, false},
+          Submit{dee, 1000001, false}, Submit{dee, -5, false}}) {
         EXPECT_EQ(store->submitBest(board, s.player, s.ms), s.kept) << s.ms;
     }
     EXPECT_EQ(store->score(board, ann), 12500) << "a slower lap never replaces the best";
