@@ -311,7 +311,9 @@ void OnlineGameServices::signIn(ResultCallback done)
 void OnlineGameServices::reportScore(std::int64_t score, const std::string& boardId,
                                      ResultCallback done)
 {
-    if (!signedIn_) {
+    // The score server keeps the five boards only, so a best lap is not sent to be refused (the
+    // lap itself stays in the save as the track's ghost).
+    if (!signedIn_ || isLapBoard(boardId)) {
         deliver([done = std::move(done)] { done(false); });
         return;
     }
