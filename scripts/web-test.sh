@@ -33,7 +33,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-python3 "$here/scripts/web-serve.py" --dir "$here/build-web" --port 0 --quiet > "$work/url" &
+python3 "$here/scripts/web-serve.py" --dir "$here/build-web/site" --port 0 --quiet > "$work/url" &
 server=$!
 for _ in $(seq 100); do
   [ -s "$work/url" ] && break

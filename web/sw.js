@@ -1,18 +1,14 @@
 'use strict';
-// Keeps the whole game in the browser's cache so it starts without a network once it has
-// loaded. Each build has its own cache, filled completely before it takes over, so the page,
-// its code and its data always come from the same build. The tracks' songs, which the game
-// fetches only when a race wants one, are cached with the rest, so a race offline has music.
+// Keeps the game in the browser's cache so it starts without a network once it has loaded,
+// without fetching anything a second time: the page hands over the files it has already
+// fetched (taken from the browser's own cache), and from then on every file the page fetches
+// (another screen's art, a track's song when first played) is kept as it passes. Each build has
+// its own cache, and a new build's worker drops the old one, so the page, its code and its data
+// always come from one build.
 const BUILD = '@BANANA_BUILD_ID@';
 const CACHE = 'banana-racer-' + BUILD;
-const FILES = ['./', 'index.html', 'banana-racer.js', 'banana-racer.wasm', 'banana-racer.data',
-  'manifest.webmanifest', 'icon.svg', 'icon-192.png', 'icon-512.png'@BANANA_SONGS@];
 
-self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE)
-    .then((cache) => cache.addAll(FILES.map((f) => new Request(f, {cache: 'reload'}))))
-    .then(() => self.skipWaiting()));
-});
+self.addEventListener('install', () => self.skipWaiting());
 
 self.addEventListener('activate', (event) => {
   event.waitUntil(caches.keys()
@@ -21,13 +17,32 @@ self.addEventListener('activate', (event) => {
     .then(() => self.clients.claim()));
 });
 
+/** Keeps `response` for `key` when it is a whole, good answer from this site. */
+const keep = (cache, key, response) => {
+  if (response && response.ok && response.status === 200 && response.type === 'basic') {
+    return cache.put(key, response);
+  }
+  return undefined;
+};
+
+// The files the page fetched before this worker was there: read from the browser's cache, where
+// they are (a file missing there is fetched, once).
+self.addEventListener('message', (event) => {
+  const urls = event.data && Array.isArray(event.data.keep) ? event.data.keep : [];
+  event.waitUntil(caches.open(CACHE).then((cache) => Promise.all(urls.map((url) =>
+    cache.match(url, {ignoreSearch: true}).then((hit) => hit ||
+      fetch(new Request(url, {cache: 'force-cache'})).then((r) => keep(cache, url, r))
+        .catch(() => undefined))))));
+});
+
 self.addEventListener('fetch', (event) => {
   if (event.request.method !== 'GET') return;
   const url = new URL(event.request.url);
   if (url.origin !== self.location.origin) return;
-  // The page itself is asked for with its query (a seed): answer it from the cached page.
-  const request = url.pathname.endsWith('/') || url.pathname.endsWith('/index.html')
-    ? new Request(url.pathname.endsWith('/') ? './' : 'index.html') : event.request;
-  event.respondWith(caches.open(CACHE).then((cache) => cache.match(request, {ignoreSearch: true})
-    .then((hit) => hit || fetch(event.request))));
+  event.respondWith(caches.open(CACHE).then((cache) =>
+    cache.match(event.request, {ignoreSearch: true}).then((hit) => hit ||
+      fetch(event.request).then((response) => {
+        keep(cache, event.request.url.split('?')[0], response.clone());
+        return response;
+      }))));
 });

@@ -172,9 +172,22 @@ try {
     return c.width === 2532 && c.height === 1170 ? `${c.width}x${c.height}` : null;
   }), 10).catch(() => null);
   check('the canvas follows the phone turned to landscape', turned !== null, turned || '');
+  const card = () => page.evaluate(() => {
+    const t = document.getElementById('turn');
+    return t.classList.contains('hidden') ? null : document.getElementById('turnMessage').textContent;
+  });
+  check('sideways, a card asks to turn the phone upright', (await card()) ===
+    'Turn your phone upright to play', (await card()) || 'no card');
   await page.setViewportSize({width: 390, height: 844});
   await until('the canvas to turn back', () => page.evaluate(() =>
     document.getElementById('canvas').width === 1170), 10);
+  // Upright again, the card waits for a touch; that touch is the card's alone.
+  await until('the card to ask for a touch', async () => (await card()) === 'Touch to play on', 5);
+  await page.touchscreen.tap(195, 422);
+  await until('the card to go', async () => (await card()) === null, 5);
+  await sleep(500);
+  check('a touch on the upright card takes it away and reaches nothing under it',
+    (await query(page, 'startBtn'))?.pressable && !(await query(page, 'playBtn'))?.active);
 
   await until('the main menu', async () => (await query(page, 'startBtn'))?.pressable, 20);
   await sleep(800);

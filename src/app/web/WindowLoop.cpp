@@ -3,13 +3,16 @@
 #include "app/GameRunner.hpp"
 #include "app/ScriptRunner.hpp"
 #include "platform/audio/AudioDevice.hpp"
+#include "platform/core/Log.hpp"
 #include "platform/core/Object.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/store/KeyValueStore.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Selectable.hpp"
 #include "platform/ui/UiSystem.hpp"
+#include "screens/StoreNoticeManager.hpp"
 
+#include <SDL.h>
 #include <emscripten.h>
 
 #include <algorithm>
@@ -128,6 +131,60 @@ EMSCRIPTEN_KEEPALIVE const char* banana_web_text(const char* name)
         }
     }
     return answer.c_str();
+}
+
+/// A picture the page loaded into a texture after its frame was drawn: the next frame is drawn
+/// again, even when nothing else changed.
+EMSCRIPTEN_KEEPALIVE void banana_web_redraw()
+{
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_EXPOSED;
+    SDL_PushEvent(&event);
+}
+
+/// The page is hidden, turned sideways or covered (`shown` 0), or back (1): the game takes it as
+/// the window losing or regaining focus, so a race pauses as it does on the desktop. The frame
+/// runs at once, since a hidden page gets no more frames.
+EMSCRIPTEN_KEEPALIVE void banana_web_focus(int shown)
+{
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = shown != 0 ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&event);
+    if (app::running != nullptr && shown == 0 && !app::running->quitRequested()) {
+        app::frame();
+    }
+}
+
+/// Shows the store notice with `message` (the page's save cannot reach the browser's storage):
+/// 1 when the notice is up.
+EMSCRIPTEN_KEEPALIVE int banana_web_store_notice(const char* message)
+{
+    if (app::running == nullptr) {
+        return 0;
+    }
+    std::string ignored;
+    platform::Object* object =
+        app::ScriptRunner::resolve(app::running->scene(), "StoreNoticeInterface", ignored);
+    auto* notice = object != nullptr ? object->get<screens::StoreNoticeManager>() : nullptr;
+    if (notice == nullptr) {
+        return 0;
+    }
+    platform::Log::line(std::string("save store: ") + message);
+    notice->show(message);
+    return 1;
+}
+
+/// Presses the button on the object as a tap would; 1 when it was pressed.
+EMSCRIPTEN_KEEPALIVE int banana_web_press(const char* name)
+{
+    if (app::running == nullptr) {
+        return 0;
+    }
+    std::string ignored;
+    platform::Object* object = app::ScriptRunner::resolve(app::running->scene(), name, ignored);
+    return object != nullptr && !app::running->press(*object) ? 1 : 0;
 }
 
 /// The stored int under `key`, or `fallback` when there is none.
