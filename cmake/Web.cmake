@@ -35,6 +35,8 @@ add_library(OpenAL::OpenAL INTERFACE IMPORTED)
 target_link_options(OpenAL::OpenAL INTERFACE -lopenal)
 add_library(Fontconfig::Fontconfig INTERFACE IMPORTED)
 
+set(BANANA_WEB_FONTS "/usr/share/fonts/truetype/dejavu" CACHE PATH
+  "The folder of the two DejaVu Sans faces to pack (scripts/web.sh cuts them down)")
 set(BANANA_WEB_ART "" CACHE PATH "The folder of the rasterised art sets (scripts/web.sh makes it)")
 if(NOT EXISTS "${BANANA_WEB_ART}/2x/index.json" OR NOT EXISTS "${BANANA_WEB_ART}/3x/index.json")
   message(FATAL_ERROR "BANANA_WEB_ART must name the art sets made by tools/web_art.cpp "
@@ -54,14 +56,14 @@ set(BANANA_DEVICE_EXCLUDE_FILES "/OpenAlLoopbackDevice\\.cpp$|/sdl/AssetLoader\\
 # the manifest, the service worker, the icons), the tracks' songs and the art pages.
 function(banana_web_app target)
   set_target_properties(${target} PROPERTIES SUFFIX ".js")
-  set(lazy_songs beach.ogg log.ogg cave.ogg)
+  set(lazy_songs menu.ogg beach.ogg log.ogg cave.ogg)
   set(lazy_songs_excluded)
   foreach(song IN LISTS lazy_songs)
     list(APPEND lazy_songs_excluded "SHELL:--exclude-file */music/${song}")
   endforeach()
   # Handed to WebPage.cmake as one argument.
   string(JOIN "," lazy_song_names ${lazy_songs})
-  set(fonts /usr/share/fonts/truetype/dejavu)
+  set(fonts ${BANANA_WEB_FONTS})
   target_link_options(${target} PRIVATE
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
     -sEXIT_RUNTIME=0 -sENVIRONMENT=web
@@ -69,9 +71,9 @@ function(banana_web_app target)
     -sEXPORTED_FUNCTIONS=[_main,_malloc,_free]
     -lidbfs.js
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
-    # The songs' MIDI sources are not played; the tracks' songs (half a megabyte each) are fetched
-    # when a race first wants them (src/platform/web/SongArrival.cpp), so the page starts on the
-    # menu theme and the stings alone.
+    # The songs' MIDI sources are not played; the songs (half a megabyte each, the menu theme
+    # too) are fetched when the game first wants one (src/platform/web/SongArrival.cpp), so the
+    # page starts with the stings alone and the menu's music comes in once it has arrived.
     "SHELL:--exclude-file */music/*.mid"
     # The pictures come rasterised (BANANA_WEB_ART, made by scripts/web.sh with tools/web_art.cpp):
     # the data file holds the index of each art set, the pages lie beside the page.

@@ -10,6 +10,7 @@ import functools
 import http.server
 import os
 import sys
+import threading
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -58,6 +59,26 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         self.end_headers()
         return f
 
+    def send_response(self, code, message=None):
+        self.sent_code = code
+        super().send_response(code, message)
+
+    def copyfile(self, source, outputfile):
+        # Counts the bytes of every answer's body (--log): the benchmark's bytes over the wire.
+        before = source.tell()
+        super().copyfile(source, outputfile)
+        if self.server.log is not None:
+            encoding = "identity"
+            if source.name.endswith(".br"):
+                encoding = "br"
+            elif source.name.endswith(".gz"):
+                encoding = "gzip"
+            path = self.path.split("?")[0]
+            with self.server.log_lock:
+                self.server.log.write(f"{path} {self.sent_code} {source.tell() - before} "
+                                      f"{encoding}\n")
+                self.server.log.flush()
+
     def end_headers(self):
         self.send_header("Cache-Control", "no-cache")
         self.send_header("Vary", "Accept-Encoding")
@@ -76,10 +97,14 @@ def main():
     parser.add_argument("--host", default="127.0.0.1")
     parser.add_argument("--port", type=int, default=8000)
     parser.add_argument("--quiet", action="store_true", help="no line per request")
+    parser.add_argument("--log", help="a file that gets a line per answer: path, status, bytes of "
+                        "the body sent, encoding")
     options = parser.parse_args()
     handler = functools.partial(Handler, directory=options.dir)
     server = http.server.ThreadingHTTPServer((options.host, options.port), handler)
     server.quiet = options.quiet
+    server.log = open(options.log, "a", encoding="utf-8") if options.log else None
+    server.log_lock = threading.Lock()
     host, port = server.server_address[:2]
     print(f"http://{host}:{port}/", flush=True)
     try:

@@ -36,7 +36,7 @@ EOF
   need_update=1
 fi
 packages=(emscripten dpkg-dev tcl build-essential cmake ninja-build fonts-dejavu-core python3
-  nlohmann-json3-dev brotli)
+  nlohmann-json3-dev brotli python3-fonttools webp)
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
@@ -161,7 +161,7 @@ sed -i 's/^if(SDL2IMAGE_PNG AND NOT SDL2IMAGE_VENDORED AND NOT TARGET PNG::PNG)$
 # and packs the pictures once per build, so a phone decodes PNG pages instead of running the SVG
 # rasteriser. Two sets: "2x" for screens of about 2 device pixels to a CSS pixel (art at 1.25
 # texture pixels an art pixel) and "3x" for denser ones (art at 2, the desktop's high-density
-# size); the page takes the one its screen needs.
+# size), as lossless WebP; the page takes the one its screen needs.
 native="$build/native"
 if [ ! -f "$native/build.ninja" ]; then
   cmake -S "$here" -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBANANA_TESTS=OFF \
@@ -173,18 +173,41 @@ cmake --build "$native" -j "$jobs" --target web_art > "$cache/native.log" 2>&1 |
   { cat "$cache/native.log"; exit 1; }
 art="$build/art"
 stamp="$( (find "$here/assets/sprites" -type f -print0 | sort -z | xargs -0 sha256sum;
-  sha256sum "$native/web_art") | sha256sum | cut -c1-16)"
+  sha256sum "$native/web_art" "$here/scripts/web.sh") | sha256sum | cut -c1-16)"
 if [ "$(cat "$art/.stamp" 2> /dev/null)" != "$stamp" ]; then
   echo "web: rasterising the art"
   rm -rf "$art"
   "$native/web_art" "$here/assets" "$art/2x" 1.25
   "$native/web_art" "$here/assets" "$art/3x" 2
+  # Lossless WebP at its strongest: half the bytes of the PNG pages, the same pixels.
+  find "$art" -name '*.png' -print0 |
+    xargs -0 -P "$jobs" -I{} sh -c 'cwebp -quiet -lossless -z 9 "$1" -o "${1%.png}.webp" &&
+      rm "$1"' sh {}
+  sed -i 's/\.png"/.webp"/g' "$art/2x/index.json" "$art/3x/index.json"
   echo "$stamp" > "$art/.stamp"
 fi
+
+# --- the fonts, cut to the letters the game can show ---------------------------------------------
+# DejaVu Sans's two faces with the scripts a player's name is likely in (Latin, Greek, Cyrillic)
+# and the punctuation and symbols around them, without the hinting a phone's screen does not use:
+# a sixth of the download.
+fonts="$build/fonts"
+ranges="U+0020-007E,U+00A0-024F,U+0300-036F,U+0370-03FF,U+0400-04FF,U+1E00-1EFF,U+2000-206F"
+ranges="$ranges,U+20A0-20CF,U+2100-214F,U+2190-21FF,U+2200-22FF,U+2300-23FF,U+25A0-25FF"
+ranges="$ranges,U+2600-26FF,U+2700-27BF"
+mkdir -p "$fonts"
+for face in DejaVuSans DejaVuSans-Bold; do
+  from="/usr/share/fonts/truetype/dejavu/$face.ttf"
+  if [ ! -f "$fonts/$face.ttf" ] || [ "$from" -nt "$fonts/$face.ttf" ]; then
+    /usr/bin/python3 -m fontTools.subset "$from" --unicodes="$ranges" --no-hinting \
+      --layout-features='*' --output-file="$fonts/$face.ttf" 2> /dev/null
+  fi
+done
 
 # --- the game ---------------------------------------------------------------------------------
 emcmake cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DBANANA_WEB_ART="$art" \
+  -DBANANA_WEB_FONTS="$fonts" \
   -DBANANA_TESTS=OFF -DBANANA_BENCH=OFF > "$cache/configure.log" 2>&1 ||
   { cat "$cache/configure.log"; exit 1; }
 rm -f "$cache/configure.log"
@@ -196,7 +219,7 @@ cmake --build "$build" -j "$jobs"
 site="$build/site"
 while IFS= read -r -d '' f; do
   case "$f" in
-    *.br | *.gz | *.png | *.ogg) continue ;;
+    *.br | *.gz | *.png | *.webp | *.ogg) continue ;;
   esac
   if [ ! -f "$f.br" ] || [ "$f" -nt "$f.br" ]; then
     brotli -q 11 -f -k -n -o "$f.br" "$f"

@@ -187,6 +187,15 @@ EMSCRIPTEN_KEEPALIVE int banana_web_press(const char* name)
     return object != nullptr && !app::running->press(*object) ? 1 : 0;
 }
 
+/// The player's rider steers itself (1) or by the touch again (0), as the scripts' autopilot:
+/// for the benchmark's full race.
+EMSCRIPTEN_KEEPALIVE void banana_web_autopilot(int on)
+{
+    if (app::running != nullptr) {
+        app::running->setAutopilot(on != 0);
+    }
+}
+
 /// The stored int under `key`, or `fallback` when there is none.
 EMSCRIPTEN_KEEPALIVE int banana_web_stored_int(const char* key, int fallback)
 {
