@@ -84,15 +84,8 @@ const query = (page, name) => page.evaluate((n) => {
     return null;
   }
 }, name);
-async function tap(page, name, seconds) {
-  let last = null;
-  const q = await until(`${name} to be pressable and at rest`, async () => {
-    const v = await query(page, name);
-    const still = v && last && v.pressable && v.x === last.x && v.y === last.y;
-    last = v;
-    if (!still) await sleep(100);
-    return still ? v : null;
-  }, seconds);
+/** Taps the interface point (units from the centre, y up) of a queried control. */
+async function tapAt(page, q) {
   const r = await page.evaluate(() => {
     const b = document.getElementById('canvas').getBoundingClientRect();
     return {left: b.left, top: b.top, width: b.width, height: b.height};
@@ -100,15 +93,42 @@ async function tap(page, name, seconds) {
   const scale = Math.min(r.width / 720, r.height / 1280);
   await page.touchscreen.tap(r.left + r.width / 2 + q.x * scale, r.top + r.height / 2 - q.y * scale);
 }
-/** From the menu into a race, tapping as soon as each control can be pressed; resolves once the
- * race screen is up with all of its pictures in. */
+async function tap(page, name, seconds) {
+  let last = null;
+  const q = await until(`${name} to be pressable and at rest`, async () => {
+    const v = await query(page, name);
+    const still = v && last && v.pressable && v.x === last.x && v.y === last.y;
+    last = v;
+    if (!still) await sleep(250);
+    return still ? v : null;
+  }, seconds);
+  await tapAt(page, q);
+}
+/** From the menu into a race, tapping start and play as soon as each can be pressed (again when
+ * a tap came while its screen was still moving in); resolves once the race screen is up with
+ * all of its pictures in. */
 async function intoRace(page, seconds) {
-  await tap(page, 'startBtn', seconds);
-  await tap(page, 'playBtn', seconds);
-  await until('the race screen with its pictures', () => page.evaluate(() => {
-    const q = Module.query('RaceInterface');
-    return q && q.active && Module.art.pending === 0;
-  }), seconds);
+  const end = Date.now() + seconds * 1000;
+  let lastTap = 0;
+  while (Date.now() < end) {
+    const ready = await page.evaluate(() => {
+      const q = Module.query('RaceInterface');
+      return q && q.active && Module.art.pending === 0;
+    });
+    if (ready) return;
+    if (Date.now() - lastTap > 1500) {
+      for (const name of ['playBtn', 'startBtn']) {
+        const v = await query(page, name);
+        if (v && v.pressable) {
+          await tapAt(page, v);
+          lastTap = Date.now();
+          break;
+        }
+      }
+    }
+    await sleep(100);
+  }
+  throw new Error(`no race on screen after ${seconds} s`);
 }
 /** The tips of a first race, if they come. */
 async function pastTips(page) {

@@ -23,6 +23,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         ".svg": "image/svg+xml",
         ".ogg": "audio/ogg",
         ".png": "image/png",
+        ".webp": "image/webp",
         ".json": "application/json",
         ".html": "text/html; charset=utf-8",
     }

@@ -257,6 +257,86 @@ try {
     const s = Module.saveState;
     return s.synced > 0 && !s.dirty && !s.syncing;
   }), 10);
+  check('a write-out is acknowledged once IndexedDB has it', logHas('tab1: web: save synced'));
+
+  // The race stops while the game cannot be seen or played: hidden, or the phone sideways.
+  const paused = async () => (await query(page, 'PauseInterface'))?.active;
+  const stands = async () => {
+    const at = await clock();
+    await sleep(800);
+    return at === await clock();
+  };
+  const goOn = async () => {
+    await tap(page, 'continueBtn');
+    await until('the race to run on', async () => !(await paused()) && !(await stands()), 10);
+  };
+  const setVisibility = (state) => page.evaluate((hidden) => {
+    Object.defineProperty(document, 'visibilityState', {value: hidden ? 'hidden' : 'visible',
+      configurable: true});
+    Object.defineProperty(document, 'hidden', {value: hidden, configurable: true});
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, state === 'hidden');
+  await setVisibility('hidden');
+  const pausedHidden = await until('the pause', paused, 5).catch(() => false);
+  const silent = await until('the sound to stop', () => page.evaluate(() =>
+    Module.soundStates().every((s) => s !== 'running')), 5).catch(() => false);
+  check('a hidden page pauses the race and silences its sound', pausedHidden && silent &&
+    await stands(), (await page.evaluate(() => Module.soundStates())).join(', '));
+  await setVisibility('visible');
+  await goOn();
+
+  await page.evaluate(() => {
+    window.canvasTouches = 0;
+    document.getElementById('canvas').addEventListener('touchstart', () => window.canvasTouches++);
+  });
+  await page.setViewportSize({width: 844, height: 390});
+  await until('the card', async () => (await card()) === 'Turn your phone upright to play', 5);
+  check('sideways in a race, the card is over a paused race', await paused() && await stands());
+  await page.setViewportSize({width: 390, height: 844});
+  await until('the card to ask for a touch', async () => (await card()) === 'Touch to play on', 5);
+  await page.touchscreen.tap(195, 600);
+  await until('the card to go', async () => (await card()) === null, 5);
+  const runsOn = await until('the race to run on', async () =>
+    !(await paused()) && !(await stands()), 10).catch(() => false);
+  check('upright, a touch on the card lets the race run on and never reaches the game',
+    runsOn && await page.evaluate(() => window.canvasTouches === 0));
+
+  // The browser's storage fails under the game: site data cleared, then a full quota. Each time
+  // the player is told that progress is kept in memory, the write-out is tried again later and
+  // later (never in a loop) and the race goes on; once the storage takes it again, it is saved.
+  const origin = new URL(url).origin;
+  const noticeUp = () => until('the store notice', async () =>
+    (await query(page, 'storeNotice'))?.active &&
+    (await page.evaluate(() => Module.text('storeNoticeText'))).includes('kept in memory'), 15)
+    .catch(() => false);
+  const failures = () => log.filter((l) => l.includes('could not be written to IndexedDB')).length;
+  const storageCases = [
+    ['cleared site data', () => cdp.send('Storage.clearDataForOrigin',
+      {origin, storageTypes: 'indexeddb'}), async () => {}],
+    ['a full quota', () => cdp.send('Storage.overrideQuotaForOrigin', {origin, quotaSize: 1}),
+      () => cdp.send('Storage.overrideQuotaForOrigin', {origin})],
+  ];
+  let written = 100;
+  for (const [what, breakIt, mendIt] of storageCases) {
+    const before = failures();
+    const recovered = log.filter((l) => l.includes('the save reaches IndexedDB again')).length;
+    await breakIt();
+    await page.evaluate((v) => Module.ccall('banana_web_store_int', null, ['string', 'number'],
+      ['webTestWrite', v]), ++written);
+    const told = await noticeUp();
+    await sleep(3000);
+    const tries = failures() - before;
+    check(`${what}: the notice says progress is kept in memory, tries are spaced, play goes on`,
+      told && tries >= 1 && tries <= 3 && !logHas('Maximum call stack') && !(await stands()),
+      `${tries} failed write-outs in about 3 s`);
+    await mendIt();
+    const saved = await until('the save to get through again', () =>
+      log.filter((l) => l.includes('the save reaches IndexedDB again')).length > recovered, 40)
+      .catch(() => false);
+    check(`${what}: once the storage takes it again, the save is written out`, saved &&
+      await page.evaluate(() => !Module.saveState.dirty));
+    await tap(page, 'storeNoticeOkBtn');
+  }
 
   // A second tab of the same browser is turned away while the first plays.
   const second = await context.newPage();

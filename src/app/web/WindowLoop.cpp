@@ -196,6 +196,15 @@ EMSCRIPTEN_KEEPALIVE void banana_web_autopilot(int on)
     }
 }
 
+/// Stores `value` under `key` through the store's own write path (a commit the page then
+/// writes out): for the browser test of failing write-outs.
+EMSCRIPTEN_KEEPALIVE void banana_web_store_int(const char* key, int value)
+{
+    if (app::running != nullptr) {
+        app::running->scene().store().setInt(key, value);
+    }
+}
+
 /// The stored int under `key`, or `fallback` when there is none.
 EMSCRIPTEN_KEEPALIVE int banana_web_stored_int(const char* key, int fallback)
 {
