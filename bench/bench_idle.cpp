@@ -7,7 +7,7 @@
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_idle
 // BANANA_IDLE_SECONDS sets the measured stretch (default 10 s).
 #include "ProcessBench.hpp"
-#include "platform/sdl/SdlWindow.hpp"
+#include "devices/sdl/SdlWindow.hpp"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>

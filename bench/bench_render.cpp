@@ -2,9 +2,9 @@
 // copy of a 720 x 1280 picture through the same software renderer. The game's pictures carry
 // alpha, so the floor is a blended copy; the opaque copy (what the road costs) is measured too.
 #include "app/HeadlessGame.hpp"
-#include "platform/core/Log.hpp"
-#include "platform/headless/HeadlessDisplay.hpp"
-#include "platform/sdl/SdlRenderer.hpp"
+#include "devices/headless/HeadlessDisplay.hpp"
+#include "devices/sdl/SdlRenderer.hpp"
+#include "engine/core/Log.hpp"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>

@@ -44,12 +44,15 @@ if(NOT EXISTS "${BANANA_WEB_ART}/2x/index.json" OR NOT EXISTS "${BANANA_WEB_ART}
 endif()
 
 # Device code: the web's own in place of the desktop's.
-set(BANANA_DEVICE_DIRS platform/sdl platform/headless platform/web)
-set(BANANA_APP_EXCLUDE app/desktop)
+set(BANANA_SYSTEM_DEVICE web)
+# The web's own device code hands SDL's textures to the page (DevicePicture.cpp).
+set(BANANA_SYSTEM_DEVICE_LIBS SDL2::SDL2)
+set(BANANA_APP_EXCLUDE desktop)
 # The loopback sound output renders into memory for tests; Web Audio has none.
-# The web's art comes rasterised from the build (platform/web/PackedArt.cpp) instead of from
-# the SVG loader.
-set(BANANA_DEVICE_EXCLUDE_FILES "/OpenAlLoopbackDevice\\.cpp$|/sdl/AssetLoader\\.cpp$")
+set(BANANA_OPENAL_EXCLUDE_FILES "/OpenAlLoopbackDevice\\.cpp$")
+# The web's art comes rasterised from the build (devices/sdl/PackedArt.cpp) instead of from the
+# SVG loader.
+set(BANANA_SDL_EXCLUDE_FILES "/AssetLoader\\.cpp$")
 
 # Links the game into the build folder (banana-racer.js, .wasm, .data) and lays out the site in
 # build-web/site/ (cmake/WebPage.cmake): those three, the page's own files from web/ (index.html,
@@ -72,7 +75,7 @@ function(banana_web_app target)
     -lidbfs.js
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
     # The songs' MIDI sources are not played; the songs (half a megabyte each, the menu theme
-    # too) are fetched when the game first wants one (src/platform/web/SongArrival.cpp), so the
+    # too) are fetched when the game first wants one (src/devices/web/SongArrival.cpp), so the
     # page starts with the stings alone and the menu's music comes in once it has arrived.
     "SHELL:--exclude-file */music/*.mid"
     # The pictures come rasterised (BANANA_WEB_ART, made by scripts/web.sh with tools/web_art.cpp):

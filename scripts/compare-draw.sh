@@ -39,11 +39,11 @@ run() { # binary, folder
   done
   for script in shop-screenshots awards-screenshots leaderboards; do
     (cd "$2" && "$1" --headless --data-dir "$2/data-$script" --seed 11 \
-      --script "$here/scripts/$script.script" > /dev/null) || echo "$script: exit $?"
+      --script "$here/tests/scripts/$script.script" > /dev/null) || echo "$script: exit $?"
   done
   # The stands are watched in a race of their own, at the level that fills every fan's place.
   (cd "$2" && "$1" --headless --data-dir "$2/data-scenery" --seed 1 --race 0 100 \
-    --script "$here/scripts/scenery-race.script" > /dev/null) || echo "scenery-race: exit $?"
+    --script "$here/tests/scripts/scenery-race.script" > /dev/null) || echo "scenery-race: exit $?"
 }
 run "$before" "$work/before"
 run "$after" "$work/after"

@@ -3,7 +3,7 @@
 # instead and says so.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
-"$here/scripts/install-deps.sh"
+"$here/tests/scripts/install-deps.sh"
 cmake -S "$here" -B "$here/build-release" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DBANANA_TESTS=OFF -DBANANA_BENCH=OFF > /dev/null
 cmake --build "$here/build-release" --target banana-racer
@@ -12,7 +12,7 @@ game="$here/build-release/banana-racer"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display found: running a short headless demo race instead."
   cd "$here/build-release"
-  "$game" --headless --seed 7 --race 0 3 --script "$here/scripts/demo.script" "$@"
+  "$game" --headless --seed 7 --race 0 3 --script "$here/tests/scripts/demo.script" "$@"
   echo "The demo race is over; its pictures are $here/build-release/demo.png and demo-finish.png."
   exit 0
 fi

@@ -39,14 +39,14 @@ SCRIPT
 "$game" --headless --data-dir "$work/menu" --script "$work/menu.script"
 # The shop and the track picker, open and locked.
 (cd "$out" && "$game" --headless --data-dir "$work/shop" --seed 1 \
-  --script "$here/scripts/shop-screenshots.script" > /dev/null)
+  --script "$here/tests/scripts/shop-screenshots.script" > /dev/null)
 # The trophy map, the three kinds of award and the options' pages.
 (cd "$out" && "$game" --headless --data-dir "$work/awards" --seed 1 \
-  --script "$here/scripts/awards-screenshots.script" > /dev/null)
+  --script "$here/tests/scripts/awards-screenshots.script" > /dev/null)
 # The board display: the player at levels 12, 5 and 1 among a few other profiles kept on this
 # machine, so ranks, the own row outside the top three and the highlighted own entry all show.
-"$game" --headless --data-dir "$work/boards" --seed 3 --services ok \
-  --script "$here/scripts/leaderboards.script" > /dev/null 2>&1
+(cd "$work" && "$game" --headless --data-dir "$work/boards" --seed 3 --services ok \
+  --script "$here/tests/scripts/leaderboards.script" > /dev/null 2>&1)
 sqlite3 "$work/boards/services.sqlite3" <<'SQL'
 UPDATE settings SET value = 'Speedy Peel' WHERE key = 'displayName';
 UPDATE players SET name = 'Speedy Peel' WHERE id = 1;
@@ -76,7 +76,7 @@ SCRIPT
 
 # The house ad two seconds in, and the end-of-race screen of level 23 offering cash for a video.
 (cd "$work" && "$game" --headless --ads ready --data-dir "$work/ads" --seed 1 \
-  --script "$here/scripts/ads-ready.script" > /dev/null)
+  --script "$here/tests/scripts/ads-ready.script" > /dev/null)
 cp "$work/ad-card.png" "$out/ad-card.png"
 cat > "$work/offer.script" <<SCRIPT
 set-int maxLvl 23

@@ -25,7 +25,7 @@ struct GameRun {
 /// banana-racer headless with the level-screen leaderboard script, from `folder`.
 GameRun playLeaderboards(const std::filesystem::path& folder, const std::string& url,
                          const std::string& script = std::string(BANANA_SOURCE_DIR) +
-                                                     "/scripts/leaderboards-online.script")
+                                                     "/tests/scripts/leaderboards-online.script")
 {
     const std::string command = "cd '" + folder.string() + "' && '" + BANANA_BINARY +
                                 "' --headless --seed 1 --data-dir data --services-url '" + url +

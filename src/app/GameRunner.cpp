@@ -1,17 +1,17 @@
 #include "app/GameRunner.hpp"
 
 #include "app/ScriptRunner.hpp"
-#include "platform/ads/AdService.hpp"
-#include "platform/audio/AudioDevice.hpp"
-#include "platform/core/Log.hpp"
-#include "platform/render/Display.hpp"
-#include "platform/render/FrameDigest.hpp"
-#include "platform/sdl/AssetLoader.hpp"
-#include "platform/services/GameServices.hpp"
-#include "platform/store/KeyValueStore.hpp"
-#include "platform/ui/EscapeControl.hpp"
-#include "platform/ui/Text.hpp"
-#include "platform/ui/UiSystem.hpp"
+#include "devices/sdl/AssetLoader.hpp"
+#include "engine/ads/AdService.hpp"
+#include "engine/audio/AudioDevice.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/render/Display.hpp"
+#include "engine/render/FrameDigest.hpp"
+#include "engine/services/GameServices.hpp"
+#include "engine/store/KeyValueStore.hpp"
+#include "engine/ui/EscapeControl.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/ui/UiSystem.hpp"
 
 #include <algorithm>
 #include <cstdio>

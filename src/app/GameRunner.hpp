@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/ScriptHost.hpp"
-#include "platform/core/Scene.hpp"
+#include "engine/core/Scene.hpp"
 #include "scene/GameSceneBuilder.hpp"
 
 #include <cstdint>

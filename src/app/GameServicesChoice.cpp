@@ -1,11 +1,11 @@
 #include "app/GameServicesChoice.hpp"
 
-#include "platform/core/Log.hpp"
+#include "engine/core/Log.hpp"
 #if BANANA_ONLINE_SERVICES
-#include "platform/online/OnlineGameServices.hpp"
+#include "online/OnlineGameServices.hpp"
 #endif
-#include "platform/services/LocalGameServices.hpp"
-#include "platform/services/ServicesStore.hpp"
+#include "devices/sqlite/LocalGameServices.hpp"
+#include "devices/sqlite/ServicesStore.hpp"
 
 namespace app {
 

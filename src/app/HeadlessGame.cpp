@@ -2,15 +2,15 @@
 
 #include "app/AssetDir.hpp"
 
-#include "platform/audio/Synth.hpp"
-#include "platform/headless/HeadlessDisplay.hpp"
-#include "platform/headless/NullAudioDevice.hpp"
-#include "platform/render/Assets.hpp"
-#include "platform/sdl/AssetLoader.hpp"
-#include "platform/sdl/RasterCache.hpp"
-#include "platform/services/LocalGameServices.hpp"
-#include "platform/services/ServicesStore.hpp"
-#include "platform/store/MemoryStore.hpp"
+#include "content/Synth.hpp"
+#include "devices/headless/HeadlessDisplay.hpp"
+#include "devices/headless/NullAudioDevice.hpp"
+#include "devices/sdl/AssetLoader.hpp"
+#include "devices/sdl/RasterCache.hpp"
+#include "devices/sqlite/LocalGameServices.hpp"
+#include "devices/sqlite/ServicesStore.hpp"
+#include "engine/render/Assets.hpp"
+#include "engine/store/MemoryStore.hpp"
 
 #include <cassert>
 #include <cmath>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/GameRunner.hpp"
-#include "platform/audio/SynthClips.hpp"
-#include "platform/core/Scene.hpp"
+#include "content/SynthClips.hpp"
+#include "engine/core/Scene.hpp"
 #include "scene/GameSceneBuilder.hpp"
 
 #include <filesystem>

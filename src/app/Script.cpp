@@ -1,6 +1,6 @@
 #include "app/Script.hpp"
+#include "app/ScriptRunner.hpp"
 
-#include <array>
 #include <sstream>
 
 namespace app {
@@ -16,12 +16,6 @@ std::string trim(const std::string& s)
     const auto last = s.find_last_not_of(" \t\r");
     return s.substr(first, last - first + 1);
 }
-
-constexpr std::array knownVerbs = {
-    "wait",       "until",        "until-log",   "press",         "touch",
-    "key",        "autopilot",    "expect-text", "expect-active", "expect-inactive",
-    "screenshot", "dump",         "set-int",     "expect-int",    "drag",
-    "type",       "mute-effects", "quit"};
 
 } // namespace
 
@@ -51,11 +45,8 @@ std::variant<std::vector<ScriptCommand>, ScriptError> parseScript(const std::str
         cmd.line = lineNo;
         cmd.verb = line.substr(0, space);
         cmd.rest = space == std::string::npos ? std::string{} : trim(line.substr(space + 1));
-        bool known = false;
-        for (const char* v : knownVerbs) {
-            known = known || cmd.verb == v;
-        }
-        if (!known) {
+        // The runner's table of commands is the one list of them.
+        if (ScriptRunner::verbNamed(cmd.verb) == nullptr) {
             return ScriptError{lineNo, "unknown command '" + cmd.verb + "'"};
         }
         commands.push_back(std::move(cmd));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/core/Input.hpp"
+#include "engine/core/Input.hpp"
 
 #include <optional>
 #include <string>

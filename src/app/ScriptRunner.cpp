@@ -1,15 +1,15 @@
 #include "app/ScriptRunner.hpp"
-#include "platform/audio/AudioDevice.hpp"
+#include "engine/audio/AudioDevice.hpp"
 
-#include "platform/core/Log.hpp"
-#include "platform/core/Scene.hpp"
-#include "platform/particles/ParticleSystem.hpp"
-#include "platform/render/Sprite.hpp"
-#include "platform/render/SpriteRenderer.hpp"
-#include "platform/ui/Image.hpp"
-#include "platform/ui/Selectable.hpp"
-#include "platform/ui/Text.hpp"
-#include "platform/ui/UiSystem.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/particles/ParticleSystem.hpp"
+#include "engine/render/Sprite.hpp"
+#include "engine/render/SpriteRenderer.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/Selectable.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/ui/UiSystem.hpp"
 #include "playerdata/PlayerData.hpp"
 
 #include <nlohmann/json.hpp>
@@ -225,132 +225,230 @@ int ScriptRunner::run(const std::vector<ScriptCommand>& commands)
     return 0;
 }
 
+std::span<const ScriptRunner::Verb> ScriptRunner::verbs()
+{
+    static const Verb table[] = {
+        {"wait", "SECONDS", "run frames for that many seconds of unscaled time",
+         &ScriptRunner::wait},
+        {"until", "OBJECT [SECONDS]", "run frames until OBJECT is active (default limit 60 s)",
+         &ScriptRunner::until},
+        {"until-log", "TEXT [SECONDS]",
+         "run frames until a log line containing TEXT has been written", &ScriptRunner::untilLog},
+        {"press", "OBJECT", "click the button on OBJECT; fails unless it is shown and pressable",
+         &ScriptRunner::press},
+        {"touch", "down|up", "the primary touch", &ScriptRunner::touch},
+        {"key", "NAME", "a key pressed in this frame (e.g. R)", &ScriptRunner::key},
+        {"autopilot", "on|off", "the player's rider steers by the computer aim step",
+         &ScriptRunner::autopilot},
+        {"expect-text", "OBJECT TEXT",
+         "the text on OBJECT equals TEXT (rest of the line, \\n allowed)",
+         &ScriptRunner::expectText},
+        {"expect-active", "OBJECT", "OBJECT is active in the hierarchy",
+         &ScriptRunner::expectActive},
+        {"expect-inactive", "OBJECT", "OBJECT is not active in the hierarchy",
+         &ScriptRunner::expectInactive},
+        {"screenshot", "FILE.png", "the current frame, also in headless runs",
+         &ScriptRunner::screenshot},
+        {"dump", "FILE.json", "every object, inactive ones too, with what a player sees of it",
+         &ScriptRunner::dumpCommand},
+        {"set-int", "KEY VALUE", "store an int through the player data's own write path",
+         &ScriptRunner::setInt},
+        {"expect-int", "KEY VALUE", "the stored int, read through the player data, equals VALUE",
+         &ScriptRunner::expectInt},
+        {"drag", "OBJECT FRACTION", "press on a slider, move to that fraction of it, release",
+         &ScriptRunner::drag},
+        {"type", "TEXT", "type the text into the focused text field", &ScriptRunner::type},
+        {"mute-effects", "on|off", "the music heard alone, exactly as loud as beside the effects",
+         &ScriptRunner::muteEffects},
+        {"quit", "", "end the run here (exit code 0)", &ScriptRunner::quitCommand},
+    };
+    return table;
+}
+
+const ScriptRunner::Verb* ScriptRunner::verbNamed(std::string_view name)
+{
+    for (const Verb& verb : verbs()) {
+        if (name == verb.name) {
+            return &verb;
+        }
+    }
+    return nullptr;
+}
+
 std::string ScriptRunner::execute(const ScriptCommand& cmd, bool& quit)
 {
-    const std::string& v = cmd.verb;
-    const std::string& rest = cmd.rest;
+    const Verb* verb = verbNamed(cmd.verb);
+    if (verb == nullptr) {
+        return "unknown command '" + cmd.verb + "'";
+    }
+    quit_ = false;
+    std::string failure = (this->*verb->run)(cmd.rest);
+    quit = quit_;
+    return failure;
+}
+
+std::string ScriptRunner::wait(const std::string& rest)
+{
+    float seconds = 0.0f;
+    if (!parseSeconds(rest, seconds)) {
+        return "wait: " + secondsError(rest);
+    }
+    const int frames = static_cast<int>(std::lround(seconds / host_.frameDt()));
+    for (int i = 0; i < frames && !host_.quitRequested(); ++i) {
+        host_.runFrame();
+    }
+    return {};
+}
+
+std::string ScriptRunner::until(const std::string& rest)
+{
+    return runUntil(rest, false);
+}
+
+std::string ScriptRunner::untilLog(const std::string& rest)
+{
+    return runUntil(rest, true);
+}
+
+std::string ScriptRunner::press(const std::string& rest)
+{
     std::string error;
-    if (v == "wait") {
-        float seconds = 0.0f;
-        if (!parseSeconds(rest, seconds)) {
-            return "wait: " + secondsError(rest);
-        }
-        const int frames = static_cast<int>(std::lround(seconds / host_.frameDt()));
-        for (int i = 0; i < frames && !host_.quitRequested(); ++i) {
-            host_.runFrame();
-        }
-        return {};
+    platform::Object* o = resolve(host_.scene(), rest, error);
+    if (o == nullptr) {
+        return error;
     }
-    if (v == "until") {
-        return runUntil(rest, false);
+    if (auto reason = host_.press(*o)) {
+        return "cannot press '" + rest + "': " + *reason;
     }
-    if (v == "until-log") {
-        return runUntil(rest, true);
+    return {};
+}
+
+std::string ScriptRunner::touch(const std::string& rest)
+{
+    if (rest != "down" && rest != "up") {
+        return "touch takes down or up, not '" + rest + "'";
     }
-    if (v == "press") {
-        platform::Object* o = resolve(host_.scene(), rest, error);
-        if (o == nullptr) {
-            return error;
-        }
-        if (auto reason = host_.press(*o)) {
-            return "cannot press '" + rest + "': " + *reason;
-        }
-        return {};
+    host_.setTouch(rest == "down");
+    return {};
+}
+
+std::string ScriptRunner::type(const std::string& rest)
+{
+    if (rest.empty()) {
+        return "type needs the text to type";
     }
-    if (v == "drag") {
-        return drag(rest);
+    host_.typeText(rest);
+    return {};
+}
+
+std::string ScriptRunner::key(const std::string& rest)
+{
+    const auto key = keyNamed(rest);
+    if (!key) {
+        return "unknown key '" + rest + "'";
     }
-    if (v == "touch") {
-        if (rest != "down" && rest != "up") {
-            return "touch takes down or up, not '" + rest + "'";
-        }
-        host_.setTouch(rest == "down");
-        return {};
+    host_.pressKey(*key);
+    return {};
+}
+
+std::string ScriptRunner::autopilot(const std::string& rest)
+{
+    if (rest != "on" && rest != "off") {
+        return "autopilot takes on or off, not '" + rest + "'";
     }
-    if (v == "type") {
-        if (rest.empty()) {
-            return "type needs the text to type";
-        }
-        host_.typeText(rest);
-        return {};
+    host_.setAutopilot(rest == "on");
+    return {};
+}
+
+std::string ScriptRunner::expectText(const std::string& rest)
+{
+    const auto space = rest.find_first_of(" \t");
+    const std::string ref = rest.substr(0, space);
+    const std::string want =
+        space == std::string::npos ? std::string{} : unescape(rest.substr(space + 1));
+    std::string error;
+    platform::Object* o = resolve(host_.scene(), ref, error);
+    if (o == nullptr) {
+        return error;
     }
-    if (v == "key") {
-        const auto key = keyNamed(rest);
-        if (!key) {
-            return "unknown key '" + rest + "'";
-        }
-        host_.pressKey(*key);
-        return {};
+    const auto text = host_.textOf(*o);
+    if (!text) {
+        return "'" + ref + "' shows no text";
     }
-    if (v == "autopilot") {
-        if (rest != "on" && rest != "off") {
-            return "autopilot takes on or off, not '" + rest + "'";
-        }
-        host_.setAutopilot(rest == "on");
-        return {};
+    if (*text != want) {
+        return "'" + ref + "' shows \"" + *text + "\", expected \"" + want + "\"";
     }
-    if (v == "expect-text") {
-        const auto space = rest.find_first_of(" \t");
-        const std::string ref = rest.substr(0, space);
-        const std::string want =
-            space == std::string::npos ? std::string{} : unescape(rest.substr(space + 1));
-        platform::Object* o = resolve(host_.scene(), ref, error);
-        if (o == nullptr) {
-            return error;
-        }
-        const auto text = host_.textOf(*o);
-        if (!text) {
-            return "'" + ref + "' shows no text";
-        }
-        if (*text != want) {
-            return "'" + ref + "' shows \"" + *text + "\", expected \"" + want + "\"";
-        }
-        return {};
+    return {};
+}
+
+std::string ScriptRunner::expectActive(const std::string& rest)
+{
+    return expectShown(rest, true);
+}
+
+std::string ScriptRunner::expectInactive(const std::string& rest)
+{
+    return expectShown(rest, false);
+}
+
+std::string ScriptRunner::expectShown(const std::string& rest, bool want)
+{
+    std::string error;
+    platform::Object* o = resolve(host_.scene(), rest, error);
+    if (o == nullptr) {
+        return error;
     }
-    if (v == "expect-active" || v == "expect-inactive") {
-        platform::Object* o = resolve(host_.scene(), rest, error);
-        if (o == nullptr) {
-            return error;
-        }
-        const bool want = v == "expect-active";
-        if (o->activeInHierarchy() != want) {
-            return "'" + rest + "' is " + (want ? "inactive" : "active");
-        }
-        return {};
+    if (o->activeInHierarchy() != want) {
+        return "'" + rest + "' is " + (want ? "inactive" : "active");
     }
-    if (v == "screenshot") {
-        if (rest.empty()) {
-            return "screenshot needs a file name";
-        }
-        if (auto reason = host_.screenshot(rest)) {
-            return "screenshot failed: " + *reason;
-        }
-        return {};
+    return {};
+}
+
+std::string ScriptRunner::screenshot(const std::string& rest)
+{
+    if (rest.empty()) {
+        return "screenshot needs a file name";
     }
-    if (v == "dump") {
-        if (rest.empty()) {
-            return "dump needs a file name";
-        }
-        return dump(rest);
+    if (auto reason = host_.screenshot(rest)) {
+        return "screenshot failed: " + *reason;
     }
-    if (v == "mute-effects") {
-        // For measuring the mix: the music heard alone, exactly as loud as beside the effects.
-        if (rest != "on" && rest != "off") {
-            return "mute-effects takes on or off, not '" + rest + "'";
-        }
-        if (platform::AudioDevice* audio = host_.scene().context().audio) {
-            audio->setEffectsMuted(rest == "on");
-        }
-        return {};
+    return {};
+}
+
+std::string ScriptRunner::dumpCommand(const std::string& rest)
+{
+    if (rest.empty()) {
+        return "dump needs a file name";
     }
-    if (v == "set-int" || v == "expect-int") {
-        return storedInt(rest, v == "set-int");
+    return dump(rest);
+}
+
+std::string ScriptRunner::muteEffects(const std::string& rest)
+{
+    // For measuring the mix: the music heard alone, exactly as loud as beside the effects.
+    if (rest != "on" && rest != "off") {
+        return "mute-effects takes on or off, not '" + rest + "'";
     }
-    if (v == "quit") {
-        quit = true;
-        return {};
+    if (platform::AudioDevice* audio = host_.scene().context().audio) {
+        audio->setEffectsMuted(rest == "on");
     }
-    return "unknown command '" + v + "'";
+    return {};
+}
+
+std::string ScriptRunner::setInt(const std::string& rest)
+{
+    return storedInt(rest, true);
+}
+
+std::string ScriptRunner::expectInt(const std::string& rest)
+{
+    return storedInt(rest, false);
+}
+
+std::string ScriptRunner::quitCommand(const std::string&)
+{
+    quit_ = true;
+    return {};
 }
 
 std::string ScriptRunner::drag(const std::string& rest)

@@ -1,9 +1,9 @@
 #include "playerdata/PlayerData.hpp"
 
-#include "platform/core/Log.hpp"
-#include "platform/core/Random.hpp"
-#include "platform/core/Scene.hpp"
-#include "platform/store/KeyValueStore.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Random.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/store/KeyValueStore.hpp"
 
 #include <algorithm>
 #include <cassert>

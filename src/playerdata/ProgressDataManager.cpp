@@ -1,7 +1,7 @@
 #include "playerdata/ProgressDataManager.hpp"
 
-#include "platform/core/Object.hpp"
-#include "platform/core/References.hpp"
+#include "engine/core/Object.hpp"
+#include "engine/core/References.hpp"
 #include "playerdata/PlayerData.hpp"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "playerdata/ShopManager.hpp"
 
-#include "platform/core/Object.hpp"
+#include "engine/core/Object.hpp"
 #include "playerdata/PlayerData.hpp"
 #include "playerdata/ShopShelfManager.hpp"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/core/Component.hpp"
-#include "platform/core/Scene.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/core/Scene.hpp"
 #include "playerdata/ShopStuff.hpp"
 
 #include <functional>

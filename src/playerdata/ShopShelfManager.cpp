@@ -1,8 +1,8 @@
 #include "playerdata/ShopShelfManager.hpp"
 
-#include "platform/core/Log.hpp"
-#include "platform/core/Object.hpp"
-#include "platform/ui/Selectable.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Object.hpp"
+#include "engine/ui/Selectable.hpp"
 #include "playerdata/PlayerData.hpp"
 #include "playerdata/ShopBlockManager.hpp"
 

@@ -1,9 +1,9 @@
 #include "playerdata/UpgradesManager.hpp"
 
-#include "platform/core/Log.hpp"
-#include "platform/core/Object.hpp"
-#include "platform/core/References.hpp"
-#include "platform/ui/Text.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Object.hpp"
+#include "engine/core/References.hpp"
+#include "engine/ui/Text.hpp"
 #include "playerdata/PlayerData.hpp"
 #include "playerdata/ProgressDataManager.hpp"
 #include "scenery/AudioClipsManager.hpp"

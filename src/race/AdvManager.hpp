@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ads/AdService.hpp"
-#include "platform/core/Component.hpp"
+#include "engine/ads/AdService.hpp"
+#include "engine/core/Component.hpp"
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "race/BananaMotorManager.hpp"
 
-#include "platform/core/Random.hpp"
+#include "engine/core/Random.hpp"
 
 namespace race {
 

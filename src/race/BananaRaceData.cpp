@@ -1,6 +1,6 @@
 #include "race/BananaRaceData.hpp"
 
-#include "platform/core/Log.hpp"
+#include "engine/core/Log.hpp"
 
 #include <sstream>
 

@@ -1,9 +1,9 @@
 #include "race/CountingDownManager.hpp"
 
-#include "platform/anim/Animator.hpp"
-#include "platform/audio/AudioSource.hpp"
-#include "platform/core/Object.hpp"
-#include "platform/core/References.hpp"
+#include "engine/anim/Animator.hpp"
+#include "engine/audio/AudioSource.hpp"
+#include "engine/core/Object.hpp"
+#include "engine/core/References.hpp"
 #include "race/GameMngr.hpp"
 
 namespace race {

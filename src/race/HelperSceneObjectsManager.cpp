@@ -1,7 +1,7 @@
 #include "race/HelperSceneObjectsManager.hpp"
 
-#include "platform/core/Object.hpp"
-#include "platform/core/References.hpp"
+#include "engine/core/Object.hpp"
+#include "engine/core/References.hpp"
 #include "race/TrackManager.hpp"
 #include "scenery/RaceVisualEffectsManager.hpp"
 

@@ -1,8 +1,8 @@
 #include "race/RouteSensorManager.hpp"
 
-#include "platform/core/Object.hpp"
-#include "platform/core/References.hpp"
-#include "platform/physics/BoxCollider2D.hpp"
+#include "engine/core/Object.hpp"
+#include "engine/core/References.hpp"
+#include "engine/physics/BoxCollider2D.hpp"
 
 namespace race {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/core/Component.hpp"
-#include "platform/core/Math.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/core/Math.hpp"
 
 namespace platform {
 class BoxCollider2D;

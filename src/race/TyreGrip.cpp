@@ -1,8 +1,8 @@
 #include "race/TyreGrip.hpp"
 
-#include "platform/core/Object.hpp"
-#include "platform/core/Scene.hpp"
-#include "platform/physics/Rigidbody2D.hpp"
+#include "engine/core/Object.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/physics/Rigidbody2D.hpp"
 
 namespace race {
 

@@ -1,8 +1,8 @@
 #include "race/UpBellManager.hpp"
 
-#include "platform/core/Object.hpp"
-#include "platform/core/References.hpp"
-#include "platform/ui/Text.hpp"
+#include "engine/core/Object.hpp"
+#include "engine/core/References.hpp"
+#include "engine/ui/Text.hpp"
 #include "playerdata/PlayerData.hpp"
 
 #include <algorithm>

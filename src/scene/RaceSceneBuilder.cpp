@@ -1,7 +1,7 @@
 #include "scene/RaceSceneBuilder.hpp"
 
-#include "platform/core/Object.hpp"
-#include "platform/core/Scene.hpp"
+#include "engine/core/Object.hpp"
+#include "engine/core/Scene.hpp"
 #include "race/CountingDownManager.hpp"
 #include "race/GameMngr.hpp"
 #include "race/HelperSceneObjectsManager.hpp"

@@ -1,7 +1,7 @@
 #include "scene/RaceShortcut.hpp"
 
-#include "platform/core/Log.hpp"
-#include "platform/core/Object.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Object.hpp"
 #include "playerdata/PlayerData.hpp"
 #include "playerdata/ShopStuff.hpp"
 #include "race/GameMngr.hpp"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/core/Scene.hpp"
+#include "engine/core/Scene.hpp"
 
 namespace platform {
 class Assets;

@@ -1,9 +1,9 @@
 #include "scene/ScreenBuilder.hpp"
 
-#include "platform/audio/AudioSource.hpp"
-#include "platform/audio/SynthClips.hpp"
-#include "platform/core/Scene.hpp"
-#include "platform/render/Assets.hpp"
+#include "content/SynthClips.hpp"
+#include "engine/audio/AudioSource.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/render/Assets.hpp"
 #include "playerdata/ProgressDataManager.hpp"
 #include "playerdata/ShopManager.hpp"
 #include "playerdata/UpgradesManager.hpp"

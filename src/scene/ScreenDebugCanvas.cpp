@@ -1,5 +1,5 @@
-#include "platform/core/Scene.hpp"
-#include "platform/ui/Canvas.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/ui/Canvas.hpp"
 #include "scene/ScreenKit.hpp"
 #include "scene/ScreenParts.hpp"
 #include "screens/DebugCanvasInterfaceManager.hpp"

@@ -1,10 +1,10 @@
 #include "scene/ScreenKit.hpp"
 
-#include "platform/core/Object.hpp"
-#include "platform/render/Sprite.hpp"
-#include "platform/ui/Button.hpp"
-#include "platform/ui/Canvas.hpp"
-#include "platform/ui/Image.hpp"
+#include "engine/core/Object.hpp"
+#include "engine/render/Sprite.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Image.hpp"
 #include "scenery/AudioClipsManager.hpp"
 
 #include <cmath>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/anim/AnimationClip.hpp"
-#include "platform/core/Math.hpp"
-#include "platform/ui/Text.hpp"
+#include "engine/anim/AnimationClip.hpp"
+#include "engine/core/Math.hpp"
+#include "engine/ui/Text.hpp"
 
 #include <functional>
 #include <optional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/core/Math.hpp"
+#include "engine/core/Math.hpp"
 #include "scene/ScreenParts.hpp"
 
 namespace platform {

@@ -1,6 +1,6 @@
 #include "scene/TrackData.hpp"
 
-#include "platform/core/Log.hpp"
+#include "engine/core/Log.hpp"
 
 #include <cmath>
 #include <cstdint>

@@ -1,11 +1,11 @@
 #include "scenery/AudienceManager.hpp"
 
-#include "platform/core/Log.hpp"
-#include "platform/core/Object.hpp"
-#include "platform/core/Random.hpp"
-#include "platform/core/References.hpp"
-#include "platform/render/SpriteRenderer.hpp"
-#include "platform/render/SpriteSheet.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Object.hpp"
+#include "engine/core/Random.hpp"
+#include "engine/core/References.hpp"
+#include "engine/render/SpriteRenderer.hpp"
+#include "engine/render/SpriteSheet.hpp"
 #include "scenery/BananasTypesFans.hpp"
 #include "scenery/GrandpaManager.hpp"
 

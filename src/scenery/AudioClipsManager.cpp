@@ -1,7 +1,7 @@
 #include "scenery/AudioClipsManager.hpp"
 
-#include "platform/audio/AudioSource.hpp"
-#include "platform/core/References.hpp"
+#include "engine/audio/AudioSource.hpp"
+#include "engine/core/References.hpp"
 
 namespace scenery {
 

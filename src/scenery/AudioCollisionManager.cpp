@@ -1,6 +1,6 @@
 #include "scenery/AudioCollisionManager.hpp"
 
-#include "platform/audio/AudioSource.hpp"
+#include "engine/audio/AudioSource.hpp"
 
 #include <algorithm>
 #include <cassert>

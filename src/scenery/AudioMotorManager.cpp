@@ -1,7 +1,7 @@
 #include "scenery/AudioMotorManager.hpp"
 
-#include "platform/audio/AudioSource.hpp"
-#include "platform/core/Scene.hpp"
+#include "engine/audio/AudioSource.hpp"
+#include "engine/core/Scene.hpp"
 
 #include <algorithm>
 #include <cassert>

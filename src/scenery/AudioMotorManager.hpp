@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/core/Component.hpp"
-#include "platform/core/EffectRandom.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/core/EffectRandom.hpp"
 
 #include <array>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "scenery/ComplimentManager.hpp"
 
-#include "platform/anim/Animator.hpp"
-#include "platform/core/Object.hpp"
-#include "platform/core/References.hpp"
+#include "engine/anim/Animator.hpp"
+#include "engine/core/Object.hpp"
+#include "engine/core/References.hpp"
 
 namespace scenery {
 

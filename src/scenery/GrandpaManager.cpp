@@ -1,10 +1,10 @@
 #include "scenery/GrandpaManager.hpp"
 
-#include "platform/core/Object.hpp"
-#include "platform/core/References.hpp"
-#include "platform/core/Scene.hpp"
-#include "platform/render/SpriteRenderer.hpp"
-#include "platform/render/SpriteSheet.hpp"
+#include "engine/core/Object.hpp"
+#include "engine/core/References.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/render/SpriteRenderer.hpp"
+#include "engine/render/SpriteSheet.hpp"
 
 #include <string>
 

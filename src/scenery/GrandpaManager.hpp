@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/core/Component.hpp"
-#include "platform/core/EffectRandom.hpp"
-#include "platform/core/Math.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/core/EffectRandom.hpp"
+#include "engine/core/Math.hpp"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "scenery/MusicManager.hpp"
 
-#include "platform/audio/AudioDevice.hpp"
-#include "platform/core/Scene.hpp"
+#include "engine/audio/AudioDevice.hpp"
+#include "engine/core/Scene.hpp"
 
 namespace scenery {
 

@@ -1,8 +1,8 @@
 #include "scenery/ParticleBananaCollisionManager.hpp"
 
-#include "platform/core/Contact.hpp"
-#include "platform/core/Object.hpp"
-#include "platform/particles/ParticleSystem.hpp"
+#include "engine/core/Contact.hpp"
+#include "engine/core/Object.hpp"
+#include "engine/particles/ParticleSystem.hpp"
 
 #include <cassert>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "scenery/ParticleBananaDustManager.hpp"
 
-#include "platform/core/Log.hpp"
-#include "platform/core/Object.hpp"
-#include "platform/particles/ParticleSystem.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Object.hpp"
+#include "engine/particles/ParticleSystem.hpp"
 
 #include <cassert>
 

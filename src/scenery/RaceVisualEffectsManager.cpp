@@ -1,12 +1,12 @@
 #include "scenery/RaceVisualEffectsManager.hpp"
 
-#include "platform/audio/AudioSource.hpp"
-#include "platform/core/Object.hpp"
-#include "platform/core/References.hpp"
-#include "platform/core/Scene.hpp"
-#include "platform/particles/ParticleSystem.hpp"
-#include "platform/render/Camera.hpp"
-#include "platform/ui/Text.hpp"
+#include "engine/audio/AudioSource.hpp"
+#include "engine/core/Object.hpp"
+#include "engine/core/References.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/particles/ParticleSystem.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/ui/Text.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
 #include "scenery/TransitionBananasManager.hpp"
 
-#include "platform/anim/Animator.hpp"
-#include "platform/core/Object.hpp"
-#include "platform/core/Random.hpp"
-#include "platform/core/References.hpp"
-#include "platform/render/SpriteSheet.hpp"
-#include "platform/ui/Image.hpp"
+#include "engine/anim/Animator.hpp"
+#include "engine/core/Object.hpp"
+#include "engine/core/Random.hpp"
+#include "engine/core/References.hpp"
+#include "engine/render/SpriteSheet.hpp"
+#include "engine/ui/Image.hpp"
 
 #include <algorithm>
 #include <utility>

@@ -1,7 +1,7 @@
 #include "screens/AdvBtnManagerEndRace.hpp"
 
-#include "platform/core/Object.hpp"
-#include "platform/ui/Text.hpp"
+#include "engine/core/Object.hpp"
+#include "engine/ui/Text.hpp"
 #include "race/AdvManager.hpp"
 #include "race/GameMngr.hpp"
 

@@ -1,7 +1,7 @@
 #include "screens/CreditsInterfaceManager.hpp"
 
-#include "platform/anim/Animator.hpp"
-#include "platform/core/References.hpp"
+#include "engine/anim/Animator.hpp"
+#include "engine/core/References.hpp"
 #include "screens/MainMenuManager.hpp"
 #include "screens/ObjectLinks.hpp"
 

@@ -1,7 +1,7 @@
 #include "screens/DebugCanvasInterfaceManager.hpp"
 
-#include "platform/core/References.hpp"
-#include "platform/ui/Text.hpp"
+#include "engine/core/References.hpp"
+#include "engine/ui/Text.hpp"
 #include "screens/ObjectLinks.hpp"
 
 namespace screens {

@@ -1,9 +1,9 @@
 #include "screens/GooglePlayGameManager.hpp"
 
-#include "platform/core/Log.hpp"
-#include "platform/core/References.hpp"
-#include "platform/core/Scene.hpp"
-#include "platform/services/GameServices.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/References.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/services/GameServices.hpp"
 #include "screens/ObjectLinks.hpp"
 
 namespace screens {

@@ -1,9 +1,9 @@
 #include "screens/LOMgr.hpp"
 
-#include "platform/core/Log.hpp"
-#include "platform/core/References.hpp"
-#include "platform/core/Scene.hpp"
-#include "platform/services/GameServices.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/References.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/services/GameServices.hpp"
 #include "playerdata/PlayerData.hpp"
 #include "screens/DebugCanvasInterfaceManager.hpp"
 #include "screens/LeaderboardInterfaceManager.hpp"

@@ -1,6 +1,6 @@
 #include "screens/LeaderboardOnlineManager.hpp"
 
-#include "platform/core/References.hpp"
+#include "engine/core/References.hpp"
 #include "playerdata/PlayerData.hpp"
 #include "screens/GooglePlayGameManager.hpp"
 #include "screens/LOMgr.hpp"

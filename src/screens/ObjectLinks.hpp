@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/core/Object.hpp"
+#include "engine/core/Object.hpp"
 #include "race/AdvManager.hpp"
 #include "scenery/TransitionBananasManager.hpp"
 

@@ -1,7 +1,7 @@
 #include "screens/OptionsInterfaceOtherManager.hpp"
 
-#include "platform/core/Object.hpp"
-#include "platform/core/References.hpp"
+#include "engine/core/Object.hpp"
+#include "engine/core/References.hpp"
 #include "screens/ObjectLinks.hpp"
 #include "screens/OptionsInterfaceManager.hpp"
 

@@ -1,9 +1,9 @@
 #include "screens/PauseInterfaceManager.hpp"
 
-#include "platform/anim/Animator.hpp"
-#include "platform/audio/AudioDevice.hpp"
-#include "platform/core/References.hpp"
-#include "platform/core/Scene.hpp"
+#include "engine/anim/Animator.hpp"
+#include "engine/audio/AudioDevice.hpp"
+#include "engine/core/References.hpp"
+#include "engine/core/Scene.hpp"
 #include "playerdata/PlayerData.hpp"
 #include "race/AdvManager.hpp"
 #include "race/GameMngr.hpp"

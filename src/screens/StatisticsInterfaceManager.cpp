@@ -1,7 +1,7 @@
 #include "screens/StatisticsInterfaceManager.hpp"
 
-#include "platform/core/References.hpp"
-#include "platform/ui/Text.hpp"
+#include "engine/core/References.hpp"
+#include "engine/ui/Text.hpp"
 #include "playerdata/PlayerData.hpp"
 #include "playerdata/ProgressDataManager.hpp"
 #include "race/MiddleBellManager.hpp"

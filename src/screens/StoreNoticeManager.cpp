@@ -1,9 +1,9 @@
 #include "screens/StoreNoticeManager.hpp"
 
-#include "platform/core/Object.hpp"
-#include "platform/core/Scene.hpp"
-#include "platform/store/KeyValueStore.hpp"
-#include "platform/ui/Text.hpp"
+#include "engine/core/Object.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/store/KeyValueStore.hpp"
+#include "engine/ui/Text.hpp"
 
 #include <cassert>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/core/Component.hpp"
+#include "engine/core/Component.hpp"
 
 #include <cstdint>
 #include <string>

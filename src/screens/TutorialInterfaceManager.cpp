@@ -1,9 +1,9 @@
 #include "screens/TutorialInterfaceManager.hpp"
 
-#include "platform/core/Object.hpp"
-#include "platform/core/References.hpp"
-#include "platform/core/Scene.hpp"
-#include "platform/ui/Text.hpp"
+#include "engine/core/Object.hpp"
+#include "engine/core/References.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/ui/Text.hpp"
 #include "screens/ObjectLinks.hpp"
 
 namespace screens {

@@ -1,11 +1,11 @@
 #include "services/AdInterfaceManager.hpp"
 
-#include "platform/audio/AudioSource.hpp"
-#include "platform/core/Object.hpp"
-#include "platform/core/Scene.hpp"
-#include "platform/render/SpriteSheet.hpp"
-#include "platform/ui/Image.hpp"
-#include "platform/ui/Text.hpp"
+#include "engine/audio/AudioSource.hpp"
+#include "engine/core/Object.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/render/SpriteSheet.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/Text.hpp"
 
 #include <algorithm>
 #include <cmath>

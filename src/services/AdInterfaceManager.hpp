@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/ads/AdService.hpp"
-#include "platform/core/Component.hpp"
-#include "platform/core/Math.hpp"
+#include "engine/ads/AdService.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/core/Math.hpp"
 
 #include <cstdint>
 #include <functional>

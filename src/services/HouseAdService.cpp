@@ -1,8 +1,8 @@
 #include "services/HouseAdService.hpp"
 
-#include "platform/core/Log.hpp"
-#include "platform/core/Object.hpp"
-#include "platform/core/Scene.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Object.hpp"
+#include "engine/core/Scene.hpp"
 #include "services/AdInterfaceManager.hpp"
 
 #include <utility>

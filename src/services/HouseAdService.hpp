@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ads/AdService.hpp"
+#include "engine/ads/AdService.hpp"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,11 @@
 #include "app/CommandLine.hpp"
 #include "app/Script.hpp"
+#include "app/ScriptRunner.hpp"
 
 #include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
 
 namespace {
 
@@ -81,6 +85,42 @@ TEST(Script, ParsesCommandsAndCommentsAndRejectsUnknownVerbs)
     auto bad = app::parseScript("wait 1\njump 3\n");
     ASSERT_TRUE(std::holds_alternative<app::ScriptError>(bad));
     EXPECT_EQ(std::get<app::ScriptError>(bad).line, 2);
+}
+
+// The usage line and --help are written from the table of flags the parser reads: every flag
+// they show is one the parser knows, and every flag of the usage line is explained in --help.
+TEST(CommandLine, TheHelpShowsTheFlagsTheParserReads)
+{
+    const std::string help = app::helpText();
+    ASSERT_NE(help.find(app::usageText()), std::string::npos);
+    std::set<std::string> inUsage;
+    std::istringstream usage(app::usageText());
+    for (std::string word; usage >> word;) {
+        if (word.rfind("[--", 0) == 0) {
+            inUsage.insert(word.substr(1, word.find_first_of(" ]") - 1));
+        }
+    }
+    EXPECT_EQ(inUsage.size(), 13u);
+    for (const std::string& flag : inUsage) {
+        EXPECT_NE(help.find("\n  " + flag + " "), std::string::npos) << flag;
+        const auto r = app::parseCommandLine({flag});
+        if (const auto* error = std::get_if<app::CommandLineError>(&r)) {
+            EXPECT_EQ(error->reason.find("unknown argument"), std::string::npos) << flag;
+        }
+    }
+}
+
+// The script reader knows exactly the runner's commands, each documented once.
+TEST(Script, EveryCommandOfTheRunnersTableIsReadAndDocumented)
+{
+    std::set<std::string_view> names;
+    for (const auto& verb : app::ScriptRunner::verbs()) {
+        EXPECT_TRUE(names.insert(verb.name).second) << verb.name;
+        EXPECT_FALSE(verb.help.empty()) << verb.name;
+        const auto parsed = app::parseScript(std::string(verb.name) + " x\n");
+        EXPECT_TRUE((std::holds_alternative<std::vector<app::ScriptCommand>>(parsed))) << verb.name;
+    }
+    EXPECT_GE(names.size(), 18u);
 }
 
 } // namespace

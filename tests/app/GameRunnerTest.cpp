@@ -1,10 +1,10 @@
 #include "app/HeadlessGame.hpp"
 #include "app/ScriptRunner.hpp"
-#include "platform/audio/AudioClip.hpp"
-#include "platform/audio/AudioSource.hpp"
-#include "platform/audio/SynthClips.hpp"
-#include "platform/core/Log.hpp"
-#include "platform/core/Object.hpp"
+#include "content/SynthClips.hpp"
+#include "engine/audio/AudioClip.hpp"
+#include "engine/audio/AudioSource.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Object.hpp"
 
 #include <gtest/gtest.h>
 

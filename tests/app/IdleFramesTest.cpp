@@ -1,8 +1,8 @@
 #include "app/HeadlessGame.hpp"
-#include "platform/anim/Animator.hpp"
-#include "platform/core/Log.hpp"
+#include "engine/anim/Animator.hpp"
+#include "engine/core/Log.hpp"
 
-#include "platform/render/Display.hpp"
+#include "engine/render/Display.hpp"
 
 #include <gtest/gtest.h>
 

@@ -25,10 +25,15 @@ done
 desktop-file-validate "$share/applications/org.bananaracer.BananaRacer.desktop"
 appstreamcli validate --no-net --pedantic "$share/metainfo/org.bananaracer.BananaRacer.metainfo.xml" \
   > "$tmp/appstream.log" || { cat "$tmp/appstream.log"; exit 1; }
-if grep -q "$source_dir/assets" "$tmp/first/bin/banana-racer"; then
-  echo "the installed program names the source tree's assets folder"
-  exit 1
-fi
+# Neither the source tree's nor the build folder's path is written into the program (asserts,
+# debug information).
+for folder in "$(realpath "$source_dir")" "$(realpath "$build")"; do
+  if strings "$tmp/first/bin/banana-racer" | grep -qF "$folder"; then
+    echo "the installed program names $folder:"
+    strings "$tmp/first/bin/banana-racer" | grep -F "$folder" | head -5
+    exit 1
+  fi
+done
 
 mv "$tmp/first" "$tmp/moved"
 mkdir "$tmp/elsewhere"

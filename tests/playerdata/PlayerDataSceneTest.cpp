@@ -1,5 +1,5 @@
-#include "platform/core/Scene.hpp"
-#include "platform/store/MemoryStore.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/store/MemoryStore.hpp"
 #include "playerdata/PlayerData.hpp"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "playerdata/PlayerData.hpp"
-#include "platform/core/Log.hpp"
-#include "platform/core/Random.hpp"
-#include "platform/store/MemoryStore.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Random.hpp"
+#include "engine/store/MemoryStore.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "race/AdvManager.hpp"
-#include "platform/ads/AdService.hpp"
-#include "platform/core/Log.hpp"
-#include "platform/core/Scene.hpp"
-#include "platform/store/MemoryStore.hpp"
+#include "engine/ads/AdService.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/store/MemoryStore.hpp"
 #include "playerdata/PlayerData.hpp"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "race/BananaMotorManager.hpp"
-#include "platform/core/Random.hpp"
+#include "engine/core/Random.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/core/Object.hpp"
-#include "platform/core/Scene.hpp"
-#include "platform/render/SpriteSheet.hpp"
-#include "platform/render/Texture.hpp"
-#include "platform/store/MemoryStore.hpp"
+#include "engine/core/Object.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/render/SpriteSheet.hpp"
+#include "engine/render/Texture.hpp"
+#include "engine/store/MemoryStore.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "platform/core/Object.hpp"
-#include "platform/core/Scene.hpp"
+#include "engine/core/Object.hpp"
+#include "engine/core/Scene.hpp"
 #include "race/BananaRaceData.hpp"
 #include "race/RaceInterfaceManager.hpp"
 #include "race/TrackManager.hpp"

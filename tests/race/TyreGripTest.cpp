@@ -1,9 +1,9 @@
 #include "race/TyreGrip.hpp"
-#include "platform/core/Object.hpp"
-#include "platform/core/Scene.hpp"
-#include "platform/physics/CircleCollider2D.hpp"
-#include "platform/physics/Rigidbody2D.hpp"
-#include "platform/store/MemoryStore.hpp"
+#include "engine/core/Object.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/physics/CircleCollider2D.hpp"
+#include "engine/physics/Rigidbody2D.hpp"
+#include "engine/store/MemoryStore.hpp"
 
 #include <gtest/gtest.h>
 

@@ -52,8 +52,9 @@ std::string gapShown(const json& dump)
 
 TEST(PhotoFinishRun, TheCardStaysOutOfViewWhileTheFinishCameraShowsTheRidersOnTheLine)
 {
-    // The race of scripts/photo-finish.script: the player's rider waits 3.2 s before its autopilot
-    // takes over and beats a computer rider by 0.066 s, inside the 0.2 s of a close finish.
+    // The race of tests/scripts/photo-finish.script: the player's rider waits 3.2 s before its
+    // autopilot takes over and beats a computer rider by 0.066 s, inside the 0.2 s of a close
+    // finish.
     testrun::TempDir dir;
     const auto during = dir.path() / "during.json";
     const auto after = dir.path() / "after.json";

@@ -1,10 +1,10 @@
 #include "scene/RaceSceneFixture.hpp"
 
-#include "platform/audio/Synth.hpp"
-#include "platform/audio/SynthClips.hpp"
-#include "platform/core/Object.hpp"
-#include "platform/sdl/AssetLoader.hpp"
-#include "platform/ui/UiSystem.hpp"
+#include "content/Synth.hpp"
+#include "content/SynthClips.hpp"
+#include "devices/sdl/AssetLoader.hpp"
+#include "engine/core/Object.hpp"
+#include "engine/ui/UiSystem.hpp"
 #include "playerdata/PlayerData.hpp"
 #include "race/GameMngr.hpp"
 

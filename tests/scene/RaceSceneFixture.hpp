@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/core/Scene.hpp"
-#include "platform/headless/NullAudioDevice.hpp"
-#include "platform/store/MemoryStore.hpp"
+#include "devices/headless/NullAudioDevice.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/store/MemoryStore.hpp"
 #include "scene/RaceSceneBuilder.hpp"
 
 #include <gtest/gtest.h>

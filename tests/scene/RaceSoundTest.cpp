@@ -1,17 +1,17 @@
-#include "platform/audio/Synth.hpp"
-#include "platform/core/Object.hpp"
-#include "platform/core/Random.hpp"
-#include "platform/core/Scene.hpp"
-#include "platform/sdl/OpenAlLoopbackDevice.hpp"
-#include "platform/store/MemoryStore.hpp"
-#include "platform/ui/UiSystem.hpp"
+#include "content/Synth.hpp"
+#include "devices/openal/OpenAlLoopbackDevice.hpp"
+#include "engine/core/Object.hpp"
+#include "engine/core/Random.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/store/MemoryStore.hpp"
+#include "engine/ui/UiSystem.hpp"
 #include "playerdata/PlayerData.hpp"
 #include "race/EnemyManager4.hpp"
 #include "race/GameMngr.hpp"
 #include "scene/RaceSceneBuilder.hpp"
 #include "scene/RaceSceneFixture.hpp"
 
-#include "platform/audio/Signal.hpp"
+#include "devices/openal/Signal.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "platform/anim/Animator.hpp"
-#include "platform/core/Log.hpp"
-#include "platform/core/Object.hpp"
-#include "platform/core/Random.hpp"
-#include "platform/headless/HeadlessDisplay.hpp"
-#include "platform/particles/ParticleSystem.hpp"
-#include "platform/render/Camera.hpp"
-#include "platform/render/SpriteRenderer.hpp"
-#include "platform/ui/Text.hpp"
+#include "devices/headless/HeadlessDisplay.hpp"
+#include "engine/anim/Animator.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Object.hpp"
+#include "engine/core/Random.hpp"
+#include "engine/particles/ParticleSystem.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/SpriteRenderer.hpp"
+#include "engine/ui/Text.hpp"
 #include "race/GameMngr.hpp"
 #include "race/HelperSceneObjectsManager.hpp"
 #include "scene/RaceSceneFixture.hpp"
@@ -347,7 +347,7 @@ TEST_F(SceneryRace, ComplimentsAndTheTransitionPlayTheirClips)
 
 TEST(SceneryScriptedRace, AtLevelHundredEveryFanOfEachTrackStandsOffTheRoad)
 {
-    std::ifstream in(std::string(BANANA_SOURCE_DIR) + "/scripts/scenery-race.script");
+    std::ifstream in(std::string(BANANA_SOURCE_DIR) + "/tests/scripts/scenery-race.script");
     std::stringstream text;
     text << in.rdbuf();
     ASSERT_FALSE(text.str().empty());

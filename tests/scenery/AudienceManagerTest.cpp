@@ -1,9 +1,9 @@
 #include "SceneryTestSheets.hpp"
 
-#include "platform/core/Log.hpp"
-#include "platform/core/Random.hpp"
-#include "platform/core/Scene.hpp"
-#include "platform/render/SpriteRenderer.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Random.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/render/SpriteRenderer.hpp"
 #include "scenery/AudienceManager.hpp"
 #include "scenery/BananasTypesFans.hpp"
 #include "scenery/GrandpaManager.hpp"

@@ -1,6 +1,6 @@
 #include "scenery/ComplimentManager.hpp"
-#include "platform/anim/Animator.hpp"
-#include "platform/core/Scene.hpp"
+#include "engine/anim/Animator.hpp"
+#include "engine/core/Scene.hpp"
 #include "race/RaceInterfaceManager.hpp"
 
 #include <gtest/gtest.h>

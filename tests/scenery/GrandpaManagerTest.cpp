@@ -1,8 +1,8 @@
 #include "SceneryTestSheets.hpp"
 
-#include "platform/core/Random.hpp"
-#include "platform/core/Scene.hpp"
-#include "platform/render/SpriteRenderer.hpp"
+#include "engine/core/Random.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/render/SpriteRenderer.hpp"
 #include "scenery/GrandpaManager.hpp"
 
 #include <gtest/gtest.h>

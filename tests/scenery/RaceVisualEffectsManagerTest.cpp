@@ -1,11 +1,11 @@
 #include "scenery/RaceVisualEffectsManager.hpp"
-#include "platform/audio/AudioClip.hpp"
-#include "platform/audio/AudioSource.hpp"
-#include "platform/core/Scene.hpp"
-#include "platform/headless/NullAudioDevice.hpp"
-#include "platform/particles/ParticleSystem.hpp"
-#include "platform/render/Camera.hpp"
-#include "platform/ui/Text.hpp"
+#include "devices/headless/NullAudioDevice.hpp"
+#include "engine/audio/AudioClip.hpp"
+#include "engine/audio/AudioSource.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/particles/ParticleSystem.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/ui/Text.hpp"
 
 #include <gtest/gtest.h>
 

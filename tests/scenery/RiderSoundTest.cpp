@@ -1,15 +1,15 @@
 #include "scenery/AudioCollisionManager.hpp"
 #include "scenery/AudioMotorManager.hpp"
 
-#include "platform/audio/AudioListener.hpp"
-#include "platform/audio/AudioSource.hpp"
-#include "platform/audio/Synth.hpp"
-#include "platform/core/Random.hpp"
-#include "platform/core/Scene.hpp"
-#include "platform/headless/NullAudioDevice.hpp"
-#include "platform/sdl/OpenAlLoopbackDevice.hpp"
+#include "content/Synth.hpp"
+#include "devices/headless/NullAudioDevice.hpp"
+#include "devices/openal/OpenAlLoopbackDevice.hpp"
+#include "engine/audio/AudioListener.hpp"
+#include "engine/audio/AudioSource.hpp"
+#include "engine/core/Random.hpp"
+#include "engine/core/Scene.hpp"
 
-#include "platform/audio/Signal.hpp"
+#include "devices/openal/Signal.hpp"
 
 #include <gtest/gtest.h>
 

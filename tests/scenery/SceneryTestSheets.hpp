@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/render/Sprite.hpp"
-#include "platform/render/SpriteSheet.hpp"
+#include "engine/render/Sprite.hpp"
+#include "engine/render/SpriteSheet.hpp"
 
 #include <initializer_list>
 #include <memory>

@@ -1,9 +1,9 @@
 #include "SceneryTestSheets.hpp"
 
-#include "platform/anim/Animator.hpp"
-#include "platform/core/Random.hpp"
-#include "platform/core/Scene.hpp"
-#include "platform/ui/Image.hpp"
+#include "engine/anim/Animator.hpp"
+#include "engine/core/Random.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/ui/Image.hpp"
 #include "scenery/TransitionBananasManager.hpp"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "screens/DebugCanvasInterfaceManager.hpp"
 
-#include "platform/core/Scene.hpp"
-#include "platform/ui/Text.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/ui/Text.hpp"
 
 #include <gtest/gtest.h>
 

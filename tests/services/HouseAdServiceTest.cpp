@@ -1,6 +1,6 @@
 #include "services/HouseAdService.hpp"
 
-#include "platform/core/Scene.hpp"
+#include "engine/core/Scene.hpp"
 
 #include <gtest/gtest.h>
 

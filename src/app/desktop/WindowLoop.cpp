@@ -1,7 +1,7 @@
 #include "app/WindowLoop.hpp"
 
 #include "app/GameRunner.hpp"
-#include "platform/render/Display.hpp"
+#include "engine/render/Display.hpp"
 
 #include <algorithm>
 #include <chrono>

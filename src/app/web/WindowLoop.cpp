@@ -2,14 +2,14 @@
 
 #include "app/GameRunner.hpp"
 #include "app/ScriptRunner.hpp"
-#include "platform/audio/AudioDevice.hpp"
-#include "platform/core/Log.hpp"
-#include "platform/core/Object.hpp"
-#include "platform/core/Scene.hpp"
-#include "platform/store/KeyValueStore.hpp"
-#include "platform/ui/Canvas.hpp"
-#include "platform/ui/Selectable.hpp"
-#include "platform/ui/UiSystem.hpp"
+#include "engine/audio/AudioDevice.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Object.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/store/KeyValueStore.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Selectable.hpp"
+#include "engine/ui/UiSystem.hpp"
 #include "screens/StoreNoticeManager.hpp"
 
 #include <SDL.h>

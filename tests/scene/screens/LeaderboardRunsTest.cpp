@@ -1,6 +1,6 @@
 #include "scene/RunGame.hpp"
 
-#include "platform/services/ServicesStore.hpp"
+#include "devices/sqlite/ServicesStore.hpp"
 #include "services/GPGSIds.hpp"
 
 #include <gtest/gtest.h>
@@ -15,13 +15,13 @@ namespace {
 
 using services::GPGSIds;
 
-/// The game run from a fresh data folder with one of the scripts under scripts/.
+/// The game run from a fresh data folder with one of the scripts under tests/scripts/.
 testrun::RunResult runScript(const testrun::TempDir& dir, const std::string& script,
                              std::vector<std::string> args)
 {
     args.insert(args.end(),
                 {"--headless", "--seed", "1", "--data-dir", (dir.path() / "data").string(),
-                 "--script", std::string(BANANA_SOURCE_DIR) + "/scripts/" + script});
+                 "--script", std::string(BANANA_SOURCE_DIR) + "/tests/scripts/" + script});
     const std::string old = std::filesystem::current_path().string();
     std::filesystem::current_path(dir.path());
     testrun::RunResult result = testrun::runGame(args, "", dir, false);

@@ -1,9 +1,9 @@
 #include "scene/screens/ScreensScene.hpp"
 
-#include "platform/anim/Animator.hpp"
-#include "platform/core/Log.hpp"
-#include "platform/services/GameServices.hpp"
-#include "platform/ui/EscapeControl.hpp"
+#include "engine/anim/Animator.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/services/GameServices.hpp"
+#include "engine/ui/EscapeControl.hpp"
 #include "playerdata/PlayerData.hpp"
 #include "screens/LOMgr.hpp"
 #include "screens/LeaderboardInterfaceManager.hpp"

@@ -1,7 +1,7 @@
 #include "scene/screens/ScreensScene.hpp"
 
-#include "platform/ads/AdService.hpp"
-#include "platform/core/Object.hpp"
+#include "engine/ads/AdService.hpp"
+#include "engine/core/Object.hpp"
 #include "playerdata/PlayerData.hpp"
 #include "race/GameMngr.hpp"
 #include "scenery/MusicManager.hpp"

@@ -1,9 +1,9 @@
 #include "scene/screens/ScreensScene.hpp"
 
-#include "platform/core/Object.hpp"
-#include "platform/ui/Slider.hpp"
-#include "platform/ui/Text.hpp"
-#include "platform/ui/Toggle.hpp"
+#include "engine/core/Object.hpp"
+#include "engine/ui/Slider.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/ui/Toggle.hpp"
 #include "playerdata/PlayerData.hpp"
 
 #include "screens/MainMenuManager.hpp"

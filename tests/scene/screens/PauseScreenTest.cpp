@@ -1,7 +1,7 @@
 #include "scene/screens/ScreensScene.hpp"
 
-#include "platform/audio/AudioDevice.hpp"
-#include "platform/core/Object.hpp"
+#include "engine/audio/AudioDevice.hpp"
+#include "engine/core/Object.hpp"
 #include "playerdata/PlayerData.hpp"
 #include "race/GameMngr.hpp"
 #include "screens/PauseInterfaceManager.hpp"

@@ -1,7 +1,7 @@
 #include "scene/screens/ScreensScene.hpp"
 
-#include "platform/core/Object.hpp"
-#include "platform/ui/Image.hpp"
+#include "engine/core/Object.hpp"
+#include "engine/ui/Image.hpp"
 #include "playerdata/PlayerData.hpp"
 #include "screens/EndRaceInterfaceManager.hpp"
 

@@ -1,12 +1,12 @@
 #include "scene/screens/ScreensScene.hpp"
 
-#include "platform/ads/AdService.hpp"
-#include "platform/audio/Synth.hpp"
-#include "platform/audio/SynthClips.hpp"
-#include "platform/core/Object.hpp"
-#include "platform/sdl/AssetLoader.hpp"
-#include "platform/ui/Text.hpp"
-#include "platform/ui/UiSystem.hpp"
+#include "content/Synth.hpp"
+#include "content/SynthClips.hpp"
+#include "devices/sdl/AssetLoader.hpp"
+#include "engine/ads/AdService.hpp"
+#include "engine/core/Object.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/ui/UiSystem.hpp"
 #include "playerdata/PlayerData.hpp"
 
 #include <cmath>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/core/Input.hpp"
-#include "platform/core/Scene.hpp"
-#include "platform/headless/NullAudioDevice.hpp"
-#include "platform/services/LocalGameServices.hpp"
-#include "platform/services/ServicesStore.hpp"
-#include "platform/store/MemoryStore.hpp"
+#include "devices/headless/NullAudioDevice.hpp"
+#include "devices/sqlite/LocalGameServices.hpp"
+#include "devices/sqlite/ServicesStore.hpp"
+#include "engine/core/Input.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/store/MemoryStore.hpp"
 #include "scene/GameSceneBuilder.hpp"
 
 #include <gtest/gtest.h>

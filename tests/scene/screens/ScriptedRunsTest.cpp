@@ -1,13 +1,13 @@
 #include "scene/RunGame.hpp"
 
-#include "platform/store/MemoryStore.hpp"
-#include "platform/store/SqliteStore.hpp"
+#include "devices/sqlite/SqliteStore.hpp"
+#include "engine/store/MemoryStore.hpp"
 #include "playerdata/PlayerData.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "platform/core/Math.hpp"
+#include "engine/core/Math.hpp"
 
 #include <cstdio>
 #include <fstream>
@@ -33,7 +33,7 @@ struct ScriptedRun {
         const std::string command =
             "cd " + testrun::quote(dir.path().string()) + " && " + testrun::quote(BANANA_BINARY) +
             " --headless --seed 1 --data-dir data " + options + " --script " +
-            testrun::quote(std::string(BANANA_SOURCE_DIR) + "/scripts/" + name + ".script") +
+            testrun::quote(std::string(BANANA_SOURCE_DIR) + "/tests/scripts/" + name + ".script") +
             " 2>&1";
         FILE* pipe = popen(command.c_str(), "r");
         if (pipe != nullptr) {

@@ -1,8 +1,8 @@
 #include "scene/screens/ScreensScene.hpp"
 
-#include "platform/audio/AudioDevice.hpp"
-#include "platform/core/Log.hpp"
-#include "platform/core/Object.hpp"
+#include "engine/audio/AudioDevice.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Object.hpp"
 #include "playerdata/PlayerData.hpp"
 #include "race/EnemyManager4.hpp"
 #include "race/GameMngr.hpp"

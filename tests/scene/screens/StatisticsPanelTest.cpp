@@ -1,6 +1,6 @@
 #include "scene/screens/ScreensScene.hpp"
 
-#include "platform/core/Object.hpp"
+#include "engine/core/Object.hpp"
 #include "playerdata/PlayerData.hpp"
 
 #include <string>

@@ -1,0 +1,67 @@
+#include "engine/core/Log.hpp"
+
+#include <cstdio>
+
+namespace platform {
+
+namespace {
+Log::Sink& sink()
+{
+    static Log::Sink instance;
+    return instance;
+}
+bool& echo()
+{
+    static bool instance = true;
+    return instance;
+}
+} // namespace
+
+void Log::line(std::string_view text)
+{
+    if (echo()) {
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+    }
+    if (sink()) {
+        sink()(text);
+    }
+}
+
+Log::Sink Log::setSink(Sink newSink)
+{
+    Sink old = std::move(sink());
+    sink() = std::move(newSink);
+    return old;
+}
+
+void Log::setEcho(bool on)
+{
+    echo() = on;
+}
+
+LogCapture::LogCapture()
+{
+    previous_ = Log::setSink([this](std::string_view text) {
+        lines_.emplace_back(text);
+        if (previous_) {
+            previous_(text);
+        }
+    });
+}
+
+LogCapture::~LogCapture()
+{
+    Log::setSink(std::move(previous_));
+}
+
+bool LogCapture::contains(std::string_view text) const
+{
+    for (const auto& l : lines_) {
+        if (l.find(text) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace platform
