@@ -8,8 +8,8 @@
 // writes OUT/index.json and OUT/pN.png for the art at SCALE texture pixels per art pixel. The
 // roads are left out: the riders paint them, so the game rasterises each one itself when a race
 // first shows it.
-#include "engine/render/Assets.hpp"
 #include "devices/sdl/AssetLoader.hpp"
+#include "engine/render/Assets.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>

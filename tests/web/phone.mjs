@@ -313,16 +313,32 @@ try {
   const storageCases = [
     ['cleared site data', () => cdp.send('Storage.clearDataForOrigin',
       {origin, storageTypes: 'indexeddb'}), async () => {}],
-    ['a full quota', () => cdp.send('Storage.overrideQuotaForOrigin', {origin, quotaSize: 1}),
-      () => cdp.send('Storage.overrideQuotaForOrigin', {origin})],
+    // CDP's quota override (Storage.overrideQuotaForOrigin) does not reach this Chromium's
+    // pages (their storage estimate keeps the full quota), so the storage is made full the way a
+    // page meets it: every writing transaction is aborted, as a full quota aborts it.
+    ['a full quota', () => page.evaluate(() => {
+      const original = IDBDatabase.prototype.transaction;
+      window.storageFree = () => { IDBDatabase.prototype.transaction = original; };
+      IDBDatabase.prototype.transaction = function (...a) {
+        const transaction = original.apply(this, a);
+        if (a[1] === 'readwrite') {
+          setTimeout(() => { try { transaction.abort(); } catch (e) { /* already over */ } }, 0);
+        }
+        return transaction;
+      };
+    }), () => page.evaluate(() => window.storageFree())],
   ];
   let written = 100;
   for (const [what, breakIt, mendIt] of storageCases) {
     const before = failures();
     const recovered = log.filter((l) => l.includes('the save reaches IndexedDB again')).length;
     await breakIt();
-    await page.evaluate((v) => Module.ccall('banana_web_store_int', null, ['string', 'number'],
-      ['webTestWrite', v]), ++written);
+    // Writes that make the save file grow: a full quota refuses growth, not a rewritten page.
+    await page.evaluate((v) => {
+      for (let i = 0; i < 400; i++) {
+        Module.ccall('banana_web_store_int', null, ['string', 'number'], [`webTestWrite${v}.${i}`, i]);
+      }
+    }, ++written);
     const told = await noticeUp();
     await sleep(3000);
     const tries = failures() - before;

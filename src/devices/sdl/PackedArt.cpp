@@ -73,8 +73,9 @@ bool isRoadFile(const fs::path& file)
 {
     const std::string stem = file.stem().string();
     return file.extension() == ".svg" && stem.size() > 10 && stem.starts_with("track") &&
-           stem.ends_with("_road") &&
-           std::all_of(stem.begin() + 5, stem.end() - 5, [](char c) { return c >= '0' && c <= '9'; });
+           stem.ends_with("_road") && std::all_of(stem.begin() + 5, stem.end() - 5, [](char c) {
+               return c >= '0' && c <= '9';
+           });
 }
 
 /// The sheets and sprites of the set's index, each page a texture the device loads itself.
@@ -99,11 +100,10 @@ void loadIndex(Assets& assets, const fs::path& folder, const std::string& set)
             if (page >= pages.size()) {
                 continue;
             }
-            sheet.add(std::make_unique<Sprite>(
-                s.at(0).get<std::string>(), pages[page],
-                PixelRect{s.at(2).get<int>(), s.at(3).get<int>(), s.at(4).get<int>(),
-                          s.at(5).get<int>()},
-                s.at(6).get<float>()));
+            sheet.add(std::make_unique<Sprite>(s.at(0).get<std::string>(), pages[page],
+                                               PixelRect{s.at(2).get<int>(), s.at(3).get<int>(),
+                                                         s.at(4).get<int>(), s.at(5).get<int>()},
+                                               s.at(6).get<float>()));
         }
     }
 }
@@ -148,8 +148,8 @@ float artScaleFor(float /*drawScale*/)
     return 1.0f;
 }
 
-void rasteriseAgain(Assets& /*assets*/, const fs::path& /*assetDir*/,
-                    const fs::path& /*cacheDir*/, float /*artScale*/)
+void rasteriseAgain(Assets& /*assets*/, const fs::path& /*assetDir*/, const fs::path& /*cacheDir*/,
+                    float /*artScale*/)
 {
 }
 

@@ -25,13 +25,13 @@ bool loadDevicePicture(void* deviceTexture, const std::string& name)
 #pragma clang diagnostic push
 #pragma clang diagnostic ignored "-Wdollar-in-identifier-extension"
     const int asked = EM_ASM_INT(
-               {
-                   if (!Module.art)
-                       return 0;
-                   Module.art.upload(UTF8ToString($0), GLctx, GL.textures[$1]);
-                   return 1;
-               },
-               name.c_str(), id);
+        {
+            if (!Module.art)
+                return 0;
+            Module.art.upload(UTF8ToString($0), GLctx, GL.textures[$1]);
+            return 1;
+        },
+        name.c_str(), id);
 #pragma clang diagnostic pop
     return asked != 0;
 }

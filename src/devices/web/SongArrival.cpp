@@ -67,7 +67,8 @@ bool OggStream::arriving(const std::filesystem::path& file)
     }
     // A song waits while the page is still fetching the pictures of the screen in front: on a
     // slow network the pictures come first, and the music joins once they are in.
-    const bool picturesComing = EM_ASM_INT({ return Module.art && Module.art.pending > 0 ? 1 : 0; });
+    const bool picturesComing =
+        EM_ASM_INT({ return Module.art && Module.art.pending > 0 ? 1 : 0; });
     if (picturesComing) {
         fetches()[key] = Fetch::Waiting;
         return true;
