@@ -187,6 +187,29 @@ if [ "$(cat "$art/.stamp" 2> /dev/null)" != "$stamp" ]; then
   echo "$stamp" > "$art/.stamp"
 fi
 
+# The pages of the first screen's sprites (web/first-screen.txt), in each set, for the page to
+# fetch while the game downloads.
+python3 - "$art" "$here/web/first-screen.txt" > "$art/first.json.new" <<'PY'
+import json, sys
+art, listed = sys.argv[1], sys.argv[2]
+names = [l.strip() for l in open(listed) if l.strip() and not l.startswith("#")]
+first = {}
+for art_set in ("2x", "3x"):
+    index = json.load(open(f"{art}/{art_set}/index.json"))
+    files = [t["file"] for t in index["textures"]]
+    pages = []
+    for name in names:
+        sheet, sprite = name.split("/")
+        found = [s[1] for s in index["sheets"].get(sheet, []) if s[0] == sprite]
+        if not found:
+            sys.exit(f"web: {listed} names {name}, which the art does not have")
+        if files[found[0]] not in pages:
+            pages.append(files[found[0]])
+    first[art_set] = pages
+print(json.dumps(first))
+PY
+mv "$art/first.json.new" "$art/first.json"
+
 # --- the fonts, cut to the letters the game can show ---------------------------------------------
 # DejaVu Sans's two faces with the scripts a player's name is likely in (Latin, Greek, Cyrillic)
 # and the punctuation and symbols around them, without the hinting a phone's screen does not use:

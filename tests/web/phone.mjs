@@ -157,6 +157,15 @@ try {
   await until('the game to start', () => logHas('tab1: web: game running'), 60);
   bench.firstFrameSeconds = (Date.now() - loadStart) / 1000;
   check('the game starts in the phone', true, `${bench.firstFrameSeconds.toFixed(2)} s`);
+  await until('the main menu', async () => (await query(page, 'startBtn'))?.pressable, 20);
+  await sleep(1000);
+  const firstArt = await page.evaluate(() => ({asked: Module.art.asked, early: Module.art.early,
+    first: Module.art.firstAsked}));
+  const sameSet = (a, b) => JSON.stringify([...a].sort()) === JSON.stringify([...b].sort());
+  check('the first screen asks for exactly the pictures fetched beside the game ' +
+    '(web/first-screen.txt)', sameSet(firstArt.asked, firstArt.early) &&
+    firstArt.first.every((url) => firstArt.early.includes(url)),
+    `asked ${firstArt.asked.join(' ')}; fetched early ${firstArt.early.join(' ')}`);
   const size = await page.evaluate(() => {
     const c = document.getElementById('canvas');
     return {w: c.width, h: c.height, cssW: c.clientWidth, cssH: c.clientHeight};
