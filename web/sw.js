@@ -8,7 +8,12 @@
 const BUILD = '@BANANA_BUILD_ID@';
 const CACHE = 'banana-racer-' + BUILD;
 
-self.addEventListener('install', () => self.skipWaiting());
+// The first worker takes over at once. A new build's worker waits until no page of the old
+// build is open: an old page still fetches the old build's art and songs, which only the old
+// cache has.
+self.addEventListener('install', () => {
+  if (!self.registration.active) self.skipWaiting();
+});
 
 self.addEventListener('activate', (event) => {
   event.waitUntil(caches.keys()
@@ -28,7 +33,9 @@ const keep = (cache, key, response) => {
 // The files the page fetched before this worker was there: read from the browser's cache, where
 // they are (a file missing there is fetched, once).
 self.addEventListener('message', (event) => {
-  const urls = event.data && Array.isArray(event.data.keep) ? event.data.keep : [];
+  // Only a page of this build hands its files over: an old page's are the old build's.
+  const urls = event.data && event.data.build === BUILD && Array.isArray(event.data.keep)
+    ? event.data.keep : [];
   event.waitUntil(caches.open(CACHE).then((cache) => Promise.all(urls.map((url) =>
     cache.match(url, {ignoreSearch: true}).then((hit) => hit ||
       fetch(new Request(url, {cache: 'force-cache'})).then((r) => keep(cache, url, r))
