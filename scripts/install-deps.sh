@@ -7,11 +7,16 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
   libbox2d-dev libopenal-dev libsqlite3-dev sqlite3 nlohmann-json3-dev
-  libfontconfig-dev fonts-dejavu-core
+  libfontconfig-dev fonts-dejavu-core libfribidi-dev
+  # the scripts a player's name may be written in: Arabic, Hebrew, Devanagari and Thai; Chinese,
+  # kana and Korean; monochrome emoji
+  fonts-noto-core fonts-wqy-microhei fonts-symbola
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth sox clang-format clang desktop-file-utils appstream
   libcpp-httplib-dev libssl-dev openssl libpqxx-dev postgresql libsecret-1-dev ca-certificates
   libvorbis-dev fluidsynth musescore-general-soundfont-small vorbis-tools
+  # the score server's deploy and cluster tests: nginx in front of it (server/deploy/)
+  nginx
   # the web build (scripts/web.sh) and its browser test
   emscripten dpkg-dev tcl chromium
 )

@@ -54,28 +54,13 @@ class ServerProcess {
   public:
     explicit ServerProcess(const std::string& db)
     {
-        std::vector<std::string> args = {SCORES_BINARY,
-                                         "--db",
-                                         db,
-                                         "--listen",
-                                         "127.0.0.1:0",
-                                         "--quiet",
-                                         "--threads",
-                                         "160",
-                                         "--db-connections",
-                                         "48",
-                                         "--address-rate",
-                                         "1000000",
-                                         "--address-burst",
-                                         "1000000",
-                                         "--token-rate",
-                                         "1000000",
-                                         "--token-burst",
-                                         "1000000",
-                                         "--signin-rate",
-                                         "1000000",
-                                         "--signin-burst",
-                                         "1000000"};
+        std::vector<std::string> args = {SCORES_BINARY, "--db", db, "--listen", "127.0.0.1:0",
+                                         "--quiet", "--threads", "160", "--db-connections", "48",
+                                         "--address-rate", "1000000", "--address-burst", "1000000",
+                                         "--token-rate", "1000000", "--token-burst", "1000000",
+                                         "--signin-rate", "1000000", "--signin-burst", "1000000",
+                                         // Every client shares one address here.
+                                         "--connections-per-address", "100000"};
         int ends[2];
         if (pipe(ends) != 0) {
             throw std::runtime_error("pipe");

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <iostream>
 #include <pthread.h>
+#include <sys/resource.h>
 #include <thread>
 
 int main(int argc, char** argv)
@@ -32,6 +33,13 @@ int main(int argc, char** argv)
     sigaddset(&stopSignals, SIGINT);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
+    // Every open connection is a descriptor: take all the system allows this process, so that
+    // --max-connections rather than the usual 1,024 is what bounds them.
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
 
     try {
         const auto store = scores::openStore(config.db, config.dbConnections);
@@ -42,6 +50,10 @@ int main(int argc, char** argv)
                   << " with "
                   << (scores::isPostgresUrl(config.db) ? "PostgreSQL" : "SQLite " + config.db)
                   << std::endl;
+        if (server.metricsPort() != 0) {
+            std::cerr << "banana-racer-scores: metrics on http://" << config.metricsHost << ":"
+                      << server.metricsPort() << "/metrics" << std::endl;
+        }
         std::thread waiter([&] {
             int signal = 0;
             sigwait(&stopSignals, &signal);

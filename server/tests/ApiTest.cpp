@@ -4,7 +4,9 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <regex>
+#include <sstream>
 
 namespace scores::test {
 namespace {
@@ -152,6 +154,8 @@ TEST_P(ApiTest, BadNamesAreRefusedAtSignInAndRename)
         {"cut UTF-8", nameBody("Ban\xc3")},
         {"overlong UTF-8", nameBody("Ban\xc0\xaf")},
         {"right-to-left override", nameBody("Ban\xe2\x80\xae")},
+        {"runes, a script outside the accepted ones", nameBody("\xe1\x9a\xa0\xe1\x9a\xa2")},
+        {"a colour-only emoji", nameBody("Ban\xf0\x9f\xa9\xb0")},
         {"number", R"({"name":12})"},
         {"list", R"({"name":["a"]})"},
     };
@@ -169,6 +173,24 @@ TEST_P(ApiTest, BadNamesAreRefusedAtSignInAndRename)
     EXPECT_EQ(server_.store().findPlayer(player["player"])->name, "Fine Name");
     // The next player gets the very next id: no refused sign-in stored anyone.
     EXPECT_EQ(api_.signIn()["player"], player["player"].get<std::int64_t>() + 1);
+}
+
+TEST_P(ApiTest, EveryAcceptedScriptSignsInAndNamesStoredBeforeTheTableStay)
+{
+    for (const char* name : {"Peel Driver", "Ελένη", "Бананов", "سباق موز", "בננה", "केला", "กล้วย",
+                             "香蕉赛车", "ばなな カタカナ", "바나나", "Banana 🍌☂"}) {
+        const Reply signIn = api_.post("/v1/players", nameBody(name));
+        EXPECT_EQ(signIn.status, 201) << name << ": " << signIn.body.dump();
+        EXPECT_EQ(signIn.body["name"], name);
+    }
+    // A name kept from before the scripts were fixed is still shown and still the player's.
+    const std::string old = "\xe1\x9a\xa0 Old Rune";
+    const std::int64_t id = server_.store().createPlayer(old, "0", 0);
+    EXPECT_EQ(server_.store().findPlayer(id)->name, old);
+    const json player = api_.signIn("Keeper");
+    api_.post(scoresPath(beach), scoreBody(3), player["token"]);
+    EXPECT_EQ(api_.put("/v1/players/me", nameBody(old), player["token"]).status, 400)
+        << "but no one takes it anew";
 }
 
 TEST_P(ApiTest, RenameChangesTheNameOnEveryBoard)
@@ -228,6 +250,88 @@ TEST_P(ApiTest, WrongOrMissingTokensAreRefusedAndChangeNothing)
         }
     }
     EXPECT_EQ(everything(), before);
+}
+
+constexpr auto day = std::chrono::hours(24);
+
+/// What every refused token answers: nothing tells an expired or revoked token from a made-up one.
+void expectRefusedToken(const Reply& reply)
+{
+    EXPECT_EQ(reply.status, 401) << reply.body.dump();
+    EXPECT_EQ(reply.body, (json{{"error", "unknown token"}}));
+    EXPECT_EQ(reply.headers.count("WWW-Authenticate"), 1u);
+}
+
+TEST_P(ApiTest, TokensExpireAfterTheirLifetimeOfDisuseAndEveryUseRenewsThem)
+{
+    HandClock clock;
+    ServerConfig config = testConfig(database_.db());
+    EXPECT_EQ(config.tokenLifetime, 90 * day);
+    RunningServer server(config, clock.function());
+    ApiClient api(server.port());
+    const json regular = api.signIn("Regular");
+    const json away = api.signIn("Away");
+    EXPECT_EQ(api.post(scoresPath(beach), scoreBody(7), away["token"]).status, 200);
+
+    clock.advance(60 * day);
+    EXPECT_EQ(api.get("/v1/players/me", regular["token"]).status, 200);
+    clock.advance(31 * day);
+    // 91 days unused: refused everywhere, and nothing it sends is stored.
+    const json before = everything();
+    expectRefusedToken(api.get("/v1/players/me", away["token"]));
+    expectRefusedToken(api.post(scoresPath(beach), scoreBody(99), away["token"]));
+    expectRefusedToken(api.put("/v1/players/me", R"({"name":"Back"})", away["token"]));
+    expectRefusedToken(api.get("/v1/boards/" + beach, away["token"]));
+    expectRefusedToken(api.del("/v1/players/me/token", away["token"]));
+    EXPECT_EQ(everything(), before);
+    // Its scores stay on the board under its name.
+    EXPECT_EQ(api.get("/v1/boards/" + beach).body["entries"][0]["name"], "Away");
+    // 31 days since its last use: still good, and a board read renews it as well.
+    EXPECT_EQ(api.get("/v1/boards/" + beach, regular["token"]).status, 200);
+    clock.advance(89 * day);
+    EXPECT_EQ(api.post(scoresPath(beach), scoreBody(3), regular["token"]).status, 200);
+    clock.advance(90 * day + std::chrono::minutes(2));
+    expectRefusedToken(api.get("/v1/players/me", regular["token"]));
+
+    // The lifetime is the server's setting.
+    server.stop();
+    config.tokenLifetime = day;
+    RunningServer shortLived(config, clock.function());
+    ApiClient shortApi(shortLived.port());
+    const json brief = shortApi.signIn("Brief");
+    clock.advance(day - std::chrono::minutes(1));
+    EXPECT_EQ(shortApi.get("/v1/players/me", brief["token"]).status, 200);
+    clock.advance(day + std::chrono::minutes(2));
+    expectRefusedToken(shortApi.get("/v1/players/me", brief["token"]));
+}
+
+TEST_P(ApiTest, RevokingATokenAnswers204AndTheTokenStopsAtOnce)
+{
+    const json leaving = api_.signIn("Leaving");
+    const json staying = api_.signIn("Staying");
+    const std::string token = leaving["token"];
+    EXPECT_EQ(api_.post(scoresPath(beach), scoreBody(10), token).status, 200);
+    EXPECT_EQ(api_.post(scoresPath(beach), scoreBody(4), staying["token"]).status, 200);
+
+    EXPECT_EQ(api_.del("/v1/players/me/token").status, 401);
+    const Reply revoked = api_.del("/v1/players/me/token", token);
+    EXPECT_EQ(revoked.status, 204);
+    EXPECT_TRUE(revoked.body.is_null());
+    const json before = everything();
+    expectRefusedToken(api_.get("/v1/players/me", token));
+    expectRefusedToken(api_.post(scoresPath(beach), scoreBody(500), token));
+    expectRefusedToken(api_.put("/v1/players/me", R"({"name":"Ghost"})", token));
+    expectRefusedToken(api_.get("/v1/boards/" + beach, token));
+    expectRefusedToken(api_.del("/v1/players/me/token", token));
+    EXPECT_EQ(everything(), before);
+    // The scores stay with the old player, and other players' tokens are untouched.
+    const Reply board = api_.get("/v1/boards/" + beach, staying["token"]);
+    EXPECT_EQ(board.body["entries"][0]["name"], "Leaving");
+    EXPECT_EQ(board.body["entries"][0]["score"], 10);
+    EXPECT_EQ(board.body["me"]["rank"], 2);
+    // Nothing of the old secret is kept that would still match it.
+    EXPECT_NE(server_.store().findPlayer(leaving["player"])->tokenHash,
+              sha256Hex(parseToken(token)->secret));
 }
 
 TEST_P(ApiTest, APlayerCannotWriteAnotherPlayersEntry)
@@ -293,6 +397,42 @@ TEST_P(ApiTest, OutOfRangeScoresAndBrokenBodiesAnswer400WithAReason)
     EXPECT_EQ(api_.post(scoresPath(cave), scoreBody(1), player["token"]).status, 200);
     EXPECT_EQ(api_.post(scoresPath(cave), scoreBody(1000000), player["token"]).body["score"],
               1000000);
+}
+
+struct OutsideNumber {
+    const char* label;
+    std::string method; ///< POST /v1/players, PUT /v1/players/me or POST …/scores
+    std::string body;
+    std::string field; ///< the field the refusal must name
+};
+
+TEST_P(ApiTest, NumbersPast64BitsAnswer400NamingTheField)
+{
+    const json player = api_.signIn("Keeper");
+    api_.post(scoresPath(beach), scoreBody(50), player["token"]);
+    const std::vector<OutsideNumber> cases = {
+        {"name at sign-in", "signin", R"({"name":1e400})", "name"},
+        {"negative name at sign-in", "signin", R"({"name":-1e400})", "name"},
+        {"name at rename", "rename", R"({"name":1e400})", "name"},
+        {"score", "submit", R"({"score":1e400})", "score"},
+        {"negative score", "submit", R"({"score":-1e400})", "score"},
+        {"score with a long exponent", "submit", R"({"score":1e4000000})", "score"},
+        {"claimed player", "submit", R"({"player":1e400,"score":5})", "player"},
+        {"score after another field", "submit", R"({"note":"x","score":2E+999})", "score"},
+    };
+    const json before = everything();
+    for (const OutsideNumber& bad : cases) {
+        SCOPED_TRACE(bad.label);
+        const Reply reply = bad.method == "signin" ? api_.post("/v1/players", bad.body)
+                            : bad.method == "rename"
+                                ? api_.put("/v1/players/me", bad.body, player["token"])
+                                : api_.post(scoresPath(beach), bad.body, player["token"]);
+        EXPECT_EQ(reply.status, 400) << reply.body.dump();
+        ASSERT_TRUE(reply.body.is_object());
+        EXPECT_THAT(reply.body["error"].get<std::string>(), testing::HasSubstr(bad.field));
+    }
+    EXPECT_EQ(everything(), before);
+    EXPECT_EQ(server_.store().findPlayer(player["player"])->name, "Keeper");
 }
 
 TEST_P(ApiTest, HugeBodiesAreRefusedUnread)
@@ -384,7 +524,29 @@ TEST_P(ApiTest, ForwardedAddressesCountOnlyFromTheTrustedProxy)
     EXPECT_THAT(untrustedLog, testing::Not(testing::HasSubstr("203.0.113.")));
     const auto [trustedRefused, trustedLog] = flood({"127.0.0.1"});
     EXPECT_EQ(trustedRefused, 0);
-    EXPECT_THAT(trustedLog, testing::HasSubstr("203.0.113.5 GET /v1/boards/"));
+    EXPECT_THAT(trustedLog, testing::HasSubstr(
+                                R"("address":"203.0.113.5","method":"GET","path":"/v1/boards/)"));
+}
+
+/// The request log's lines, each parsed as the JSON object it must be.
+std::vector<json> logLines(const std::string& log)
+{
+    std::vector<json> lines;
+    std::stringstream in(log);
+    std::string line;
+    while (std::getline(in, line)) {
+        lines.push_back(json::parse(line));
+    }
+    return lines;
+}
+
+bool logged(const std::vector<json>& lines, const std::string& address, const std::string& method,
+            const std::string& path, int status)
+{
+    return std::any_of(lines.begin(), lines.end(), [&](const json& line) {
+        return line.value("address", "") == address && line.value("method", "") == method &&
+               line.value("path", "") == path && line.value("status", 0) == status;
+    });
 }
 
 TEST_P(ApiTest, TheRequestLogNamesPathsButNeverTokens)
@@ -395,11 +557,19 @@ TEST_P(ApiTest, TheRequestLogNamesPathsButNeverTokens)
     api_.get("/v1/boards/" + beach, token);
     const std::string wrong = token.substr(0, token.size() - 1) + (token.back() == '0' ? "1" : "0");
     api_.post(scoresPath(beach), scoreBody(9), wrong);
+    api_.get("/v1/boards/%0a{\"forged\":1}");
     server_.stop();
     const std::string log = server_.log();
-    EXPECT_THAT(log, testing::HasSubstr("127.0.0.1 POST /v1/players 201"));
-    EXPECT_THAT(log, testing::HasSubstr("POST /v1/boards/" + beach + "/scores 200"));
-    EXPECT_THAT(log, testing::HasSubstr("POST /v1/boards/" + beach + "/scores 401"));
+    const std::vector<json> lines = logLines(log);
+    EXPECT_TRUE(logged(lines, "127.0.0.1", "POST", "/v1/players", 201)) << log;
+    EXPECT_TRUE(logged(lines, "127.0.0.1", "POST", "/v1/boards/" + beach + "/scores", 200));
+    EXPECT_TRUE(logged(lines, "127.0.0.1", "POST", "/v1/boards/" + beach + "/scores", 401));
+    // A line break in a path stays inside its own line.
+    EXPECT_TRUE(logged(lines, "127.0.0.1", "GET", "/v1/boards/\n{\"forged\":1}", 404));
+    for (const json& line : lines) {
+        EXPECT_TRUE(line["time"].is_string());
+        EXPECT_TRUE(line["ms"].is_number());
+    }
     EXPECT_THAT(log, testing::Not(testing::HasSubstr(parseToken(token)->secret.substr(0, 16))));
     EXPECT_THAT(log, testing::Not(testing::HasSubstr("Bearer")));
     EXPECT_THAT(log, testing::Not(testing::HasSubstr("Logged")));
@@ -474,6 +644,48 @@ TEST_P(ApiTest, BrowsersReadAnswersOnlyForTheOriginsTheSettingsName)
     ASSERT_TRUE(asked);
     EXPECT_EQ(asked->status, 403);
     EXPECT_FALSE(asked->has_header("Access-Control-Allow-Origin"));
+}
+
+TEST_P(ApiTest, LiveAnswersWithoutStorageAndMetricsCountRoutesOnTheirOwnListener)
+{
+    EXPECT_EQ(api_.get("/v1/health/live").body, (json{{"status", "live"}}));
+    const json player = api_.signIn("Counted");
+    for (int i = 1; i <= 3; ++i) {
+        api_.post(scoresPath(beach), scoreBody(i), player["token"]);
+    }
+    api_.get("/v1/boards/" + beach);
+    api_.get("/v1/boards/nope");
+    api_.get("/no/such/path");
+    // /metrics is not on the players' port.
+    EXPECT_EQ(api_.get("/metrics").status, 404);
+    ASSERT_NE(server_.metricsPort(), 0);
+    EXPECT_NE(server_.metricsPort(), server_.port());
+    httplib::Client scrape("127.0.0.1", server_.metricsPort());
+    const auto metrics = scrape.Get("/metrics");
+    ASSERT_TRUE(metrics);
+    EXPECT_EQ(metrics->status, 200);
+    const std::string& text = metrics->body;
+    EXPECT_THAT(text, testing::HasSubstr("banana_scores_requests_total{route=\"submit\","
+                                         "status=\"200\"} 3\n"));
+    EXPECT_THAT(text, testing::HasSubstr("banana_scores_requests_total{route=\"sign_in\","
+                                         "status=\"201\"} 1\n"));
+    EXPECT_THAT(text, testing::HasSubstr("banana_scores_requests_total{route=\"board\","
+                                         "status=\"404\"} 1\n"));
+    // The made-up path and /metrics asked of the players' port.
+    EXPECT_THAT(text, testing::HasSubstr("banana_scores_requests_total{route=\"other\","
+                                         "status=\"404\"} 2\n"));
+    EXPECT_THAT(text, testing::HasSubstr("banana_scores_requests_total{route=\"live\","
+                                         "status=\"200\"} 1\n"));
+    EXPECT_THAT(text,
+                testing::HasSubstr(
+                    "banana_scores_request_seconds_bucket{route=\"submit\",le=\"+Inf\"} 3\n"));
+    EXPECT_THAT(text,
+                testing::HasSubstr("banana_scores_request_seconds_count{route=\"submit\"} 3"));
+    EXPECT_THAT(text, testing::HasSubstr("# TYPE banana_scores_connections_open gauge"));
+    EXPECT_THAT(text, testing::HasSubstr("banana_scores_requests_queued "));
+    // No board id or made-up path becomes a label.
+    EXPECT_THAT(text, testing::Not(testing::HasSubstr(beach)));
+    EXPECT_THAT(text, testing::Not(testing::HasSubstr("nope")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ApiTest, testing::Values(Backend::Sqlite, Backend::Postgres),

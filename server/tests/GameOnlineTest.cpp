@@ -104,6 +104,53 @@ TEST_P(GameOnlineTest, TheGameSignsInSubmitsItsFiveScoresAndShowsItsRank)
     EXPECT_EQ(api.get("/v1/boards/" + beach).body["total"], 2) << "the same player again";
 }
 
+TEST_P(GameOnlineTest, TiedPlayersLightOneRowAndNamesOfEveryScriptAreShownOrRefused)
+{
+    FreshDatabase database(GetParam());
+    ServerProcess server({"--db", database.db()});
+    const std::string url = "http://127.0.0.1:" + std::to_string(server.port());
+    ASSERT_EQ(playLeaderboards(database.folder(), url).exitCode, 0) << "the player's scores";
+    // Three others reach the player's scores on every board after the player did.
+    ApiClient api(server.port());
+    const std::array<std::int64_t, 5> scores{18, 12, 12, 5, 1};
+    for (const char* name : {"WWWWWWWWWWWWWWWWWWWWWWWW", "سباق موز", "Ελένη"}) {
+        const json rival = api.signIn(name);
+        ASSERT_EQ(rival["name"], name);
+        for (std::size_t i = 0; i < 5; ++i) {
+            api.post("/v1/boards/" + defaultBoards()[i] + "/scores",
+                     "{\"score\":" + std::to_string(scores[i]) + "}", rival["token"]);
+        }
+    }
+    // A name of a script the game cannot draw is refused by the server too.
+    EXPECT_EQ(api.post("/v1/players", "{\"name\":\"\xe1\x9a\xa0\"}").status, 400);
+
+    const GameRun run =
+        playLeaderboards(database.folder(), url,
+                         std::string(BANANA_SOURCE_DIR) + "/tests/scripts/boards-names.script");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::ifstream in(database.folder() / "boards-names.json");
+    const json dump = in ? json::parse(in, nullptr, false) : json();
+    const std::string boards = "LeaderboardInterface/boards/board";
+    for (std::size_t b = 0; b < 5; ++b) {
+        SCOPED_TRACE(defaultBoards()[b]);
+        const std::string board = boards + std::to_string(b);
+        int lit = 0;
+        for (int i = 0; i < 3; ++i) {
+            const std::string row = board + "/entry" + std::to_string(i);
+            EXPECT_EQ(shown(dump, row + "/rank"), "1.") << row;
+            lit += shown(dump, row + "/highlight") ? 1 : 0;
+        }
+        EXPECT_EQ(lit, 1) << "four players share rank 1; one row is the player's";
+        EXPECT_TRUE(shown(dump, board + "/entry0/highlight")) << "the player got there first";
+        EXPECT_EQ(shown(dump, board + "/entry0/name"), "香蕉赛车");
+        EXPECT_EQ(shown(dump, board + "/entry1/name"), "WWWWWWWWWWWWWWWWWWWWWWWW");
+        EXPECT_EQ(shown(dump, board + "/entry2/name"), "سباق موز");
+        EXPECT_EQ(shown(dump, board + "/own/rank"), "1st");
+    }
+    EXPECT_EQ(api.get("/v1/boards/" + defaultBoards()[0]).body["entries"][0]["name"], "香蕉赛车")
+        << "the new name reached the server";
+}
+
 TEST_P(GameOnlineTest, ATokenTheServerNoLongerKnowsSignsInAgainOnce)
 {
     FreshDatabase first(GetParam());

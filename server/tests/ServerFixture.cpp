@@ -90,12 +90,14 @@ ServerConfig testConfig(const std::string& db)
     config.signInLimit = {100000, 100000};
     config.threads = 16;
     config.dbConnections = 4;
+    config.connectionsPerAddress = 1000;
     return config;
 }
 
-RunningServer::RunningServer(const ServerConfig& config)
+RunningServer::RunningServer(const ServerConfig& config, ScoreServer::Clock clock)
     : store_(openStore(config.db, config.dbConnections)),
-      server_(std::make_unique<ScoreServer>(config, *store_, log_))
+      server_(clock ? std::make_unique<ScoreServer>(config, *store_, log_, std::move(clock))
+                    : std::make_unique<ScoreServer>(config, *store_, log_))
 {
     port_ = server_->bind();
     thread_ = std::thread([this] { server_->run(); });
@@ -167,6 +169,11 @@ Reply ApiClient::get(const std::string& path, const std::string& token,
                      const httplib::Headers& extra)
 {
     return replyOf(client_.Get(path.c_str(), withToken(extra, token)));
+}
+
+Reply ApiClient::del(const std::string& path, const std::string& token)
+{
+    return replyOf(client_.Delete(path.c_str(), withToken({}, token)));
 }
 
 nlohmann::json ApiClient::signIn(const std::string& name)

@@ -7,8 +7,10 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -46,13 +48,17 @@ class FreshDatabase {
 /// A score server in this process on a free loopback port, with its store.
 class RunningServer {
   public:
-    RunningServer(const ServerConfig& config);
+    /// `clock` stands in for the wall clock where a test moves time (token lifetimes).
+    explicit RunningServer(const ServerConfig& config, ScoreServer::Clock clock = {});
     ~RunningServer();
     RunningServer(const RunningServer&) = delete;
     RunningServer& operator=(const RunningServer&) = delete;
 
     int port() const { return port_; }
+    int metricsPort() const { return server_->metricsPort(); }
     ScoreStore& store() { return *store_; }
+    /// Connections the server holds open at this moment.
+    std::size_t openConnections() const { return server_->openConnections(); }
     /// What the server logged so far.
     std::string log();
     void stop();
@@ -76,6 +82,30 @@ struct Reply {
     httplib::Headers headers;
 };
 
+/// A wall clock that a test sets and moves by hand.
+class HandClock {
+  public:
+    HandClock() : now_(std::chrono::system_clock::now()) {}
+    std::chrono::system_clock::time_point now() const
+    {
+        std::lock_guard lock(mutex_);
+        return now_;
+    }
+    void advance(std::chrono::system_clock::duration by)
+    {
+        std::lock_guard lock(mutex_);
+        now_ += by;
+    }
+    ScoreServer::Clock function()
+    {
+        return [this] { return now(); };
+    }
+
+  private:
+    mutable std::mutex mutex_;
+    std::chrono::system_clock::time_point now_;
+};
+
 /// A small client of the /v1 API for tests.
 class ApiClient {
   public:
@@ -85,6 +115,7 @@ class ApiClient {
     Reply put(const std::string& path, const std::string& body, const std::string& token = {});
     Reply get(const std::string& path, const std::string& token = {},
               const httplib::Headers& extra = {});
+    Reply del(const std::string& path, const std::string& token = {});
     /// Signs a new player in; returns the sign-in answer's body (player, name, token).
     nlohmann::json signIn(const std::string& name = {});
 

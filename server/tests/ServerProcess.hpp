@@ -18,9 +18,10 @@ class ServerProcess {
     {
         // Defaults first: a flag the test gives again comes later and wins.
         std::vector<std::string> all = {SCORES_BINARY};
-        for (const char* flag : {"--listen", "127.0.0.1:0", "--quiet", "--address-rate", "1000000",
-                                 "--address-burst", "1000000", "--token-rate", "1000000",
-                                 "--token-burst", "1000000", "--signin-burst", "1000"}) {
+        for (const char* flag :
+             {"--listen", "127.0.0.1:0", "--quiet", "--address-rate", "1000000", "--address-burst",
+              "1000000", "--token-rate", "1000000", "--token-burst", "1000000", "--signin-burst",
+              "1000", "--connections-per-address", "10000"}) {
             all.emplace_back(flag);
         }
         all.insert(all.end(), args.begin(), args.end());

@@ -53,6 +53,8 @@ TEST(Validation, NamesAreOneTo24PrintableCharacters)
     EXPECT_TRUE(nameProblem("a\xf4\x90\x80\x80")); // past U+10FFFF
     EXPECT_TRUE(nameProblem("\xc2\x85"));          // next line, a C1 control
     EXPECT_TRUE(nameProblem("a>b"));
+    EXPECT_EQ(nameProblem("\xf0\x93\x80\x80"), // an Egyptian hieroglyph
+              "name has a character outside the accepted scripts");
     EXPECT_EQ(defaultName(0), "Banana 1000");
     EXPECT_EQ(defaultName(8999), "Banana 9999");
     EXPECT_TRUE(scoreInRange(1));
@@ -82,6 +84,20 @@ TEST(ServerConfig, DefaultsAndOptions)
     EXPECT_EQ(defaults.port, 8080);
     EXPECT_EQ(defaults.boards, defaultBoards());
     EXPECT_EQ(defaults.db, "banana-racer-scores.sqlite3");
+    EXPECT_EQ(defaults.tokenLifetime, std::chrono::hours(24 * 90));
+    EXPECT_EQ(defaults.headerTimeout, std::chrono::seconds(5));
+    EXPECT_EQ(defaults.bodyTimeout, std::chrono::seconds(10));
+    EXPECT_EQ(defaults.connectionsPerAddress, 64);
+
+    const auto front = std::get<ServerConfig>(parseCommandLine(
+        {"--token-lifetime", "7", "--header-timeout", "2.5", "--body-timeout", "4",
+         "--idle-timeout", "60", "--connections-per-address", "16", "--max-connections", "900"}));
+    EXPECT_EQ(front.tokenLifetime, std::chrono::hours(24 * 7));
+    EXPECT_EQ(front.headerTimeout, std::chrono::milliseconds(2500));
+    EXPECT_EQ(front.bodyTimeout, std::chrono::seconds(4));
+    EXPECT_EQ(front.idleTimeout, std::chrono::seconds(60));
+    EXPECT_EQ(front.connectionsPerAddress, 16);
+    EXPECT_EQ(front.maxConnections, 900);
 
     const auto set = std::get<ServerConfig>(parseCommandLine(
         {"--db", "postgresql:///x", "--listen", "[::1]:9000", "--trusted-proxy", "10.0.0.1",
@@ -109,6 +125,9 @@ TEST(ServerConfig, DefaultsAndOptions)
                                                {"--token-rate", "fast"},
                                                {"--boards", "a,,b"},
                                                {"--threads"},
+                                               {"--token-lifetime", "0"},
+                                               {"--header-timeout", "0"},
+                                               {"--connections-per-address", "x"},
                                                {"--what"},
                                                {"--allow-origin", "*"},
                                                {"--allow-origin", "racer.example.org"},

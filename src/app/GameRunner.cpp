@@ -1,5 +1,7 @@
 #include "app/GameRunner.hpp"
 
+#include "engine/ui/LayoutCheck.hpp"
+
 #include "app/ScriptRunner.hpp"
 #include "devices/sdl/AssetLoader.hpp"
 #include "engine/ads/AdService.hpp"
@@ -203,6 +205,12 @@ std::optional<std::string> GameRunner::screenshot(const std::string& path)
         drawnDigest_.reset();
     }
     return display_.screenshot(*scene_, path);
+}
+
+std::vector<std::string> GameRunner::layoutProblems()
+{
+    return platform::layoutProblems(
+        *scene_, [this](const platform::Text& text) { return display_.textWidth(text); });
 }
 
 std::optional<std::string> GameRunner::textOf(const platform::Object& object) const

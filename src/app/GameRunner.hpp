@@ -67,6 +67,7 @@ class GameRunner : public ScriptHost {
     void typeText(const std::string& text) override { scriptedText_ += text; }
     void setAutopilot(bool on) override { context_.autopilot = on; }
     std::optional<std::string> screenshot(const std::string& path) override;
+    std::vector<std::string> layoutProblems() override;
     std::optional<std::string> textOf(const platform::Object& object) const override;
 
   private:

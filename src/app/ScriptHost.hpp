@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 class Object;
@@ -37,6 +38,9 @@ class ScriptHost {
     virtual void setAutopilot(bool on) = 0;
     /// Writes the current frame to a PNG; the reason when it fails.
     virtual std::optional<std::string> screenshot(const std::string& path) = 0;
+    /// What is wrong with the layout of the screens shown now (engine/ui/LayoutCheck.hpp), one
+    /// line each; empty when nothing is.
+    virtual std::vector<std::string> layoutProblems() = 0;
     /// The text shown by the object's text control, if it has one.
     virtual std::optional<std::string> textOf(const platform::Object& object) const = 0;
 };

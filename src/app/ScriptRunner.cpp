@@ -260,6 +260,10 @@ std::span<const ScriptRunner::Verb> ScriptRunner::verbs()
         {"type", "TEXT", "type the text into the focused text field", &ScriptRunner::type},
         {"mute-effects", "on|off", "the music heard alone, exactly as loud as beside the effects",
          &ScriptRunner::muteEffects},
+        {"layout", "SCREEN",
+         "no pressable control over another or off the frame, no text out of its box, on the "
+         "screens shown now; a failure names SCREEN",
+         &ScriptRunner::layout},
         {"quit", "", "end the run here (exit code 0)", &ScriptRunner::quitCommand},
     };
     return table;
@@ -433,6 +437,24 @@ std::string ScriptRunner::muteEffects(const std::string& rest)
         audio->setEffectsMuted(rest == "on");
     }
     return {};
+}
+
+std::string ScriptRunner::layout(const std::string& rest)
+{
+    // The screen as it stands: no pressable control over another or off the frame, no text
+    // out of its box. The name says which screen the script means.
+    if (rest.empty()) {
+        return "layout needs the name of the screen";
+    }
+    const std::vector<std::string> problems = host_.layoutProblems();
+    if (problems.empty()) {
+        return {};
+    }
+    std::string reason = "layout of " + rest + ":";
+    for (const std::string& problem : problems) {
+        reason += "\n  " + problem;
+    }
+    return reason;
 }
 
 std::string ScriptRunner::setInt(const std::string& rest)

@@ -70,6 +70,8 @@ class ScriptRunner {
     std::string drag(const std::string& rest);
     std::string type(const std::string& rest);
     std::string muteEffects(const std::string& rest);
+    /// `layout SCREEN`: the layout check (engine/ui/LayoutCheck.hpp) on what is shown now.
+    std::string layout(const std::string& rest);
     std::string quitCommand(const std::string& rest);
     std::string runUntil(const std::string& rest, bool logWanted);
     std::string dump(const std::string& path);

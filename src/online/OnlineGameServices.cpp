@@ -299,13 +299,14 @@ void OnlineGameServices::readBoard(const std::string& boardId, int count, PageCa
                 for (const json& entry : answer["entries"]) {
                     page.top.push_back({entry.at("rank").get<std::int64_t>(),
                                         entry.at("name").get<std::string>(),
-                                        entry.at("score").get<std::int64_t>()});
+                                        entry.at("score").get<std::int64_t>(),
+                                        entry.at("player").get<std::int64_t>()});
                 }
                 const json& me = answer["me"];
                 if (me.is_object()) {
-                    page.own = BoardEntry{me.at("rank").get<std::int64_t>(),
-                                          me.at("name").get<std::string>(),
-                                          me.at("score").get<std::int64_t>()};
+                    page.own = BoardEntry{
+                        me.at("rank").get<std::int64_t>(), me.at("name").get<std::string>(),
+                        me.at("score").get<std::int64_t>(), me.at("player").get<std::int64_t>()};
                 }
                 page.playerCount = answer.value("total", std::int64_t{0});
                 ok = true;

@@ -154,9 +154,25 @@ std::int32_t ShopBlockManager::checkStuffState()
     state = playerData->shopStuffGetState(stuff->stateKey());
     if (state >= 2) {
         place(tapActiveObj, tabHome);
+        if (!animationActiveOnFL) {
+            setAlphaImage(restAlpha(), tabActiveImage);
+            setAlphaTxt(restAlpha(), tabActiveTxt);
+        }
         show(tapActiveObj, true);
     } else {
         show(tapActiveObj, false);
+    }
+    if (state < 1) {
+        // An item not bought shows its price and padlock where they rest, whatever the tile
+        // showed before: a tile that slid its tabs away for a purchase may have scrolled on to
+        // another item, which would otherwise look bought with its price floating above it.
+        animationBuyFL = false;
+        animationFL = animationActiveOnFL || animationActiveOffFL;
+        place(tapPriseObj, tabHome);
+        place(lockerObj, lockerHome);
+        setAlphaImage(restAlpha(), tabPriseImage);
+        setAlphaTxt(restAlpha(), tabPriseTxt);
+        setAlphaImage(restAlpha(), lockerImage);
     }
     show(tapPriseObj, state < 1);
     show(lockerObj, state < 1);
@@ -228,6 +244,11 @@ void ShopBlockManager::setTargetPos(int _direction, std::int32_t _deltaX)
     deltaX = _deltaX;
     targetPos = {object().localPosition().x + static_cast<float>(_direction * _deltaX), 0.0f, 0.0f};
     moveFL = true;
+    if (!animationFL) {
+        // A hidden twin of a tile just pressed slides in showing what is stored now, not the
+        // price it showed before the purchase.
+        checkStuffState();
+    }
 }
 
 bool ShopBlockManager::buttonPressable() const
@@ -235,14 +256,24 @@ bool ShopBlockManager::buttonPressable() const
     return button != nullptr && button->interactable();
 }
 
-void ShopBlockManager::checkIfShowBlock()
+bool ShopBlockManager::outsideMiddle() const
 {
     const float x = object().localPosition().x;
     const auto d = static_cast<float>(deltaX);
-    const bool outside = x < -d || x > d;
-    setAlphaImagesAll(outside ? 1.0f - (std::fabs(x) - d) / d : 1.0f);
+    return x < -d || x > d;
+}
+
+float ShopBlockManager::restAlpha() const
+{
+    const auto d = static_cast<float>(deltaX);
+    return outsideMiddle() ? 1.0f - (std::fabs(object().localPosition().x) - d) / d : 1.0f;
+}
+
+void ShopBlockManager::checkIfShowBlock()
+{
+    setAlphaImagesAll(restAlpha());
     if (button != nullptr) {
-        button->setInteractable(!outside);
+        button->setInteractable(!outsideMiddle());
     }
 }
 
@@ -381,6 +412,10 @@ void ShopBlockManager::frame()
             if (tabThere && lockerThere) {
                 animationFL = false;
                 animationBuyFL = false;
+                // Faded out and away: the bought item shows no price, also not when the tile
+                // fades its parts on the next scroll.
+                show(tapPriseObj, false);
+                show(lockerObj, false);
             }
         }
         if (animationActiveOnFL && tapActiveObj != nullptr) {

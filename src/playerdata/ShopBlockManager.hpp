@@ -107,6 +107,12 @@ class ShopBlockManager : public platform::Component {
   private:
     void fetch();
     bool buttonPressable() const;
+    /// Whether the tile stands beyond the middle three places, where it fades and cannot be
+    /// pressed.
+    bool outsideMiddle() const;
+    /// The alpha of every part of the tile at rest at its place: 1 in the middle, fading out
+    /// towards the shelf's ends.
+    float restAlpha() const;
     /// Moves `o` straight towards `target` by at most `distance`; true once it is there.
     static bool moveTowards(platform::Object& o, platform::Vec3 target, float distance);
     /// One step of the active tab towards `target`, its fade following; true once there.

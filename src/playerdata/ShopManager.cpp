@@ -23,9 +23,11 @@ void ShopManager::start()
         playerData = PlayerDataObj->get<PlayerData>();
     }
     makeShelfs();
-    shelfTrackObj = makeShelf("shelfTrack", {0.0f, 75.0f, 0.0f}, shelfTrack, trackAtlas, false);
-    shelfLookObj = makeShelf("shelfLook", {0.0f, -202.0f, 0.0f}, shelfLook, lookAtlas, true);
-    shelfSmokeObj = makeShelf("shelfSmoke", {0.0f, -480.0f, 0.0f}, shelfSmoke, smokeAtlas, true);
+    // The bottom shelf's tiles and arrow end above the level screen's trophy-map button, which
+    // stays in the shop's bottom corner.
+    shelfTrackObj = makeShelf("shelfTrack", {0.0f, 170.0f, 0.0f}, shelfTrack, trackAtlas, false);
+    shelfLookObj = makeShelf("shelfLook", {0.0f, -94.0f, 0.0f}, shelfLook, lookAtlas, true);
+    shelfSmokeObj = makeShelf("shelfSmoke", {0.0f, -358.0f, 0.0f}, shelfSmoke, smokeAtlas, true);
 }
 
 platform::Object* ShopManager::makeShelf(const char* name, platform::Vec3 position,

@@ -153,9 +153,12 @@ void addBoard(const ScreenContext& context, platform::Object& parent, int index,
         entry.rank = &addText(row, "rank", "", {-185.0f, 0.0f, 0.0f},
                               rowStyle(26, platform::TextAlign::Right, 60.0f))
                           .object();
-        entry.name = &addText(row, "name", "", {-15.0f, 0.0f, 0.0f},
-                              rowStyle(26, platform::TextAlign::Left, 260.0f))
-                          .object();
+        // A player's name starts where it always did and ends short of the score column: a
+        // long one shrinks, then is cut with "…", never running into the score.
+        platform::Text& nameText = addText(row, "name", "", {-20.0f, 0.0f, 0.0f},
+                                           rowStyle(26, platform::TextAlign::Left, 250.0f));
+        nameText.setFitFloor(18);
+        entry.name = &nameText.object();
         entry.score = &addText(row, "score", "", {155.0f, 0.0f, 0.0f},
                                rowStyle(26, platform::TextAlign::Right, 90.0f))
                            .object();
@@ -230,11 +233,13 @@ screens::LeaderboardInterfaceManager& addDisplay(const ScreenContext& context)
     platform::Button& nameBtn =
         addButton(name, "playerNameBtn", context.ui->find("buttonWidePurple"), {}, context.sounds,
                   [&display] { display.playerNameBtn(); });
-    nameBtn.object().setLocalScale({1.4f, 0.75f, 1.0f});
+    // Wide for a long name, and short of the back button beside it.
+    nameBtn.object().setLocalScale({1.36f, 0.75f, 1.0f});
     TextStyle nameStyle = headline(34);
-    nameStyle.box = {440.0f, 60.0f};
-    display.playerNameTextObj =
-        &addText(name, "playerNameText", "", {0.0f, 4.0f, 0.0f}, nameStyle).object();
+    nameStyle.box = {410.0f, 60.0f};
+    platform::Text& nameText = addText(name, "playerNameText", "", {0.0f, 4.0f, 0.0f}, nameStyle);
+    nameText.setFitFloor(22);
+    display.playerNameTextObj = &nameText.object();
     TextStyle hintStyle = headline(22);
     hintStyle.bold = false;
     hintStyle.box = {500.0f, 32.0f};

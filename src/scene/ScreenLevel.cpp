@@ -37,13 +37,15 @@ constexpr Vec3 bottomHome{0.0f, -520.0f, 0.0f};
 constexpr Vec3 bottomAway{0.0f, -820.0f, 0.0f};
 constexpr Vec3 moneyHome{40.0f, 0.0f, 0.0f};
 constexpr Vec3 hintHome{-150.0f, -45.0f, 0.0f};
-/// The video tab's holder sits on the right edge, level with the rider's head; the tab itself
-/// peeks in from there, slides fully out, and waits at x = -1000 while no video is ready.
-constexpr Vec3 adTabHome{360.0f, 170.0f, 0.0f};
-constexpr Vec3 adTabAway{660.0f, 170.0f, 0.0f};
+/// The video tab's holder sits on the right edge, above the rider's head; the tab itself
+/// comes in from there whole, its end on the edge (a tab half off the screen would take touches
+/// the player cannot see), slides further out on the first tap, and waits at x = -1000 while no
+/// video is ready.
+constexpr Vec3 adTabHome{360.0f, 226.0f, 0.0f};
+constexpr Vec3 adTabAway{660.0f, 226.0f, 0.0f};
 constexpr Vec3 adTabOff{130.0f, 0.0f, 0.0f};
-constexpr Vec3 adTabPeek{-20.0f, 0.0f, 0.0f};
-constexpr Vec3 adTabOut{-115.0f, 0.0f, 0.0f};
+constexpr Vec3 adTabPeek{-115.0f, 0.0f, 0.0f};
+constexpr Vec3 adTabOut{-175.0f, 0.0f, 0.0f};
 constexpr Vec3 shopHome{0.0f, 0.0f, 0.0f};
 constexpr Vec3 shopIn{-800.0f, 0.0f, 0.0f};
 constexpr Vec3 shopOut{800.0f, 0.0f, 0.0f};
@@ -342,7 +344,9 @@ platform::Object& addStatisticsRow(platform::Object& panel, const std::string& n
 
 void buildStatistics(const ScreenContext& context, screens::StatisticsInterfaceManager& statistics)
 {
-    platform::Object& panel = addGroup(statistics.object(), "statisticsPanel");
+    // A little right of the rider, so that the panel opens clear of the leaderboard button on
+    // the left edge.
+    platform::Object& panel = addGroup(statistics.object(), "statisticsPanel", {40.0f, 0.0f, 0.0f});
     addImage(panel, "statisticsPanelArt", context.ui->find("panelMedium"), {}, 0.84f);
     TextStyle titleStyle = onPanel(42);
     titleStyle.align = platform::TextAlign::Right;

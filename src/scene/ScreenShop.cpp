@@ -126,10 +126,10 @@ platform::Object& buildShop(const ScreenContext& context, platform::Object& root
     manager.animatorMoneyNoEnoughStart = [&level] { level.animatorMoneyNoEnoughStart(); };
     manager.refreshTextMoney = [&level] { level.refreshTextMoney(); };
     // The shop's sign under the awning's lights.
-    TextStyle sign = headline(96);
+    TextStyle sign = headline(76);
     sign.color = sun;
-    sign.box = {600.0f, 130.0f};
-    addText(holder, "shopTitle", "SHOP", {0.0f, 300.0f, 0.0f}, sign);
+    sign.box = {600.0f, 100.0f};
+    addText(holder, "shopTitle", "SHOP", {0.0f, 350.0f, 0.0f}, sign);
     level.shopObj = &holder;
     holder.setActive(false);
     return holder;

@@ -22,9 +22,9 @@ platform::Object& buildShopBackground(const ScreenContext& context, platform::Ob
 /// `wireShop`.
 platform::Object& buildShop(const ScreenContext& context, platform::Object& root,
                             screens::LvlNrInterfaceManager& level);
-/// Where the locked-track hint sits on the track picker: on the picture's lower part, under the
-/// locker (it bobs about this place).
-inline constexpr platform::Vec3 trackHintHome{0.0f, -66.0f, 0.0f};
+/// Where the locked-track hint sits on the track picker: just above the picture, pointing down
+/// at it, so the picture of the locked track stays in full view.
+inline constexpr platform::Vec3 trackHintHome{0.0f, 146.0f, 0.0f};
 
 /// The track picker "trackBtn" under `parent` at `position`, with its number, locker and the
 /// locked-track hint "tapMoreStuffTrackImg".

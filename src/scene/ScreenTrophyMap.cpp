@@ -33,7 +33,8 @@ constexpr std::array<Vec3, screens::TrophyMapInterfaceManager::trophyCount> cupP
     {-10.0f, 140.0f, 0.0f},
     {210.0f, 240.0f, 0.0f},
     {60.0f, 350.0f, 0.0f},
-    {-150.0f, 440.0f, 0.0f},
+    // The last one a little in from the corner, clear of the back button.
+    {-128.0f, 430.0f, 0.0f},
 }};
 
 std::string cupName(int i)

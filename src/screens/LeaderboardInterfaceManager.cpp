@@ -19,6 +19,8 @@ constexpr const char* idleHint = "tap your name to change it";
 constexpr const char* typingHint = "type a new name, Enter keeps it";
 constexpr const char* badNameHint = "1 to 24 letters, please";
 constexpr const char* refusedNameHint = "that name could not be kept";
+constexpr const char* refusedCharacterHint = "that character can't be in a name";
+constexpr const char* tooLongHint = "24 characters at most";
 
 /// Characters (code points) in a UTF-8 string.
 std::size_t characterCount(const std::string& text)
@@ -212,6 +214,17 @@ void LeaderboardInterfaceManager::frame()
     }
     const platform::Input& input = scene().input();
     const std::string& typed = input.typedText();
+    bool anyTaken = false;
+    for (std::size_t i = 0; i < typed.size() && !anyTaken;) {
+        const std::size_t length = characterLength(typed, i);
+        anyTaken = platform::GameServices::validDisplayName("x" + typed.substr(i, length));
+        i += length;
+    }
+    if (wholeNameFL && !typed.empty() && !anyTaken) {
+        // A refused key leaves the kept name as it stands.
+        setTextOf(playerNameHintObj, refusedCharacterHint);
+        return;
+    }
     if (wholeNameFL && (!typed.empty() || input.keyPressed(platform::Key::Backspace))) {
         // The kept name stands as a whole until the first key: typing replaces it, a backspace
         // clears it, as in a text field whose text is selected.
@@ -226,10 +239,15 @@ void LeaderboardInterfaceManager::frame()
         const std::size_t length = characterLength(typed, i);
         const std::string character = typed.substr(i, length);
         i += length;
-        // Only what could stand in a name is taken; the count stops at the longest name.
-        if (characterCount(draft_) < platform::GameServices::maxNameLength &&
-            platform::GameServices::validDisplayName("x" + character)) {
+        // Only what could stand in a name is taken, and the player is told why a key did
+        // nothing; the count stops at the longest name.
+        if (characterCount(draft_) >= platform::GameServices::maxNameLength) {
+            setTextOf(playerNameHintObj, tooLongHint);
+        } else if (!platform::GameServices::validDisplayName("x" + character)) {
+            setTextOf(playerNameHintObj, refusedCharacterHint);
+        } else {
             draft_ += character;
+            setTextOf(playerNameHintObj, typingHint);
         }
     }
     if (input.keyPressed(platform::Key::Backspace)) {
@@ -284,7 +302,8 @@ void LeaderboardInterfaceManager::showPage(int board, bool ok, const platform::B
         setTextOf(entry.rank, std::to_string(row.rank) + ".");
         setTextOf(entry.name, row.name);
         setTextOf(entry.score, std::to_string(row.score));
-        setActive(entry.highlight, page.own && page.own->rank == row.rank);
+        // The player's own row, told by the player and not by the rank: tied players share it.
+        setActive(entry.highlight, page.own && page.own->player == row.player);
     }
     if (ok && page.own) {
         setTextOf(view.ownRank, ordinal(page.own->rank));

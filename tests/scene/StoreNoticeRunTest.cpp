@@ -41,6 +41,16 @@ TEST(StoreNoticeRun, ADamagedSaveIsAnnouncedOnTheMainMenuUntilThePlayerDismisses
     }
 }
 
+TEST(StoreNoticeRun, TheNoticeKeepsItsTextsInTheirBoxesAndItsButtonClearOfTheMenus)
+{
+    testrun::TempDir dir;
+    std::ofstream(dir.path() / "prefs.sqlite3") << "this is no database, just some words";
+    const auto result =
+        testrun::runGame({"--headless", "--data-dir", dir.path().string()},
+                         "wait 1.5\nexpect-active storeNotice\nlayout notice\n", dir);
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+}
+
 TEST(StoreNoticeRun, AHealthySaveShowsNoNotice)
 {
     testrun::TempDir dir;

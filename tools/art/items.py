@@ -218,15 +218,16 @@ def smoke_icon(i, size=120):
     tints = [["#fff27a", "#ffd21f", "#fff8c4"], ["#fff1d6", "#f2dcb4", "#ffffff"],
              ["#d9a86a", "#b9864c", "#e8c496"], ["#ff9ac8", "#ffd1e6", "#c8a6ff"]][i]
     # the trail: older particles further back, bigger and fainter (the price tab and padlock
-    # cover the upper left until the style is bought, so the rider rides on the right)
-    trail = ((20, 92, 1.6, 2, 0.7), (38, 96, 1.45, 1, 0.8), (56, 92, 1.25, 0, 0.9), (70, 84, 1.0, 1, 1.0))
+    # cover the left half until the style is bought, so the rider rides up the right and its
+    # trail curls round the bottom, where the dust being sold stays in view)
+    trail = ((48, 103, 1.45, 2, 0.7), (64, 104, 1.35, 1, 0.8), (78, 97, 1.2, 0, 0.9), (86, 86, 1.0, 1, 1.0))
     for (x, y, k, t, op) in trail:
         s.g(opacity=op)
         SMOKES[i](s, x, y, k, tint=tints[t])
         s.end()
-    # the rider, nose up and right, a little larger than in a race against its dust
+    # the rider, nose up, a little larger than in a race against its dust
     rider = bananas.rider("Yellow", "Right")
-    s.embed(rider, "translate(90,62) rotate(55) scale(0.15) translate(-150,-240)")
+    s.embed(rider, "translate(90,56) rotate(25) scale(0.15) translate(-150,-240)")
     s.ellipse(60, 24, 30, 8, fill="#ffffff", opacity=0.35)
     return s
 

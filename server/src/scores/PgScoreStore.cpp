@@ -2,13 +2,19 @@
 
 #include <pqxx/pqxx>
 
+#include <array>
 #include <chrono>
 
 namespace scores {
 
 namespace {
 
-constexpr const char* schemaSql = R"sql(
+/// The schema step by step: entry N-1 takes a database from version N-1 to N. A step that has
+/// shipped is never edited; a change is a new step. Databases from before versions were kept
+/// hold exactly version 1 and no schema_version table.
+constexpr std::array<const char*, currentSchemaVersion> migrations = {
+    // 1: players, each player's best score per board, and the rank counts.
+    R"sql(
 CREATE TABLE IF NOT EXISTS players(
   id BIGSERIAL PRIMARY KEY,
   name TEXT NOT NULL,
@@ -27,7 +33,13 @@ CREATE TABLE IF NOT EXISTS score_counts(
 CREATE TABLE IF NOT EXISTS bucket_counts(
   board TEXT NOT NULL, bucket BIGINT NOT NULL, players BIGINT NOT NULL,
   PRIMARY KEY(board, bucket));
-)sql";
+)sql",
+    // 2: token lifetimes. Tokens issued before count their lifetime from this migration.
+    R"sql(
+ALTER TABLE players ADD COLUMN token_used_ms BIGINT NOT NULL DEFAULT 0;
+UPDATE players SET token_used_ms = (EXTRACT(EPOCH FROM now()) * 1000)::BIGINT;
+)sql",
+};
 
 /// Any number that all servers of one database agree on: it keeps two servers starting at once
 /// from making the schema at the same time.
@@ -49,10 +61,13 @@ std::int64_t nowMs()
 
 void prepareStatements(pqxx::connection& c)
 {
-    c.prepare("create_player",
-              "INSERT INTO players(name, token_hash, created_ms) VALUES($1, $2, $3) RETURNING id");
+    c.prepare("create_player", "INSERT INTO players(name, token_hash, created_ms, token_used_ms)"
+                               " VALUES($1, $2, $3, $3) RETURNING id");
     c.prepare("rename_player", "UPDATE players SET name = $2 WHERE id = $1");
-    c.prepare("find_player", "SELECT name, token_hash FROM players WHERE id = $1");
+    c.prepare("find_player", "SELECT name, token_hash, token_used_ms FROM players WHERE id = $1");
+    c.prepare("touch_token",
+              "UPDATE players SET token_used_ms = $2 WHERE id = $1 AND token_used_ms < $2");
+    c.prepare("revoke_token", "UPDATE players SET token_hash = '' WHERE id = $1");
     c.prepare("lock_score", "SELECT score FROM scores WHERE board = $1 AND player = $2 FOR UPDATE");
     c.prepare("insert_score", "INSERT INTO scores(board, player, score, achieved_ms)"
                               " VALUES($1, $2, $3, $4) ON CONFLICT DO NOTHING RETURNING 1");
@@ -89,6 +104,33 @@ template <typename Tx> std::int64_t countAbove(Tx& tx, const std::string& board,
     const std::int64_t bucket = score / scoreBucketSize;
     return tx.exec_prepared1("above", board, bucket, score, (bucket + 1) * scoreBucketSize)[0]
         .template as<std::int64_t>();
+}
+
+/// Brings the database to this server's schema version in one transaction, under a lock that
+/// every server of the database takes first: of several starting at once, one migrates and the
+/// others then find the work done.
+void migrate(pqxx::connection& link)
+{
+    pqxx::work tx(link);
+    tx.exec_params("SELECT pg_advisory_xact_lock($1)", schemaLockKey);
+    tx.exec("CREATE TABLE IF NOT EXISTS schema_version(version INTEGER NOT NULL)");
+    int version = 0;
+    const pqxx::result stored = tx.exec("SELECT version FROM schema_version");
+    if (!stored.empty()) {
+        version = stored[0][0].as<int>();
+    } else {
+        version = tx.exec1("SELECT to_regclass('players') IS NOT NULL")[0].as<bool>() ? 1 : 0;
+    }
+    if (version > currentSchemaVersion) {
+        throw StoreError("the database is at schema version " + std::to_string(version) +
+                         ", newer than this server's " + std::to_string(currentSchemaVersion));
+    }
+    for (int step = version; step < currentSchemaVersion; ++step) {
+        tx.exec(migrations[static_cast<std::size_t>(step)]);
+    }
+    tx.exec("DELETE FROM schema_version");
+    tx.exec_params("INSERT INTO schema_version(version) VALUES($1)", currentSchemaVersion);
+    tx.commit();
 }
 
 } // namespace
@@ -156,15 +198,13 @@ PgScoreStore::PgScoreStore(const std::string& connection, int connections)
     : writes_(maxGroup), connection_(connection)
 {
     guarded([&] {
-        auto first = connect();
         {
-            pqxx::work tx(first->link);
-            tx.exec_params("SELECT pg_advisory_xact_lock($1)", schemaLockKey);
-            tx.exec(schemaSql);
-            tx.commit();
+            // The statements are prepared against the migrated schema, so this connection
+            // comes first and alone.
+            pqxx::connection first(connection_);
+            migrate(first);
         }
-        idle_.push_back(std::move(first));
-        for (int i = 1; i < connections; ++i) {
+        for (int i = 0; i < connections; ++i) {
             idle_.push_back(connect());
         }
         writer_ = connect();
@@ -188,13 +228,14 @@ std::unique_ptr<PgScoreStore::Connection> PgScoreStore::connect()
     });
 }
 
-std::int64_t PgScoreStore::createPlayer(const std::string& name, const std::string& tokenHash)
+std::int64_t PgScoreStore::createPlayer(const std::string& name, const std::string& tokenHash,
+                                        std::int64_t nowMs)
 {
     return guarded([&] {
         Lease c(*this);
         pqxx::work tx(*c);
         const auto id =
-            tx.exec_prepared1("create_player", name, tokenHash, nowMs())[0].as<std::int64_t>();
+            tx.exec_prepared1("create_player", name, tokenHash, nowMs)[0].as<std::int64_t>();
         tx.commit();
         return id;
     });
@@ -209,7 +250,28 @@ std::optional<StoredPlayer> PgScoreStore::findPlayer(std::int64_t id)
         if (rows.empty()) {
             return std::nullopt;
         }
-        return StoredPlayer{id, rows[0][0].as<std::string>(), rows[0][1].as<std::string>()};
+        return StoredPlayer{id, rows[0][0].as<std::string>(), rows[0][1].as<std::string>(),
+                            rows[0][2].as<std::int64_t>()};
+    });
+}
+
+void PgScoreStore::touchToken(std::int64_t id, std::int64_t nowMs)
+{
+    guarded([&] {
+        Lease c(*this);
+        pqxx::nontransaction tx(*c);
+        tx.exec_prepared("touch_token", id, nowMs);
+        return 0;
+    });
+}
+
+void PgScoreStore::revokeToken(std::int64_t id)
+{
+    guarded([&] {
+        Lease c(*this);
+        pqxx::nontransaction tx(*c);
+        tx.exec_prepared("revoke_token", id);
+        return 0;
     });
 }
 
@@ -350,6 +412,15 @@ BoardPage PgScoreStore::readBoard(const std::string& board, std::int64_t limit, 
             page.entries.push_back(std::move(entry));
         }
         return page;
+    });
+}
+
+int PgScoreStore::schemaVersion()
+{
+    return guarded([&] {
+        Lease c(*this);
+        pqxx::nontransaction tx(*c);
+        return tx.exec1("SELECT version FROM schema_version")[0].as<int>();
     });
 }
 

@@ -31,14 +31,18 @@ class PgScoreStore final : public ScoreStore {
     PgScoreStore(const PgScoreStore&) = delete;
     PgScoreStore& operator=(const PgScoreStore&) = delete;
 
-    std::int64_t createPlayer(const std::string& name, const std::string& tokenHash) override;
+    std::int64_t createPlayer(const std::string& name, const std::string& tokenHash,
+                              std::int64_t nowMs) override;
     std::optional<StoredPlayer> findPlayer(std::int64_t id) override;
+    void touchToken(std::int64_t id, std::int64_t nowMs) override;
+    void revokeToken(std::int64_t id) override;
     void renamePlayer(std::int64_t id, const std::string& name) override;
     SubmitOutcome submit(std::int64_t player, const std::string& board,
                          std::int64_t score) override;
     BoardPage readBoard(const std::string& board, std::int64_t limit, std::int64_t offset,
                         std::optional<std::int64_t> player) override;
     bool healthy() override;
+    int schemaVersion() override;
 
   private:
     class Lease;

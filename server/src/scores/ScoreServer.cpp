@@ -10,6 +10,7 @@
 #include <cctype>
 #include <charconv>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <iomanip>
 #include <random>
@@ -26,11 +27,14 @@ constexpr std::int64_t maxPageSize = 100;
 constexpr std::int64_t defaultPageSize = 10;
 constexpr std::int64_t maxOffset = 100'000;
 
-/// Connections waiting to be accepted (the kernel caps it at net.core.somaxconn).
-constexpr int listenQueue = 4096;
+/// A token's last use is written at most this often (milliseconds): a board visit is a burst of
+/// requests, and one write per burst keeps the lifetime exact to the minute.
+constexpr std::int64_t tokenRenewalMs = 60'000;
 
-/// When the request being answered on this worker thread arrived, for the log's duration.
-thread_local std::chrono::steady_clock::time_point requestStart;
+std::int64_t wallMs(std::chrono::system_clock::time_point at)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(at.time_since_epoch()).count();
+}
 
 void answer(httplib::Response& response, int status, const json& body)
 {
@@ -41,6 +45,26 @@ void answer(httplib::Response& response, int status, const json& body)
 void fault(httplib::Response& response, int status, const std::string& reason)
 {
     answer(response, status, json{{"error", reason}});
+}
+
+/// The key whose value the parser was reading when it met a number it cannot hold.
+std::string outsideNumberField(const std::string& body)
+{
+    std::string key = "a field";
+    try {
+        const json ignored = json::parse(body, [&](int, json::parse_event_t event, json& parsed) {
+            if (event == json::parse_event_t::key && parsed.is_string()) {
+                key = parsed.get<std::string>();
+            }
+            return true;
+        });
+    } catch (const json::exception&) {
+    }
+    // The key comes from the client: keep the reason short and free of anything odd.
+    if (key.size() > 24 || nameProblem(key)) {
+        return "a field";
+    }
+    return key;
 }
 
 /// Reads the body as a JSON object; answers 400 with a short reason otherwise.
@@ -59,6 +83,14 @@ std::optional<json> jsonBody(const httplib::Request& request, httplib::Response&
         return body;
     } catch (const json::parse_error& e) {
         fault(response, 400, "malformed JSON at byte " + std::to_string(e.byte));
+        return std::nullopt;
+    } catch (const json::out_of_range&) {
+        // A number beyond what a double holds (1e400): name the field it was given for, which
+        // only a second, slower parse that follows the keys can tell.
+        fault(response, 400, outsideNumberField(request.body) + " is a number outside 64 bits");
+        return std::nullopt;
+    } catch (const json::exception&) {
+        fault(response, 400, "malformed JSON");
         return std::nullopt;
     }
 }
@@ -102,77 +134,91 @@ std::string trim(std::string text)
     return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
 }
 
+FrontSettings frontSettings(const ServerConfig& config)
+{
+    FrontSettings front;
+    front.host = config.host;
+    front.port = config.port;
+    front.cert = config.cert;
+    front.key = config.key;
+    front.workers = config.threads;
+    front.maxBodyBytes = config.maxBodyBytes;
+    front.headerTimeout = config.headerTimeout;
+    front.bodyTimeout = config.bodyTimeout;
+    front.idleTimeout = config.idleTimeout;
+    front.connectionsPerAddress = config.connectionsPerAddress;
+    front.maxConnections = config.maxConnections;
+    // A trusted proxy carries many players on its connections; it limits them itself.
+    front.uncappedPeers = config.trustedProxies;
+    return front;
+}
+
 } // namespace
 
-ScoreServer::ScoreServer(const ServerConfig& config, ScoreStore& store, std::ostream& log)
-    : config_(config), store_(store), log_(log),
+ScoreServer::ScoreServer(const ServerConfig& config, ScoreStore& store, std::ostream& log,
+                         Clock clock)
+    : config_(config), store_(store), clock_(std::move(clock)), log_(log),
       boards_(config.boards.begin(), config.boards.end()), addressLimiter_(config.addressLimit),
-      tokenLimiter_(config.tokenLimit), signInLimiter_(config.signInLimit)
+      tokenLimiter_(config.tokenLimit), signInLimiter_(config.signInLimit),
+      http_(std::make_unique<HttpFront>(frontSettings(config)))
 {
-    if (!config.cert.empty()) {
-        auto tls = std::make_unique<httplib::SSLServer>(config.cert.c_str(), config.key.c_str());
-        if (!tls->is_valid()) {
-            throw std::runtime_error("cannot load the certificate " + config.cert +
-                                     " with the key " + config.key);
-        }
-        http_ = std::move(tls);
-    } else {
-        http_ = std::make_unique<httplib::Server>();
-    }
-    const int threads = config.threads;
-    http_->new_task_queue = [threads] {
-        return new httplib::ThreadPool(static_cast<std::size_t>(threads));
-    };
-    http_->set_payload_max_length(config.maxBodyBytes);
-    http_->set_keep_alive_max_count(1000);
-    // Answers are small and written in pieces: without this, delayed acknowledgements add
-    // tens of milliseconds to every request on a kept-alive connection.
-    http_->set_tcp_nodelay(true);
-    // The library's own socket set-up (address reuse) is replaced, so repeat it; keep the
-    // listening socket to widen its queue once it listens.
-    http_->set_socket_options([this](socket_t socket) {
-        int yes = 1;
-        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
-        listeningSocket_ = socket;
-    });
-    http_->set_read_timeout(10, 0);
-    http_->set_write_timeout(10, 0);
     routes();
+    metrics_.addGauge({"banana_scores_connections_open", "Client connections open.",
+                       [this] { return static_cast<double>(http_->openConnections()); }});
+    metrics_.addGauge({"banana_scores_requests_queued",
+                       "Requests read whole and waiting for a worker.",
+                       [this] { return static_cast<double>(http_->queuedRequests()); }});
+    if (!config.metricsHost.empty()) {
+        // Its own listener, so that scraping never waits behind players, and the API port
+        // never shows what the server counts.
+        FrontSettings settings;
+        settings.host = config.metricsHost;
+        settings.port = config.metricsPort;
+        settings.workers = 1;
+        settings.connectionsPerAddress = 16;
+        settings.maxConnections = 64;
+        metricsFront_ = std::make_unique<HttpFront>(settings);
+        metricsFront_->Get("/metrics",
+                           [this](const httplib::Request&, httplib::Response& response) {
+                               response.set_content(metrics_.render(), "text/plain; version=0.0.4");
+                           });
+    }
 }
 
 ScoreServer::~ScoreServer() = default;
 
 int ScoreServer::bind()
 {
-    int port = config_.port;
-    if (port == 0) {
-        port = http_->bind_to_any_port(config_.host);
-        if (port < 0) {
-            port = 0;
-        }
-    } else if (!http_->bind_to_port(config_.host.c_str(), port)) {
-        port = 0;
-    }
-    if (port == 0) {
-        throw std::runtime_error("cannot listen on " + config_.host + ":" +
-                                 std::to_string(config_.port));
-    }
-    // The library listens with a queue of 5 connections: when many players connect at once the
-    // rest were dropped half-open and failed on their first request.
-    if (listeningSocket_ >= 0) {
-        ::listen(listeningSocket_, listenQueue);
+    const int port = http_->bind();
+    if (metricsFront_) {
+        metricsPort_ = metricsFront_->bind();
     }
     return port;
 }
 
+std::size_t ScoreServer::openConnections() const
+{
+    return http_->openConnections();
+}
+
 void ScoreServer::run()
 {
-    http_->listen_after_bind();
+    if (metricsFront_ && metricsPort_ != 0) {
+        metricsThread_ = std::thread([this] { metricsFront_->run(); });
+    }
+    http_->run();
+    if (metricsThread_.joinable()) {
+        metricsFront_->stop();
+        metricsThread_.join();
+    }
 }
 
 void ScoreServer::stop()
 {
     http_->stop();
+    if (metricsFront_) {
+        metricsFront_->stop();
+    }
 }
 
 void ScoreServer::routes()
@@ -180,21 +226,20 @@ void ScoreServer::routes()
     using httplib::Request;
     using httplib::Response;
     http_->set_pre_routing_handler([this](const Request& request, Response& response) {
-        requestStart = std::chrono::steady_clock::now();
-        if (request.path == "/v1/health") {
-            return httplib::Server::HandlerResponse::Unhandled;
-        }
         const bool pageAllowed = allowPage(request, response);
+        if (request.path == "/v1/health" || request.path == "/v1/health/live") {
+            return HttpFront::HandlerResponse::Unhandled;
+        }
         if (!addressLimiter_.allow(clientAddress(request))) {
             response.set_header("Retry-After", std::to_string(addressLimiter_.retryAfterSeconds()));
             fault(response, 429, "too many requests from this address");
-            return httplib::Server::HandlerResponse::Handled;
+            return HttpFront::HandlerResponse::Handled;
         }
         if (request.method == "OPTIONS") {
             preflight(request, response, pageAllowed);
-            return httplib::Server::HandlerResponse::Handled;
+            return HttpFront::HandlerResponse::Handled;
         }
-        return httplib::Server::HandlerResponse::Unhandled;
+        return HttpFront::HandlerResponse::Unhandled;
     });
     // Every handler answers a storage failure with 503 and nothing acknowledged.
     const auto guarded = [this](void (ScoreServer::*handler)(const Request&, Response&)) {
@@ -202,10 +247,7 @@ void ScoreServer::routes()
             try {
                 (this->*handler)(request, response);
             } catch (const StoreError& e) {
-                {
-                    std::lock_guard lock(logMutex_);
-                    log_ << utcNow() << " storage error: " << e.what() << '\n' << std::flush;
-                }
+                logEvent("storage error", e.what());
                 fault(response, 503, "storage unavailable");
             }
         };
@@ -213,6 +255,7 @@ void ScoreServer::routes()
     http_->Post("/v1/players", guarded(&ScoreServer::signIn));
     http_->Put("/v1/players/me", guarded(&ScoreServer::rename));
     http_->Get("/v1/players/me", guarded(&ScoreServer::whoAmI));
+    http_->Delete("/v1/players/me/token", guarded(&ScoreServer::revoke));
     http_->Post(R"(/v1/boards/([^/]+)/scores)", guarded(&ScoreServer::submit));
     http_->Get(R"(/v1/boards/([^/]+))", guarded(&ScoreServer::readBoard));
     http_->Get("/v1/boards", [this](const Request&, Response& response) {
@@ -224,6 +267,10 @@ void ScoreServer::routes()
         } else {
             answer(response, 503, json{{"status", "storage unavailable"}});
         }
+    });
+    // Live: the process is up and answering, whatever its storage does (ready is /v1/health).
+    http_->Get("/v1/health/live", [](const Request&, Response& response) {
+        answer(response, 200, json{{"status", "live"}});
     });
     http_->set_error_handler([](const Request&, Response& response) {
         if (!response.body.empty()) {
@@ -250,17 +297,11 @@ void ScoreServer::routes()
                 what = e.what();
             } catch (...) {
             }
-            {
-                std::lock_guard lock(logMutex_);
-                log_ << utcNow() << " request failed: " << what << '\n' << std::flush;
-            }
+            logEvent("request failed", what);
             fault(response, 500, "internal error");
         });
-    if (config_.requestLog) {
-        http_->set_logger([this](const Request& request, const Response& response) {
-            writeLog(request, response);
-        });
-    }
+    http_->set_logger(
+        [this](const Request& request, const Response& response) { answered(request, response); });
 }
 
 bool ScoreServer::allowPage(const httplib::Request& request, httplib::Response& response) const
@@ -351,12 +392,23 @@ std::optional<StoredPlayer> ScoreServer::authenticate(const httplib::Request& re
         return refuse("malformed token");
     }
     auto player = store_.findPlayer(token->player);
-    // The stored hash is compared in constant time; an unknown player and a wrong secret give
-    // the same answer.
+    // The stored hash is compared in constant time; an unknown player, a revoked token (its
+    // hash is gone) and a wrong secret give the same answer.
     const std::string presented = sha256Hex(token->secret);
-    const std::string stored = player ? player->tokenHash : std::string(presented.size(), '0');
-    if (!constantTimeEquals(presented, stored) || !player) {
+    const bool known = player && !player->tokenHash.empty();
+    const std::string stored = known ? player->tokenHash : std::string(presented.size(), '0');
+    if (!constantTimeEquals(presented, stored) || !known) {
         return refuse("unknown token");
+    }
+    // An expired token is as unknown as a made-up one; a live one is renewed by this use.
+    const std::int64_t now = wallMs(clock_());
+    const std::int64_t lifetimeMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(config_.tokenLifetime).count();
+    if (now - player->tokenUsedMs > lifetimeMs) {
+        return refuse("unknown token");
+    }
+    if (now - player->tokenUsedMs >= tokenRenewalMs) {
+        store_.touchToken(player->id, now);
     }
     if (!tokenLimiter_.allow(std::to_string(player->id))) {
         response.set_header("Retry-After", std::to_string(tokenLimiter_.retryAfterSeconds()));
@@ -393,7 +445,7 @@ void ScoreServer::signIn(const httplib::Request& request, httplib::Response& res
         name = defaultName(random());
     }
     const std::string secret = randomSecret();
-    const std::int64_t id = store_.createPlayer(name, sha256Hex(secret));
+    const std::int64_t id = store_.createPlayer(name, sha256Hex(secret), wallMs(clock_()));
     answer(response, 201,
            json{{"player", id}, {"name", name}, {"token", formatToken(Token{id, secret})}});
 }
@@ -426,6 +478,14 @@ void ScoreServer::rename(const httplib::Request& request, httplib::Response& res
     }
     store_.renamePlayer(player->id, name);
     answer(response, 200, json{{"player", player->id}, {"name", name}});
+}
+
+void ScoreServer::revoke(const httplib::Request& request, httplib::Response& response)
+{
+    if (const auto player = authenticate(request, response)) {
+        store_.revokeToken(player->id);
+        response.status = 204;
+    }
 }
 
 void ScoreServer::submit(const httplib::Request& request, httplib::Response& response)
@@ -513,25 +573,33 @@ void ScoreServer::readBoard(const httplib::Request& request, httplib::Response& 
     answer(response, 200, body);
 }
 
-void ScoreServer::writeLog(const httplib::Request& request, const httplib::Response& response)
+void ScoreServer::logEvent(const std::string& event, const std::string& detail)
 {
-    // The path and the address only: tokens travel in a header and names in bodies, and
-    // neither belongs in a log.
-    const double ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - requestStart)
-            .count();
-    std::ostringstream line;
-    std::string path = request.path;
-    for (char& c : path) {
-        // A decoded path could carry line breaks that forge log lines.
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
-            c = '?';
-        }
-    }
-    line << utcNow() << ' ' << clientAddress(request) << ' ' << request.method << ' ' << path << ' '
-         << response.status << ' ' << std::fixed << std::setprecision(1) << ms << "ms\n";
+    const nlohmann::ordered_json line{{"time", utcNow()}, {"event", event}, {"error", detail}};
+    const std::string text = line.dump(-1, ' ', false, json::error_handler_t::replace) + '\n';
     std::lock_guard lock(logMutex_);
-    log_ << line.str() << std::flush;
+    log_ << text << std::flush;
+}
+
+void ScoreServer::answered(const httplib::Request& request, const httplib::Response& response)
+{
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - HttpFront::requestReadAt())
+            .count();
+    metrics_.record(Metrics::routeOf(request.method, request.path), response.status, seconds);
+    if (!config_.requestLog) {
+        return;
+    }
+    // One JSON object a line, for log collectors. The path and the address only: tokens travel
+    // in a header and names in bodies, and neither belongs in a log. JSON's escaping keeps a
+    // decoded path from forging lines.
+    const nlohmann::ordered_json line{
+        {"time", utcNow()},          {"address", clientAddress(request)},
+        {"method", request.method},  {"path", request.path},
+        {"status", response.status}, {"ms", std::round(seconds * 1e4) / 10}};
+    const std::string text = line.dump(-1, ' ', false, json::error_handler_t::replace) + '\n';
+    std::lock_guard lock(logMutex_);
+    log_ << text << std::flush;
 }
 
 } // namespace scores

@@ -1,20 +1,19 @@
 #pragma once
 
+#include "scores/HttpFront.hpp"
+#include "scores/Metrics.hpp"
 #include "scores/RateLimiter.hpp"
 #include "scores/ScoreStore.hpp"
 #include "scores/ServerConfig.hpp"
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <ostream>
 #include <set>
 #include <string>
-
-namespace httplib {
-class Server;
-struct Request;
-struct Response;
-} // namespace httplib
+#include <thread>
 
 namespace scores {
 
@@ -22,20 +21,29 @@ namespace scores {
 /// data; everything lasting lives in the store.
 class ScoreServer {
   public:
+    /// The wall clock token lifetimes are measured on; tests move their own.
+    using Clock = std::function<std::chrono::system_clock::time_point()>;
+
     /// `store` and `log` must outlive the server. Throws std::runtime_error when TLS files
     /// cannot be loaded.
-    ScoreServer(const ServerConfig& config, ScoreStore& store, std::ostream& log);
+    ScoreServer(
+        const ServerConfig& config, ScoreStore& store, std::ostream& log,
+        Clock clock = [] { return std::chrono::system_clock::now(); });
     ~ScoreServer();
     ScoreServer(const ScoreServer&) = delete;
     ScoreServer& operator=(const ScoreServer&) = delete;
 
-    /// Binds the listening socket; returns the port (the chosen one for port 0). Throws
-    /// std::runtime_error when the address cannot be bound.
+    /// Binds the listening sockets; returns the API's port (the chosen one for port 0). Throws
+    /// std::runtime_error when an address cannot be bound.
     int bind();
+    /// The port `/metrics` answers on once bound (0 while it is switched off).
+    int metricsPort() const { return metricsPort_; }
     /// Serves until stop(); returns once every request in flight has been answered.
     void run();
-    /// Stops accepting; safe from any thread (also a signal-waiting one).
+    /// Stops accepting; safe from any thread (also a signal-waiting one), also before run().
     void stop();
+    /// Connections open at this moment.
+    std::size_t openConnections() const;
 
   private:
     struct Caller;
@@ -54,20 +62,26 @@ class ScoreServer {
     void signIn(const httplib::Request& request, httplib::Response& response);
     void whoAmI(const httplib::Request& request, httplib::Response& response);
     void rename(const httplib::Request& request, httplib::Response& response);
+    void revoke(const httplib::Request& request, httplib::Response& response);
     void submit(const httplib::Request& request, httplib::Response& response);
     void readBoard(const httplib::Request& request, httplib::Response& response);
-    void writeLog(const httplib::Request& request, const httplib::Response& response);
+    void answered(const httplib::Request& request, const httplib::Response& response);
+    void logEvent(const std::string& event, const std::string& detail);
 
     ServerConfig config_;
     ScoreStore& store_;
+    Clock clock_;
     std::ostream& log_;
     std::mutex logMutex_;
     std::set<std::string> boards_;
     RateLimiter addressLimiter_;
     RateLimiter tokenLimiter_;
     RateLimiter signInLimiter_;
-    std::unique_ptr<httplib::Server> http_;
-    int listeningSocket_ = -1;
+    std::unique_ptr<HttpFront> http_;
+    Metrics metrics_;
+    std::unique_ptr<HttpFront> metricsFront_;
+    std::thread metricsThread_;
+    int metricsPort_ = 0;
 };
 
 } // namespace scores

@@ -9,11 +9,14 @@
 
 namespace scores {
 
-/// A player as stored: the secret only as its SHA-256 hex digest.
+/// A player as stored: the secret only as its SHA-256 hex digest (empty once revoked).
 struct StoredPlayer {
     std::int64_t id = 0;
     std::string name;
     std::string tokenHash;
+    /// When the token was last used (or issued), in milliseconds since the epoch: it expires a
+    /// lifetime after that.
+    std::int64_t tokenUsedMs = 0;
 };
 
 /// One line of a board, ranked by score; equal scores share a rank.
@@ -55,9 +58,15 @@ class ScoreStore {
   public:
     virtual ~ScoreStore() = default;
 
-    /// Creates a player; returns its new id.
-    virtual std::int64_t createPlayer(const std::string& name, const std::string& tokenHash) = 0;
+    /// Creates a player whose token is issued at `nowMs`; returns its new id.
+    virtual std::int64_t createPlayer(const std::string& name, const std::string& tokenHash,
+                                      std::int64_t nowMs) = 0;
     virtual std::optional<StoredPlayer> findPlayer(std::int64_t id) = 0;
+    /// Records a use of the player's token at `nowMs` (never moving it back).
+    virtual void touchToken(std::int64_t id, std::int64_t nowMs) = 0;
+    /// Forgets the player's token: it matches nothing from now on. The player and its scores
+    /// stay.
+    virtual void revokeToken(std::int64_t id) = 0;
     /// Changes the player's display name.
     virtual void renamePlayer(std::int64_t id, const std::string& name) = 0;
     /// Keeps the higher of the stored and the given score for the player on the board.
@@ -68,7 +77,13 @@ class ScoreStore {
                                 std::optional<std::int64_t> player) = 0;
     /// Whether the storage answers: for the health check.
     virtual bool healthy() = 0;
+    /// The schema version the store runs on (after its migrations).
+    virtual int schemaVersion() = 0;
 };
+
+/// The schema version this server writes. A database of an older version is migrated forward
+/// at start; one of a newer version (made by a newer server) is refused.
+constexpr int currentSchemaVersion = 2;
 
 /// The score that counts tables group together: a rank is summed over at most ~1,000 groups
 /// plus ~1,000 distinct scores, whatever the number of players.

@@ -37,17 +37,26 @@ double parseRate(const std::string& flag, const std::string& text)
     return value;
 }
 
-void parseListen(ServerConfig& config, const std::string& text)
+std::chrono::milliseconds parseSeconds(const std::string& flag, const std::string& text)
+{
+    const double seconds = parseRate(flag, text);
+    if (seconds > 86400) {
+        throw std::invalid_argument(flag + " needs at most a day in seconds, not '" + text + "'");
+    }
+    return std::chrono::milliseconds(static_cast<std::int64_t>(seconds * 1000 + 0.5));
+}
+
+void parseListen(const std::string& flag, const std::string& text, std::string& host, int& port)
 {
     const auto colon = text.rfind(':');
     if (colon == std::string::npos || colon == 0) {
-        throw std::invalid_argument("--listen needs HOST:PORT, not '" + text + "'");
+        throw std::invalid_argument(flag + " needs HOST:PORT, not '" + text + "'");
     }
-    config.host = text.substr(0, colon);
-    if (config.host.size() > 2 && config.host.front() == '[' && config.host.back() == ']') {
-        config.host = config.host.substr(1, config.host.size() - 2);
+    host = text.substr(0, colon);
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']') {
+        host = host.substr(1, host.size() - 2);
     }
-    config.port = parseInt("--listen", text.substr(colon + 1), 0, 65535);
+    port = parseInt(flag, text.substr(colon + 1), 0, 65535);
 }
 
 std::vector<std::string> splitList(const std::string& flag, const std::string& text)
@@ -85,6 +94,9 @@ The Banana Racer score server: players, their best scores on the game's boards, 
                                 made when missing) or a PostgreSQL connection string
   --listen HOST:PORT            address to listen on (default 127.0.0.1:8080; port 0 picks a
                                 free one and prints it)
+  --metrics-listen HOST:PORT|off
+                                where /metrics answers, in the Prometheus text format
+                                (default 127.0.0.1:0: a free loopback port, printed)
   --cert FILE --key FILE        serve HTTPS with this certificate chain and private key (PEM)
   --trusted-proxy ADDR          believe X-Forwarded-For only from this peer (repeatable)
   --allow-origin ORIGIN         let web pages from this origin call the API (CORS; exact, e.g.
@@ -99,7 +111,16 @@ The Banana Racer score server: players, their best scores on the game's boards, 
                                 new players per second and burst per client address
                                 (default 0.2 and 5)
   --boards ID,ID,...            the boards kept (default the game's five)
+  --token-lifetime DAYS         a token unused this many days stops working (default 90);
+                                every authenticated request renews it
   --threads N                   request threads (default 64)
+  --header-timeout S --body-timeout S
+                                seconds from a request's first byte within which its head
+                                and its body must have arrived (default 5 and 10)
+  --idle-timeout S              seconds a connection may wait between requests (default 30)
+  --connections-per-address N   open connections per client address (default 64; a
+                                --trusted-proxy is not counted)
+  --max-connections N           open connections in all (default 20000)
   --db-connections N            database connections, or SQLite readers (default 16)
   --max-body BYTES              largest request body accepted (default 4096)
   --quiet                       no request log
@@ -164,7 +185,14 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args)
         } else if (flag == "--db") {
             config.db = value();
         } else if (flag == "--listen") {
-            parseListen(config, value());
+            parseListen(flag, value(), config.host, config.port);
+        } else if (flag == "--metrics-listen") {
+            const std::string& text = value();
+            if (text == "off") {
+                config.metricsHost.clear();
+            } else {
+                parseListen(flag, text, config.metricsHost, config.metricsPort);
+            }
         } else if (flag == "--cert") {
             config.cert = value();
         } else if (flag == "--key") {
@@ -193,8 +221,20 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args)
             config.signInLimit.burst = parseRate(flag, value());
         } else if (flag == "--boards") {
             config.boards = splitList(flag, value());
+        } else if (flag == "--token-lifetime") {
+            config.tokenLifetime = std::chrono::hours(24) * parseInt(flag, value(), 1, 36500);
         } else if (flag == "--threads") {
             config.threads = parseInt(flag, value(), 1, 1024);
+        } else if (flag == "--header-timeout") {
+            config.headerTimeout = parseSeconds(flag, value());
+        } else if (flag == "--body-timeout") {
+            config.bodyTimeout = parseSeconds(flag, value());
+        } else if (flag == "--idle-timeout") {
+            config.idleTimeout = parseSeconds(flag, value());
+        } else if (flag == "--connections-per-address") {
+            config.connectionsPerAddress = parseInt(flag, value(), 1, 1'000'000);
+        } else if (flag == "--max-connections") {
+            config.maxConnections = parseInt(flag, value(), 1, 1'000'000);
         } else if (flag == "--db-connections") {
             config.dbConnections = parseInt(flag, value(), 1, 256);
         } else if (flag == "--max-body") {

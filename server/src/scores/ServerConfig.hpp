@@ -2,6 +2,7 @@
 
 #include "scores/RateLimiter.hpp"
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <variant>
@@ -27,10 +28,27 @@ struct ServerConfig {
     /// New players from one client address.
     RateLimit signInLimit{0.2, 5};
     std::vector<std::string> boards;
+    /// A token unused this long stops working; every authenticated request renews it.
+    std::chrono::seconds tokenLifetime = std::chrono::hours(24 * 90);
     int threads = 64;
+    /// A request's head must arrive within this time of its first byte, and its body within
+    /// bodyTimeout of that first byte: a client trickling bytes is cut off however steadily it
+    /// sends.
+    std::chrono::milliseconds headerTimeout{5000};
+    std::chrono::milliseconds bodyTimeout{10000};
+    /// A connection with no request under way is closed after this long.
+    std::chrono::milliseconds idleTimeout{30000};
+    /// Open connections one client address may hold (not counted for a `--trusted-proxy`, whose
+    /// connections carry many players), and all connections together.
+    int connectionsPerAddress = 64;
+    int maxConnections = 20000;
     int dbConnections = 16;
     std::size_t maxBodyBytes = 4096;
     bool requestLog = true;
+    /// Where `/metrics` listens: its own listener, on loopback unless told otherwise (port 0
+    /// picks a free one and prints it). An empty host switches it off.
+    std::string metricsHost = "127.0.0.1";
+    int metricsPort = 0;
 };
 
 /// The boards a server keeps unless `--boards` names others: the game's five.

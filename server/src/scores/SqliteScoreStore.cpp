@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <array>
 #include <chrono>
 #include <unordered_map>
 
@@ -9,7 +10,12 @@ namespace scores {
 
 namespace {
 
-constexpr const char* schemaSql = R"sql(
+/// The schema step by step: entry N-1 takes a database from version N-1 to N. A step that has
+/// shipped is never edited; a change is a new step. Databases from before versions were kept
+/// hold exactly version 1 and no schema_version table.
+constexpr std::array<const char*, currentSchemaVersion> migrations = {
+    // 1: players, each player's best score per board, and the rank counts.
+    R"sql(
 CREATE TABLE IF NOT EXISTS players(
   id INTEGER PRIMARY KEY AUTOINCREMENT,
   name TEXT NOT NULL,
@@ -28,7 +34,13 @@ CREATE TABLE IF NOT EXISTS score_counts(
 CREATE TABLE IF NOT EXISTS bucket_counts(
   board TEXT NOT NULL, bucket INTEGER NOT NULL, players INTEGER NOT NULL,
   PRIMARY KEY(board, bucket)) WITHOUT ROWID;
-)sql";
+)sql",
+    // 2: token lifetimes. Tokens issued before count their lifetime from this migration.
+    R"sql(
+ALTER TABLE players ADD COLUMN token_used_ms INTEGER NOT NULL DEFAULT 0;
+UPDATE players SET token_used_ms = CAST(strftime('%s', 'now') AS INTEGER) * 1000;
+)sql",
+};
 
 /// Most writes one transaction takes: keeps a commit's latency bounded under a flood.
 constexpr std::size_t maxGroup = 1024;
@@ -201,6 +213,43 @@ std::int64_t countAbove(sqlite3* db, const std::string& board, std::int64_t scor
     return buckets.integer(0) + inBucket.integer(0);
 }
 
+/// Brings the database to this server's schema version in one transaction; every server start
+/// runs it, and a second server opening the file at the same moment waits for the first.
+void migrate(sqlite3* db)
+{
+    exec(db, "BEGIN IMMEDIATE");
+    try {
+        exec(db, "CREATE TABLE IF NOT EXISTS schema_version(version INTEGER NOT NULL)");
+        int version = 0;
+        {
+            Statement stored(db, "SELECT version FROM schema_version");
+            if (stored.step()) {
+                version = static_cast<int>(stored.integer(0));
+            } else {
+                Statement players(db, "SELECT COUNT(*) FROM sqlite_master"
+                                      " WHERE type = 'table' AND name = 'players'");
+                players.step();
+                version = players.integer(0) > 0 ? 1 : 0;
+            }
+        }
+        if (version > currentSchemaVersion) {
+            throw StoreError("the database is at schema version " + std::to_string(version) +
+                             ", newer than this server's " + std::to_string(currentSchemaVersion));
+        }
+        for (int step = version; step < currentSchemaVersion; ++step) {
+            exec(db, migrations[static_cast<std::size_t>(step)]);
+        }
+        exec(db, "DELETE FROM schema_version");
+        Statement(db, "INSERT INTO schema_version(version) VALUES(?1)")
+            .bind(1, std::int64_t{currentSchemaVersion})
+            .step();
+        exec(db, "COMMIT");
+    } catch (...) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
 } // namespace
 
 SqliteScoreStore::SqliteScoreStore(const std::string& path, int readers)
@@ -212,7 +261,7 @@ SqliteScoreStore::SqliteScoreStore(const std::string& path, int readers)
     std::call_once(quietAllocations, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
     writer_ = openConnection(path, true);
     try {
-        exec(writer_, schemaSql);
+        migrate(writer_);
         for (int i = 0; i < readers; ++i) {
             sqlite3* reader = openConnection(path, false);
             allReaders_.push_back(reader);
@@ -304,18 +353,37 @@ void SqliteScoreStore::releaseReader(sqlite3* reader)
     readerFree_.notify_one();
 }
 
-std::int64_t SqliteScoreStore::createPlayer(const std::string& name, const std::string& tokenHash)
+std::int64_t SqliteScoreStore::createPlayer(const std::string& name, const std::string& tokenHash,
+                                            std::int64_t nowMs)
 {
     std::int64_t id = 0;
     runWrite([&](sqlite3* db) {
-        Statement(db, "INSERT INTO players(name, token_hash, created_ms) VALUES(?1, ?2, ?3)")
+        Statement(db, "INSERT INTO players(name, token_hash, created_ms, token_used_ms)"
+                      " VALUES(?1, ?2, ?3, ?3)")
             .bind(1, name)
             .bind(2, tokenHash)
-            .bind(3, nowMs())
+            .bind(3, nowMs)
             .step();
         id = sqlite3_last_insert_rowid(db);
     });
     return id;
+}
+
+void SqliteScoreStore::touchToken(std::int64_t id, std::int64_t nowMs)
+{
+    runWrite([&](sqlite3* db) {
+        Statement(db, "UPDATE players SET token_used_ms = ?2 WHERE id = ?1 AND token_used_ms < ?2")
+            .bind(1, id)
+            .bind(2, nowMs)
+            .step();
+    });
+}
+
+void SqliteScoreStore::revokeToken(std::int64_t id)
+{
+    runWrite([&](sqlite3* db) {
+        Statement(db, "UPDATE players SET token_hash = '' WHERE id = ?1").bind(1, id).step();
+    });
 }
 
 void SqliteScoreStore::renamePlayer(std::int64_t id, const std::string& name)
@@ -369,10 +437,10 @@ std::optional<StoredPlayer> SqliteScoreStore::findPlayer(std::int64_t id)
     sqlite3* db = acquireReader();
     std::optional<StoredPlayer> found;
     try {
-        Statement query(db, "SELECT name, token_hash FROM players WHERE id = ?1");
+        Statement query(db, "SELECT name, token_hash, token_used_ms FROM players WHERE id = ?1");
         query.bind(1, id);
         if (query.step()) {
-            found = StoredPlayer{id, query.text(0), query.text(1)};
+            found = StoredPlayer{id, query.text(0), query.text(1), query.integer(2)};
         }
     } catch (...) {
         releaseReader(db);
@@ -427,6 +495,23 @@ BoardPage SqliteScoreStore::readBoard(const std::string& board, std::int64_t lim
     }
     releaseReader(db);
     return page;
+}
+
+int SqliteScoreStore::schemaVersion()
+{
+    sqlite3* db = acquireReader();
+    std::int64_t version = 0;
+    try {
+        Statement stored(db, "SELECT version FROM schema_version");
+        if (stored.step()) {
+            version = stored.integer(0);
+        }
+    } catch (...) {
+        releaseReader(db);
+        throw;
+    }
+    releaseReader(db);
+    return static_cast<int>(version);
 }
 
 bool SqliteScoreStore::healthy()

@@ -24,14 +24,18 @@ class SqliteScoreStore final : public ScoreStore {
     SqliteScoreStore(const SqliteScoreStore&) = delete;
     SqliteScoreStore& operator=(const SqliteScoreStore&) = delete;
 
-    std::int64_t createPlayer(const std::string& name, const std::string& tokenHash) override;
+    std::int64_t createPlayer(const std::string& name, const std::string& tokenHash,
+                              std::int64_t nowMs) override;
     std::optional<StoredPlayer> findPlayer(std::int64_t id) override;
+    void touchToken(std::int64_t id, std::int64_t nowMs) override;
+    void revokeToken(std::int64_t id) override;
     void renamePlayer(std::int64_t id, const std::string& name) override;
     SubmitOutcome submit(std::int64_t player, const std::string& board,
                          std::int64_t score) override;
     BoardPage readBoard(const std::string& board, std::int64_t limit, std::int64_t offset,
                         std::optional<std::int64_t> player) override;
     bool healthy() override;
+    int schemaVersion() override;
 
   private:
     /// A write run inside the writer's open transaction; its result is handed out after commit.

@@ -55,6 +55,11 @@ void HeadlessDisplay::draw(const Scene& scene)
     SDL_RenderPresent(renderer_);
 }
 
+float HeadlessDisplay::textWidth(const Text& text)
+{
+    return drawer_->textWidth(text);
+}
+
 std::optional<std::string> HeadlessDisplay::screenshot(const Scene& scene, const std::string& path)
 {
     draw(scene);

@@ -27,6 +27,7 @@ class HeadlessDisplay : public Display {
     DisplayEvents pollEvents(Input& input) override;
     void draw(const Scene& scene) override;
     std::optional<std::string> screenshot(const Scene& scene, const std::string& path) override;
+    float textWidth(const Text& text) override;
 
     /// The last drawn frame's pixel at (x, y) in interface pixels, y counted from the TOP row as
     /// on screen; transparent black outside.

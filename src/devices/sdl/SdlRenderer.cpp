@@ -790,11 +790,44 @@ void SdlRenderer::drawRect(Color color, Vec2 centre, Vec2 size, float degrees)
     SDL_RenderGeometry(renderer_, nullptr, v, 4, indices, 6);
 }
 
+SdlTextCache::Fitted SdlRenderer::fittedText(const Text& text)
+{
+    const float fontSize = static_cast<float>(text.fontSize());
+    const int pixelHeight = std::max(1, static_cast<int>(std::lround(fontSize * textScale_)));
+    if (text.fitFloor() > 0 && text.text().find('\n') == std::string::npos) {
+        // A name from outside shrinks, then is cut, to stay inside its box.
+        const int floor = std::max(
+            1, static_cast<int>(std::lround(static_cast<float>(text.fitFloor()) * textScale_)));
+        return text_->fit(text.text(), pixelHeight, floor, text.bold(),
+                          static_cast<int>(text.size().x * textScale_));
+    }
+    return {text.text(), pixelHeight};
+}
+
+float SdlRenderer::textWidth(const Text& text)
+{
+    if (text.text().empty() || text.fontSize() <= 0) {
+        return 0.0f;
+    }
+    const SdlTextCache::Fitted fitted = fittedText(text);
+    int widest = 0;
+    std::size_t begin = 0;
+    while (begin <= fitted.text.size()) {
+        std::size_t end = fitted.text.find('\n', begin);
+        if (end == std::string::npos) {
+            end = fitted.text.size();
+        }
+        const std::string_view line(fitted.text.data() + begin, end - begin);
+        widest = std::max(widest, text_->line(line, fitted.pixelHeight, text.bold(), 0).width);
+        begin = end + 1;
+    }
+    return static_cast<float>(widest) / textScale_;
+}
+
 void SdlRenderer::drawText(const Text& text, Vec2 canvasOrigin)
 {
-    const std::string& str = text.text();
     const Color color = text.color();
-    if (str.empty() || color.a <= 0.0f || text.fontSize() <= 0) {
+    if (text.text().empty() || color.a <= 0.0f || text.fontSize() <= 0) {
         return;
     }
     const Object& obj = text.object();
@@ -802,8 +835,17 @@ void SdlRenderer::drawText(const Text& text, Vec2 canvasOrigin)
     if (scale.x == 0.0f || scale.y == 0.0f) {
         return;
     }
-    const float fontSize = static_cast<float>(text.fontSize());
-    const int pixelHeight = std::max(1, static_cast<int>(std::lround(fontSize * textScale_)));
+    // Only a text that fits itself to its box is copied to be fitted; every other is drawn
+    // as it stands.
+    const bool fits = text.fitFloor() > 0;
+    const SdlTextCache::Fitted fitted = fits ? fittedText(text) : SdlTextCache::Fitted{};
+    const std::string& str = fits ? fitted.text : text.text();
+    const int pixelHeight =
+        fits ? fitted.pixelHeight
+             : std::max(1, static_cast<int>(
+                               std::lround(static_cast<float>(text.fontSize()) * textScale_)));
+    const float fontSize =
+        fits ? static_cast<float>(pixelHeight) / textScale_ : static_cast<float>(text.fontSize());
     const int outlinePx =
         text.outline() ? std::max(1, static_cast<int>(std::lround(fontSize / 20.0f * textScale_)))
                        : 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devices/sdl/SdlTextCache.hpp"
 #include "engine/core/Math.hpp"
 
 #include <cstdint>
@@ -64,7 +65,13 @@ class SdlRenderer {
     };
     CopyCacheFigures copyCacheFigures() const;
 
+    /// The width in interface units, before the object's scale, of the text's widest line as it
+    /// is drawn (fitted to its box when it fits itself).
+    float textWidth(const Text& text);
+
   private:
+    /// The text's lines and pixel height as drawn: as given, or shrunk and cut to its box.
+    SdlTextCache::Fitted fittedText(const Text& text);
     struct Item;
     struct DeviceTexture {
         SDL_Texture* texture = nullptr;

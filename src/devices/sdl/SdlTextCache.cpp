@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -15,6 +16,27 @@ namespace {
 
 /// Lines not drawn for this many frames are destroyed (about five seconds at 60 frames a second).
 constexpr std::uint64_t kIdleFrames = 300;
+
+/// The font of each script other than the main one, as fontconfig patterns (book, bold): the
+/// Debian packages fonts-noto-core, fonts-wqy-microhei and fonts-symbola carry them.
+const std::string& scriptFontFile(TextScript script, bool bold)
+{
+    static const std::string files[][2] = {
+        {fontFile("DejaVu Sans:style=Book"), fontFile("DejaVu Sans:style=Bold")},
+        {fontFile("Noto Sans Arabic:style=Regular"), fontFile("Noto Sans Arabic:style=Bold")},
+        {fontFile("Noto Sans Hebrew:style=Regular"), fontFile("Noto Sans Hebrew:style=Bold")},
+        {fontFile("Noto Sans Devanagari:style=Regular"),
+         fontFile("Noto Sans Devanagari:style=Bold")},
+        {fontFile("Noto Sans Thai:style=Regular"), fontFile("Noto Sans Thai:style=Bold")},
+        {fontFile("WenQuanYi Micro Hei"), fontFile("WenQuanYi Micro Hei")},
+        {fontFile("WenQuanYi Micro Hei"), fontFile("WenQuanYi Micro Hei")},
+        {fontFile("WenQuanYi Micro Hei"), fontFile("WenQuanYi Micro Hei")},
+        {fontFile("Symbola"), fontFile("Symbola")},
+    };
+    return files[static_cast<int>(script)][bold ? 1 : 0];
+}
+
+constexpr const char* ellipsis = "\xE2\x80\xA6";
 
 } // namespace
 
@@ -96,6 +118,124 @@ TTF_Font* SdlTextCache::font(int pixelHeight, bool bold, int outline)
     return made;
 }
 
+TTF_Font* SdlTextCache::runFont(TextScript script, int pixelHeight, bool bold, int outline)
+{
+    // Every script's font at the main font's point size, so their letters match in size.
+    const int face = bold ? 1 : 0;
+    const int points = std::max(
+        1, static_cast<int>(std::lround(static_cast<float>(pixelHeight) / heightPerPoint_[face])));
+    const int source = static_cast<int>(script);
+    for (const FontEntry& f : fonts_) {
+        if (f.source == source && f.pointSize == points && f.bold == bold && f.outline == outline) {
+            return f.font;
+        }
+    }
+    const std::string& file = scriptFontFile(script, bold);
+    TTF_Font* made = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), points);
+    if (made == nullptr) {
+        return nullptr;
+    }
+    TTF_SetFontOutline(made, outline);
+    TTF_SetFontHinting(made, TTF_HINTING_LIGHT);
+    fonts_.push_back({points, bold, outline, made, source});
+    return made;
+}
+
+SDL_Surface* SdlTextCache::renderShaped(std::string_view text, int pixelHeight, bool bold,
+                                        int outline)
+{
+    struct Piece {
+        SDL_Surface* surface;
+        int ascent;
+    };
+    std::vector<Piece> pieces;
+    int above = 0;
+    int below = 0;
+    int width = 0;
+    for (const TextRun& run : visualRuns(text)) {
+        TTF_Font* f = runFont(run.script, pixelHeight, bold, outline);
+        if (f == nullptr) {
+            continue;
+        }
+        TTF_SetFontScriptName(f, scriptTag(run.script));
+        TTF_SetFontDirection(f, run.rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+        SDL_Surface* surface =
+            TTF_RenderUTF8_Blended(f, run.text.c_str(), SDL_Color{255, 255, 255, 255});
+        if (surface == nullptr) {
+            continue;
+        }
+        const int ascent = TTF_FontAscent(f) + outline;
+        above = std::max(above, ascent);
+        below = std::max(below, surface->h - ascent);
+        // Outlined runs overlap by their outline, as the letters of one run would.
+        width += surface->w - (pieces.empty() ? 0 : 2 * outline);
+        pieces.push_back({surface, ascent});
+    }
+    SDL_Surface* line =
+        pieces.empty()
+            ? nullptr
+            : SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, above + below), 32,
+                                             SDL_PIXELFORMAT_ARGB8888);
+    if (line != nullptr) {
+        // White letters blended onto see-through white keep their colour at every edge.
+        SDL_FillRect(line, nullptr, SDL_MapRGBA(line->format, 255, 255, 255, 0));
+    }
+    int x = 0;
+    for (const Piece& piece : pieces) {
+        if (line != nullptr) {
+            SDL_Rect at{x, above - piece.ascent, piece.surface->w, piece.surface->h};
+            SDL_SetSurfaceBlendMode(piece.surface, SDL_BLENDMODE_BLEND);
+            SDL_BlitSurface(piece.surface, nullptr, line, &at);
+        }
+        x += piece.surface->w - 2 * outline;
+        SDL_FreeSurface(piece.surface);
+    }
+    return line;
+}
+
+SdlTextCache::Fitted SdlTextCache::fit(std::string_view text, int pixelHeight, int floorHeight,
+                                       bool bold, int maxWidth)
+{
+    Fitted fitted{std::string(text), pixelHeight};
+    const auto widthOf = [&](const std::string& t, int height) {
+        return line(t, height, bold, 0).width;
+    };
+    int width = widthOf(fitted.text, pixelHeight);
+    if (width <= maxWidth || maxWidth <= 0) {
+        return fitted;
+    }
+    // Shrink towards the floor: straight to the size that should fit, then a step at a time
+    // while the letters' rounding still overflows.
+    const int floor = std::max(1, std::min(floorHeight, pixelHeight));
+    int height =
+        std::max(floor, static_cast<int>(static_cast<float>(pixelHeight) *
+                                         static_cast<float>(maxWidth) / static_cast<float>(width)));
+    while (height > floor && widthOf(fitted.text, height) > maxWidth) {
+        --height;
+    }
+    fitted.pixelHeight = height;
+    if (widthOf(fitted.text, height) <= maxWidth) {
+        return fitted;
+    }
+    // At the floor: the longest start of the text that fits with the ellipsis after it.
+    std::size_t low = 0;
+    std::size_t high = characterCount(text);
+    while (low < high) {
+        const std::size_t mid = (low + high + 1) / 2;
+        if (widthOf(firstCharacters(text, mid) + ellipsis, height) <= maxWidth) {
+            low = mid;
+        } else {
+            high = mid - 1;
+        }
+    }
+    std::string cut = firstCharacters(text, low);
+    while (!cut.empty() && cut.back() == ' ') {
+        cut.pop_back();
+    }
+    fitted.text = cut + ellipsis;
+    return fitted;
+}
+
 SdlTextCache::Line SdlTextCache::line(std::string_view text, int pixelHeight, bool bold,
                                       int outline)
 {
@@ -109,10 +249,12 @@ SdlTextCache::Line SdlTextCache::line(std::string_view text, int pixelHeight, bo
     }
     Entry entry;
     entry.lastFrame = frame_;
-    if (TTF_Font* f = font(pixelHeight, bold, outline)) {
+    const bool plain = plainLine(text);
+    if (TTF_Font* f = plain ? font(pixelHeight, bold, outline) : nullptr; f != nullptr || !plain) {
         const std::string owned(text);
         SDL_Surface* surface =
-            TTF_RenderUTF8_Blended(f, owned.c_str(), SDL_Color{255, 255, 255, 255});
+            plain ? TTF_RenderUTF8_Blended(f, owned.c_str(), SDL_Color{255, 255, 255, 255})
+                  : renderShaped(text, pixelHeight, bold, outline);
         if (surface != nullptr) {
             entry.line.texture = SDL_CreateTextureFromSurface(renderer_, surface);
             entry.line.width = surface->w;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "devices/sdl/TextRuns.hpp"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -7,6 +9,7 @@
 #include <vector>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 typedef struct _TTF_Font TTF_Font;
 
@@ -15,7 +18,9 @@ namespace platform {
 /// Rendered lines of text for the interface, kept as textures between frames so an unchanged
 /// text costs a lookup, not a rendering. Letters are rendered white and coloured when drawn, so
 /// fading or recolouring a text does not render it again. The font is found through fontconfig
-/// (DejaVu Sans, bold and book). Lines not drawn for a few seconds are let go.
+/// (DejaVu Sans, bold and book). A line in another script, or right to left, is shaped by
+/// HarfBuzz run by run with the script's own font (TextRuns.hpp). Lines not drawn for a few
+/// seconds are let go.
 class SdlTextCache {
   public:
     /// One rendered line; `texture` belongs to the cache and lives until it is let go.
@@ -40,6 +45,16 @@ class SdlTextCache {
     Line line(std::string_view text, int pixelHeight, bool bold, int outline);
     /// Ends a frame: lines not used for a while are destroyed.
     void endFrame();
+
+    /// A line made to fit a width: the size it is drawn at and the text drawn.
+    struct Fitted {
+        std::string text;
+        int pixelHeight = 0;
+    };
+    /// `text` at `pixelHeight`, shrunk as far as `floorHeight` while it is wider than
+    /// `maxWidth` pixels, and at the floor cut short with "…" until it fits (the whole text
+    /// when nothing fits). A text that fits as it is comes back unchanged.
+    Fitted fit(std::string_view text, int pixelHeight, int floorHeight, bool bold, int maxWidth);
 
   private:
     struct Key {
@@ -75,9 +90,17 @@ class SdlTextCache {
         bool bold;
         int outline;
         TTF_Font* font;
+        /// Which file: -1 for the plain lines' main font, else the shaped run's script.
+        int source = -1;
     };
 
     TTF_Font* font(int pixelHeight, bool bold, int outline);
+    /// The font of a shaped run: its own instance, since a run sets the script and direction
+    /// the shaper works in, and the plain lines' fonts keep theirs.
+    TTF_Font* runFont(TextScript script, int pixelHeight, bool bold, int outline);
+    /// A line in other scripts than the main font's, or right to left: shaped run by run, each
+    /// in its own font, and laid side by side in the order they stand on the screen.
+    SDL_Surface* renderShaped(std::string_view text, int pixelHeight, bool bold, int outline);
 
     SDL_Renderer* renderer_;
     bool ttfStarted_ = false;

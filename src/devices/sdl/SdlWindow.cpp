@@ -282,6 +282,11 @@ double SdlWindow::refreshSeconds() const
     return 1.0 / 60.0;
 }
 
+float SdlWindow::textWidth(const Text& text)
+{
+    return drawer_->textWidth(text);
+}
+
 std::optional<std::string> SdlWindow::screenshot(const Scene& scene, const std::string& path)
 {
     if (shotTarget_ == nullptr) {

@@ -51,6 +51,7 @@ class SdlWindow : public Display {
     /// Draws and presents the frame (vertical sync paces the loop when the driver offers it).
     void draw(const Scene& scene) override;
     std::optional<std::string> screenshot(const Scene& scene, const std::string& path) override;
+    float textWidth(const Text& text) override;
     float drawScale() const override;
     bool needsRedraw() const override { return needsRedraw_; }
     void waitForInput(double seconds) override;

@@ -265,15 +265,19 @@ BoardPage ServicesStore::readBoard(const std::string& board, int count, std::int
 {
     BoardPage page;
     page.boardId = board;
-    Statement top = prepare(db_, "SELECT p.name, s.score FROM scores s JOIN players p"
+    // Equal scores share a rank, as on the score server: one more than the higher scores.
+    Statement top = prepare(db_, "SELECT p.name, s.score, s.player, 1 + (SELECT count(*)"
+                                 " FROM scores o WHERE o.board = s.board AND o.score > s.score)"
+                                 " FROM scores s JOIN players p"
                                  " ON p.id = s.player WHERE s.board = ?1"
                                  " ORDER BY s.score DESC, s.reached LIMIT ?2");
     if (top) {
         bindText(top.get(), 1, board);
         sqlite3_bind_int(top.get(), 2, count);
         while (sqlite3_step(top.get()) == SQLITE_ROW) {
-            page.top.push_back({static_cast<std::int64_t>(page.top.size()) + 1,
-                                textAt(top.get(), 0), sqlite3_column_int64(top.get(), 1)});
+            page.top.push_back({sqlite3_column_int64(top.get(), 3), textAt(top.get(), 0),
+                                sqlite3_column_int64(top.get(), 1),
+                                sqlite3_column_int64(top.get(), 2)});
         }
     }
     Statement total = prepare(db_, "SELECT count(*) FROM scores WHERE board = ?1");
@@ -284,8 +288,7 @@ BoardPage ServicesStore::readBoard(const std::string& board, int count, std::int
         }
     }
     Statement own = prepare(db_, "SELECT p.name, s.score, 1 + (SELECT count(*) FROM scores o"
-                                 " WHERE o.board = s.board AND (o.score > s.score"
-                                 " OR (o.score = s.score AND o.reached < s.reached)))"
+                                 " WHERE o.board = s.board AND o.score > s.score)"
                                  " FROM scores s JOIN players p ON p.id = s.player"
                                  " WHERE s.board = ?1 AND s.player = ?2");
     if (own) {
@@ -293,7 +296,7 @@ BoardPage ServicesStore::readBoard(const std::string& board, int count, std::int
         sqlite3_bind_int64(own.get(), 2, player);
         if (sqlite3_step(own.get()) == SQLITE_ROW) {
             page.own = BoardEntry{sqlite3_column_int64(own.get(), 2), textAt(own.get(), 0),
-                                  sqlite3_column_int64(own.get(), 1)};
+                                  sqlite3_column_int64(own.get(), 1), player};
         }
     }
     return page;

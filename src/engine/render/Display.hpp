@@ -7,6 +7,7 @@ namespace platform {
 
 class Input;
 class Scene;
+class Text;
 
 /// What the window told the game since the last poll.
 struct DisplayEvents {
@@ -30,6 +31,13 @@ class Display {
     /// Draws the scene's current state off-screen at 720 x 1280 pixels (one per interface unit,
     /// whatever the window's size) and writes it to a PNG file; the reason when it fails.
     virtual std::optional<std::string> screenshot(const Scene& scene, const std::string& path) = 0;
+    /// The width in interface units, before the object's scale, of the text's widest line as
+    /// this display draws it (the scripted runs' layout check); 0 where nothing is drawn.
+    virtual float textWidth(const Text& text)
+    {
+        (void)text;
+        return 0.0f;
+    }
     /// Device pixels per interface unit as the frame is shown (1 on a 720 x 1280 surface; a
     /// large or high-density window shows more): the art is rasterised for it.
     virtual float drawScale() const { return 1.0f; }

@@ -1,5 +1,7 @@
 #include "engine/services/GameServices.hpp"
 
+#include "engine/services/NameCharacters.hpp"
+
 namespace platform {
 
 namespace {
@@ -61,7 +63,9 @@ bool GameServices::validDisplayName(std::string_view name)
                              (code >= 0x202A && code <= 0x202E) ||
                              (code >= 0x2066 && code <= 0x2069) || code == 0xFEFF;
         const bool markup = code == '<' || code == '>' || code == '&';
-        if (overlong || surrogate || control || markup || code > 0x10FFFF) {
+        // Only the scripts the boards can draw: anything else would show as empty boxes.
+        if (overlong || surrogate || control || markup || code > 0x10FFFF ||
+            !acceptedInName(code)) {
             return false;
         }
         i += length;

@@ -13,11 +13,14 @@ namespace platform {
 
 /// One row of a board as the board display shows it.
 struct BoardEntry {
-    /// 1 for the best score; players with equal scores are ranked by who reached it first,
-    /// so every rank on a board is distinct.
+    /// 1 for the best score; equal scores share a rank (1, 2, 2, 4): one more than the number
+    /// of players with a higher score. Entries of equal score are listed by who reached it first.
     std::int64_t rank = 0;
     std::string name;
     std::int64_t score = 0;
+    /// The provider's id of the entry's player: the one way to tell the player's own row among
+    /// rows of the same rank.
+    std::int64_t player = 0;
 };
 
 /// The part of one board that the board display shows.
@@ -118,7 +121,8 @@ class GameServices {
     }
 
     /// Whether `name`, with spaces around it trimmed, can be a display name: 1 to 24
-    /// characters of valid UTF-8 with no control characters and no '<' or '>'.
+    /// characters of valid UTF-8, each of the accepted scripts (`acceptedInName`,
+    /// NameCharacters.hpp): no control characters and none of '<', '>', '&'.
     static bool validDisplayName(std::string_view name);
     /// `name` without the spaces around it.
     static std::string trimmedName(std::string_view name);

@@ -28,6 +28,13 @@ class Text : public Widget {
     Color color() const { return color_; }
     void setColor(Color color) { color_ = color; }
 
+    /// The smallest font size (interface units) a line too wide for the rectangle shrinks to;
+    /// at that size it is cut short with "…". 0, the default, draws every line at its size
+    /// whatever its width (the game's own texts, laid out to fit). For names and other texts
+    /// that come from outside.
+    int fitFloor() const { return fitFloor_; }
+    void setFitFloor(int interfaceUnits) { fitFloor_ = interfaceUnits; }
+
     TextAlign alignment() const { return alignment_; }
     void setAlignment(TextAlign alignment) { alignment_ = alignment; }
 
@@ -48,6 +55,7 @@ class Text : public Widget {
   private:
     std::string text_;
     int fontSize_ = 40;
+    int fitFloor_ = 0;
     Color color_;
     TextAlign alignment_ = TextAlign::Centre;
     bool bold_ = false;

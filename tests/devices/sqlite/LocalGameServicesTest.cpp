@@ -4,6 +4,8 @@
 #include "engine/core/Log.hpp"
 
 #include <gtest/gtest.h>
+
+#include <array>
 #include <sys/stat.h>
 
 #include <fstream>
@@ -82,11 +84,35 @@ TEST(LocalGameServices, KeepsTheBestScoreAndRanksOwnEntryOutsideTheTop)
     EXPECT_EQ(page->top[0].name, "Rival Two");
     EXPECT_EQ(page->top[1].name, "Rival One") << "equal scores: who got there first leads";
     EXPECT_EQ(page->top[1].rank, 2);
+    EXPECT_EQ(page->top[1].player, rival1);
     ASSERT_TRUE(page->own);
-    EXPECT_EQ(page->own->rank, 4);
+    EXPECT_EQ(page->own->rank, 2) << "equal scores share a rank, as on the score server";
+    EXPECT_EQ(page->own->player, 4);
     EXPECT_EQ(page->own->name, "Banana 1234");
     EXPECT_EQ(page->own->score, 9);
     EXPECT_EQ(page->playerCount, 4);
+}
+
+TEST(LocalGameServices, EqualScoresShareARankAsOnTheScoreServer)
+{
+    auto store = ServicesStore::inMemory();
+    const std::array<std::pair<const char*, int>, 5> players{
+        {{"Bob", 30}, {"Peel", 12}, {"Cid", 12}, {"Dee", 5}, {"Eve", 5}}};
+    std::vector<std::int64_t> ids;
+    for (const auto& [name, score] : players) {
+        ids.push_back(store->addPlayer(name));
+        store->submitBest(board, ids.back(), score);
+    }
+    const BoardPage page = store->readBoard(board, 5, ids[2]);
+    ASSERT_EQ(page.top.size(), 5u);
+    const std::array<std::int64_t, 5> ranks{1, 2, 2, 4, 4};
+    for (std::size_t i = 0; i < ranks.size(); ++i) {
+        EXPECT_EQ(page.top[i].rank, ranks[i]) << players[i].first;
+        EXPECT_EQ(page.top[i].player, ids[i]) << "listed by who got there first";
+    }
+    ASSERT_TRUE(page.own);
+    EXPECT_EQ(page.own->rank, 2);
+    EXPECT_EQ(page.own->player, ids[2]);
 }
 
 TEST(LocalGameServices, ScriptedOutcomes)
@@ -156,6 +182,21 @@ TEST(GameServicesNames, Validity)
         {"bad \xC3", false},
         {"\xC0\xAF overlong", false},
         {"'); DROP TABLE scores;--", true},
+        // One name of each accepted script, and characters of others refused.
+        {"Ελένη", true},
+        {"Бананов", true},
+        {"سباق موز", true},
+        {"בננה", true},
+        {"केला", true},
+        {"กล้วย", true},
+        {"香蕉赛车", true},
+        {"ばなな カタカナ", true},
+        {"바나나", true},
+        {"Banana \xE2\x98\x82\xF0\x9F\x98\x80", true},
+        {"\xE1\x9A\xA0 runes", false},
+        {"\xF0\x93\x80\x80 hieroglyph", false},
+        {"colour only \xF0\x9F\xA9\xB0", false},
+        {"ZWJ\xE2\x80\x8D", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(GameServices::validDisplayName(c.name), c.valid) << c.name;

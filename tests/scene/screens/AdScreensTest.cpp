@@ -23,8 +23,8 @@ using Mode = services::HouseAdService::Mode;
 constexpr const char* tab = "LvlNrInterface/adTabHolder/adTabBtn";
 constexpr const char* card = "AdInterface";
 /// Where the tab stands in view and fully out (its local x on the screen's right edge).
-constexpr float tabPeekX = -20.0f;
-constexpr float tabOutX = -115.0f;
+constexpr float tabPeekX = -115.0f;
+constexpr float tabOutX = -175.0f;
 
 /// The game's own scene with the house ads in one of their modes.
 struct AdScreens : ScreensScene {

@@ -288,6 +288,30 @@ TEST_F(LeaderboardScene, TheDisplayHighlightsTheOwnEntryInsideAndOutsideTheTop)
     EXPECT_EQ(textOf("LeaderboardInterface/boards/board4/own/rank"), "1st");
 }
 
+TEST_F(LeaderboardScene, PlayersTiedWithThePlayerShareTheRankAndOnlyTheOwnRowIsLit)
+{
+    setLevels(5, 1, 1);
+    openLevelScreen();
+    ASSERT_TRUE(pressAndOpen());
+    closeDisplay();
+    // Three others reach the same level after the player did: four players share rank 1.
+    for (const char* name : {"Peel Pilot", "Skid Mark", "Lemon Zest"}) {
+        servicesStore->submitBest(GPGSIds::leaderboard_beach, servicesStore->addPlayer(name), 5);
+    }
+    ASSERT_TRUE(pressAndOpen());
+    const std::string beach = "LeaderboardInterface/boards/board2/";
+    int lit = 0;
+    for (int i = 0; i < 3; ++i) {
+        const std::string row = beach + "entry" + std::to_string(i);
+        EXPECT_EQ(textOf(row + "/rank"), "1.") << row;
+        lit += shown(row + "/highlight") ? 1 : 0;
+    }
+    EXPECT_EQ(lit, 1) << "one row is the player's, however many share its rank";
+    EXPECT_TRUE(shown(beach + "entry0/highlight")) << "the player got there first";
+    EXPECT_EQ(textOf(beach + "entry0/name"), services.displayName());
+    EXPECT_EQ(textOf(beach + "own/rank"), "1st");
+}
+
 TEST_F(LeaderboardScene, ThePlayerTypesANewNameAndTheBoardsShowIt)
 {
     openLevelScreen();
@@ -305,9 +329,20 @@ TEST_F(LeaderboardScene, ThePlayerTypesANewNameAndTheBoardsShowIt)
     typeNext = "oom";
     frame();
     EXPECT_EQ(textOf("LeaderboardInterface/nameGroup/playerNameText"), "ZoomZoom_");
+    // A character outside the accepted scripts is refused as it is typed, with a hint.
+    typeNext = "\xE1\x9A\xA0";
+    frame();
+    EXPECT_EQ(textOf("LeaderboardInterface/nameGroup/playerNameText"), "ZoomZoom_");
+    EXPECT_EQ(textOf("LeaderboardInterface/nameGroup/playerNameHint"),
+              "that character can't be in a name");
+    typeNext = "<";
+    frame();
+    EXPECT_EQ(textOf("LeaderboardInterface/nameGroup/playerNameHint"),
+              "that character can't be in a name");
     typeNext = std::string(30, 'z');
     frame();
     EXPECT_EQ(screens.leaderboardInterfaceMgr->nameDraft().size(), 24u) << "24 at most";
+    EXPECT_EQ(textOf("LeaderboardInterface/nameGroup/playerNameHint"), "24 characters at most");
     for (int i = 0; i < 16; ++i) {
         keysNext.push_back(platform::Key::Backspace);
         frame();

@@ -526,4 +526,90 @@ TEST(ScriptedRuns, BuyingALookADustStyleAndATrackThenRacingOnThemInTheNewLook)
     EXPECT_EQ(entryAt(after, "bumniGroup/bumniBtn").value("sprite", ""), "look02");
 }
 
+/// The stored state of the item a shop tile's picture shows ("track02" → "shp1002").
+/// A part of a tile at its place in the tile (the world positions of a moving tile round).
+void expectAt(const nlohmann::json& part, const nlohmann::json& tile, platform::Vec2 place,
+              const char* what)
+{
+    const platform::Vec2 at = offsetOf(part, tile);
+    EXPECT_NEAR(at.x, place.x, 0.01f) << what;
+    EXPECT_NEAR(at.y, place.y, 0.01f) << what;
+}
+
+int stateOfItem(ScriptedRun& run, const std::string& sprite)
+{
+    const char kind = sprite.rfind("track", 0) == 0  ? '1'
+                      : sprite.rfind("look", 0) == 0 ? '2'
+                                                     : '3';
+    return run.save.getInt("shp" + std::string(1, kind) + "00" + sprite.substr(sprite.size() - 1),
+                           0);
+}
+
+TEST(ScriptedRuns, EveryTileInViewShowsItsItemsTabsAtRestAfterAPurchaseAndEightTurns)
+{
+    ScriptedRun run("shop-scroll");
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.output;
+    ASSERT_EQ(run.save.getInt("shp1002", 0), 1) << "track 2 bought, not active";
+    ASSERT_EQ(run.save.getInt("shp3002", 0), 1);
+    int tilesChecked = 0;
+    for (const char* shelf : {"track", "smoke"}) {
+        const std::string blocks = std::string("ShopInterface/shelf") +
+                                   (std::string(shelf) == "track" ? "Track" : "Smoke") + "/blocks/";
+        for (int turn = 1; turn <= 8; ++turn) {
+            for (const char* when : {"-moving", ""}) {
+                const std::string file = std::string("shop-scroll-") + shelf + "-" +
+                                         std::to_string(turn) + when + ".json";
+                const nlohmann::json dump = run.dump(file);
+                ASSERT_FALSE(dump.is_null()) << file;
+                for (int b = 0; b < 5; ++b) {
+                    const std::string t = blocks + "block" + std::to_string(b);
+                    const nlohmann::json tile = entryAt(dump, t);
+                    const nlohmann::json button = entryAt(dump, t + "/button");
+                    const float tileX =
+                        tile.value("position", nlohmann::json::array({0, 0, 0})).at(0).get<float>();
+                    const float alpha = button.value("alpha", 0.0f);
+                    if (alpha <= 0.0f) {
+                        continue; // out of view
+                    }
+                    ++tilesChecked;
+                    const std::string item = button.value("sprite", "");
+                    const int state = stateOfItem(run, item);
+                    SCOPED_TRACE(file + ": " + t + " (" + item + ", state " +
+                                 std::to_string(state) + ", x " + std::to_string(tileX) + ")");
+                    const nlohmann::json tab = entryAt(dump, t + "/tapPrise/tabPriseImg");
+                    const nlohmann::json lock = entryAt(dump, t + "/locker/lockerImg");
+                    const nlohmann::json active = entryAt(dump, t + "/tapActive/tabActiveImg");
+                    EXPECT_EQ(tab.value("active", false), state == 0) << "price tab";
+                    EXPECT_EQ(lock.value("active", false), state == 0) << "padlock";
+                    EXPECT_EQ(active.value("active", false), state == 2) << "active tab";
+                    if (state == 0) {
+                        expectAt(tab, tile, {-30.0f, 37.0f}, "price tab");
+                        expectAt(lock, tile, {-34.0f, -6.0f}, "padlock");
+                        EXPECT_FLOAT_EQ(tab.value("alpha", 0.0f), alpha) << "fades with its tile";
+                        EXPECT_FLOAT_EQ(lock.value("alpha", 0.0f), alpha);
+                    }
+                    if (state == 2) {
+                        expectAt(active, tile, {-30.0f, 37.0f}, "active tab");
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GE(tilesChecked, 2 * 8 * 2 * 3) << "at least three tiles in view in every dump";
+}
+
+/// The layout check over every screen as it stands (tests/scripts/layout*.script): each
+/// `layout` line fails the run naming the screen and the controls at fault.
+TEST(ScriptedRuns, NoControlOverAnotherOrOffTheFrameAndNoTextOutOfItsBoxOnAnyScreen)
+{
+    struct Case {
+        const char* script;
+        const char* options;
+    };
+    for (const Case& c : {Case{"layout", ""}, Case{"layout-ads", "--ads ready"}}) {
+        ScriptedRun run(c.script, c.options);
+        EXPECT_EQ(run.result.exitCode, 0) << c.script << ":\n" << run.result.output;
+    }
+}
+
 } // namespace

@@ -1,0 +1,150 @@
+#pragma once
+
+#include <httplib.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <regex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+namespace scores {
+
+/// How the front treats connections: where it listens, its deadlines and its caps.
+struct FrontSettings {
+    std::string host = "127.0.0.1";
+    int port = 0;
+    std::string cert; ///< PEM certificate chain: HTTPS when set, with `key`
+    std::string key;
+    int workers = 16;
+    std::size_t maxBodyBytes = 4096;
+    std::size_t maxHeadBytes = 16384;
+    std::chrono::milliseconds headerTimeout{5000};
+    std::chrono::milliseconds bodyTimeout{10000};
+    std::chrono::milliseconds idleTimeout{30000};
+    std::chrono::milliseconds writeTimeout{10000};
+    int connectionsPerAddress = 64;
+    int maxConnections = 20000;
+    /// Peers whose connections are not capped per address (a reverse proxy carries everyone).
+    std::vector<std::string> uncappedPeers;
+};
+
+/// The score server's HTTP/1.1 front. One thread waits on every connection at once (epoll) and
+/// reads each request whole, under a deadline counted from its first byte, before a worker
+/// sees it; workers only ever run complete requests. A slow or idle client therefore costs a
+/// socket and a few bytes, never a worker, and one address may hold only so many connections.
+/// Routes and hooks are set as on cpp-httplib's server, whose request and response types the
+/// handlers use.
+class HttpFront {
+  public:
+    using Handler = httplib::Server::Handler;
+    using HandlerWithResponse = httplib::Server::HandlerWithResponse;
+    using HandlerResponse = httplib::Server::HandlerResponse;
+    using ExceptionHandler = httplib::Server::ExceptionHandler;
+
+    /// Throws std::runtime_error when the TLS files cannot be loaded.
+    explicit HttpFront(FrontSettings settings);
+    ~HttpFront();
+    HttpFront(const HttpFront&) = delete;
+    HttpFront& operator=(const HttpFront&) = delete;
+
+    HttpFront& Get(const std::string& pattern, Handler handler);
+    HttpFront& Post(const std::string& pattern, Handler handler);
+    HttpFront& Put(const std::string& pattern, Handler handler);
+    HttpFront& Delete(const std::string& pattern, Handler handler);
+    HttpFront& Options(const std::string& pattern, Handler handler);
+    HttpFront& Patch(const std::string& pattern, Handler handler);
+    /// Runs before routing; answering Handled skips the route.
+    void set_pre_routing_handler(HandlerWithResponse handler);
+    /// Runs after the route (or the refusal) on every answer.
+    void set_post_routing_handler(Handler handler);
+    /// Runs for every answer of status 400 and up.
+    void set_error_handler(Handler handler);
+    /// Runs when a route throws; the answer is what it leaves.
+    void set_exception_handler(ExceptionHandler handler);
+    /// Sees every answered request.
+    void set_logger(httplib::Logger logger);
+
+    /// Binds and listens; returns the port (the chosen one for port 0). Throws
+    /// std::runtime_error when the address cannot be bound.
+    int bind();
+    /// Serves until stop(); returns once every request in flight has been answered.
+    void run();
+    /// Stops accepting; safe from any thread, also before run().
+    void stop();
+    /// Connections open at this moment.
+    std::size_t openConnections() const { return open_.load(); }
+    /// Requests read whole and waiting for a worker at this moment.
+    std::size_t queuedRequests() const { return queued_.load(); }
+    /// On a worker thread, within a handler or a hook: when the request it answers had been
+    /// read whole (its time in the queue counts towards its latency).
+    static std::chrono::steady_clock::time_point requestReadAt();
+
+  private:
+    struct Connection;
+    struct Route {
+        std::string method;
+        std::regex pattern;
+        Handler handler;
+    };
+    /// A whole request handed to a worker, or a refusal the front decided (413, 400…).
+    struct Job {
+        Connection* connection = nullptr;
+        std::unique_ptr<httplib::Request> request;
+        int refusal = 0;
+        std::chrono::steady_clock::time_point readAt;
+    };
+
+    HttpFront& route(const char* method, const std::string& pattern, Handler handler);
+    void loop();
+    void work();
+    void accept();
+    void readable(Connection& connection);
+    void writable(Connection& connection);
+    void parse(Connection& connection);
+    void dispatch(Connection& connection, std::unique_ptr<httplib::Request> request, int refusal);
+    void answer(Job& job);
+    void returned(Connection& connection);
+    void expire();
+    void watch(Connection& connection, std::uint32_t events);
+    void closeConnection(Connection& connection);
+    void wake();
+
+    FrontSettings settings_;
+    std::vector<Route> routes_;
+    HandlerWithResponse preRouting_;
+    Handler postRouting_;
+    Handler errorHandler_;
+    ExceptionHandler exceptionHandler_;
+    httplib::Logger logger_;
+
+    void* tls_ = nullptr; ///< the SSL_CTX when serving HTTPS
+    int listener_ = -1;
+    int epoll_ = -1;
+    int wakeup_ = -1;
+    std::atomic<bool> stopping_{false};
+    std::atomic<std::size_t> open_{0};
+    std::atomic<std::size_t> queued_{0};
+
+    /// Owned by the loop thread; a connection handed to a worker is left alone until returned.
+    std::unordered_map<int, std::unique_ptr<Connection>> connections_;
+    std::unordered_map<std::string, int> perAddress_;
+
+    std::mutex jobsMutex_;
+    std::condition_variable jobReady_;
+    std::deque<Job> jobs_;
+    bool workersDone_ = false;
+    std::vector<std::thread> workers_;
+
+    std::mutex returnedMutex_;
+    std::vector<Connection*> returned_;
+};
+
+} // namespace scores
