@@ -67,11 +67,11 @@ function(banana_web_app target)
   # Handed to WebPage.cmake as one argument.
   string(JOIN "," lazy_song_names ${lazy_songs})
   set(fonts ${BANANA_WEB_FONTS})
-  # The heap starts at what a whole race needs (bench/web.sh: about 67 MB after a full race, with
-  # no art in it), so a race never grows it (a growth holds the old heap and the new one at once);
-  # it may still grow for anything larger.
+  # The heap starts at what a whole race needs: after a full race it is still 64 MiB
+  # (bench/web.sh), so a race never grows it (a growth holds the old heap and the new one at
+  # once); it may still grow for anything larger.
   target_link_options(${target} PRIVATE
-    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=72MB
+    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
     -sEXIT_RUNTIME=0 -sENVIRONMENT=web
     -sEXPORTED_RUNTIME_METHODS=[FS,IDBFS,ENV,ccall,cwrap,UTF8ToString,addRunDependency,removeRunDependency]
     -sEXPORTED_FUNCTIONS=[_main,_malloc,_free]

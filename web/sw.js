@@ -29,6 +29,15 @@ const keep = (cache, key, response) => {
   }
   return undefined;
 };
+/** The files on their way into the cache, by address: asked for again meanwhile, they are
+ * awaited rather than fetched a second time. */
+const arriving = new Map();
+const once = (key, work) => {
+  if (!arriving.has(key)) {
+    arriving.set(key, work().catch(() => undefined).finally(() => arriving.delete(key)));
+  }
+  return arriving.get(key);
+};
 
 // The files the page fetched before this worker was there: read from the browser's cache, where
 // they are (a file missing there is fetched, once).
@@ -36,20 +45,25 @@ self.addEventListener('message', (event) => {
   // Only a page of this build hands its files over: an old page's are the old build's.
   const urls = event.data && event.data.build === BUILD && Array.isArray(event.data.keep)
     ? event.data.keep : [];
-  event.waitUntil(caches.open(CACHE).then((cache) => Promise.all(urls.map((url) =>
-    cache.match(url, {ignoreSearch: true}).then((hit) => hit ||
-      fetch(new Request(url, {cache: 'force-cache'})).then((r) => keep(cache, url, r))
-        .catch(() => undefined))))));
+  event.waitUntil(caches.open(CACHE).then((cache) => Promise.all(urls.map((url) => {
+    const key = new URL(url, self.location.href).href.split('?')[0];
+    return (arriving.get(key) || Promise.resolve()).then(() =>
+      cache.match(key, {ignoreSearch: true})).then((hit) => hit || once(key, () =>
+      fetch(new Request(url, {cache: 'force-cache'})).then((r) => keep(cache, key, r))));
+  }))));
 });
 
 self.addEventListener('fetch', (event) => {
   if (event.request.method !== 'GET') return;
   const url = new URL(event.request.url);
   if (url.origin !== self.location.origin) return;
-  event.respondWith(caches.open(CACHE).then((cache) =>
-    cache.match(event.request, {ignoreSearch: true}).then((hit) => hit ||
-      fetch(event.request).then((response) => {
-        keep(cache, event.request.url.split('?')[0], response.clone());
-        return response;
-      }))));
+  const key = event.request.url.split('?')[0];
+  event.respondWith(caches.open(CACHE).then((cache) => (arriving.get(key) || Promise.resolve())
+    .then(() => cache.match(event.request, {ignoreSearch: true})).then((hit) => {
+      if (hit) return hit;
+      const answer = fetch(event.request);
+      // Copied before the page reads the answer: the copy goes into the cache.
+      once(key, () => answer.then((response) => keep(cache, key, response.clone())));
+      return answer;
+    })));
 });
