@@ -72,7 +72,7 @@ function(banana_web_app target)
   # once); it may still grow for anything larger.
   target_link_options(${target} PRIVATE
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
-    -sEXIT_RUNTIME=0 -sENVIRONMENT=web -sGL_PREINITIALIZED_CONTEXT=1
+    -sEXIT_RUNTIME=0 -sENVIRONMENT=web
     -sEXPORTED_RUNTIME_METHODS=[FS,IDBFS,ENV,ccall,cwrap,UTF8ToString,addRunDependency,removeRunDependency]
     -sEXPORTED_FUNCTIONS=[_main,_malloc,_free]
     -lidbfs.js
