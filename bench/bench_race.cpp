@@ -27,14 +27,16 @@
 
 namespace {
 
+/// The benchmarks measure, they do not talk.
+const platform::LogQuiet quiet;
+
 /// A level-10 race (eleven riders, five laps) on track 0 with every graphics option on, the
 /// player's rider on the autopilot.
 class Race {
   public:
     Race()
     {
-        platform::Log::setEcho(false);
-        platform::Random::seed(1);
+        context.random.seed(1);
         context.store = &store;
         context.assets = &assets();
         context.assetDir = app::assetDir();

@@ -15,11 +15,13 @@
 
 namespace {
 
+/// The benchmarks measure, they do not talk.
+const platform::LogQuiet quiet;
+
 /// A level-10 race on the benchmark's track, past the countdown: riders spread over the track
 /// with dust and traces behind them.
 std::unique_ptr<app::HeadlessGame> raceUnderWay(const benchmark::State& state)
 {
-    platform::Log::setEcho(false);
     scene::GameSetup setup;
     setup.raceTrack = static_cast<int>(state.range(0));
     setup.raceLevel = 10;
@@ -85,7 +87,6 @@ BENCHMARK(FullScreenCopy)->ArgName("blended")->Arg(1)->Arg(0)->Unit(benchmark::k
 /// Start-up as a player waits for it: save store, pictures, sounds, scene, first drawn frame.
 void StartToFirstMenuFrame(benchmark::State& state)
 {
-    platform::Log::setEcho(false);
     for (auto _ : state) {
         app::HeadlessGame game;
         game.run(1.0f / 60.0f);

@@ -12,11 +12,12 @@ packages=(
   # kana and Korean; monochrome emoji
   fonts-noto-core fonts-wqy-microhei fonts-symbola
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth sox clang-format clang desktop-file-utils appstream
+  xvfb xauth sox ffmpeg clang-format clang desktop-file-utils appstream
   libcpp-httplib-dev libssl-dev openssl libpqxx-dev postgresql libsecret-1-dev ca-certificates
   libvorbis-dev fluidsynth musescore-general-soundfont-small vorbis-tools
-  # the score server's deploy and cluster tests: nginx in front of it (server/deploy/)
-  nginx
+  # the score server's ranks in Redis, and its deploy and cluster tests: nginx in front of it
+  # (server/deploy/), Redis beside PostgreSQL
+  libhiredis-dev redis-server nginx
   # the web build (scripts/web.sh) and its browser test
   emscripten dpkg-dev tcl chromium
 )

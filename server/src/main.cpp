@@ -42,7 +42,7 @@ int main(int argc, char** argv)
     }
 
     try {
-        const auto store = scores::openStore(config.db, config.dbConnections);
+        const auto store = scores::openStore(config);
         scores::ScoreServer server(config, *store, std::cerr);
         const int port = server.bind();
         std::cerr << "banana-racer-scores: listening on "

@@ -28,7 +28,7 @@ std::string scoreBody(std::int64_t score)
 
 class ApiTest : public testing::TestWithParam<Backend> {
   protected:
-    ApiTest() : database_(GetParam()), server_(testConfig(database_.db())), api_(server_.port()) {}
+    ApiTest() : database_(GetParam()), server_(testConfig(database_)), api_(server_.port()) {}
 
     /// Every board as a caller without a token sees it: what a bad request must leave alone.
     json everything()
@@ -265,7 +265,7 @@ void expectRefusedToken(const Reply& reply)
 TEST_P(ApiTest, TokensExpireAfterTheirLifetimeOfDisuseAndEveryUseRenewsThem)
 {
     HandClock clock;
-    ServerConfig config = testConfig(database_.db());
+    ServerConfig config = testConfig(database_);
     EXPECT_EQ(config.tokenLifetime, 90 * day);
     RunningServer server(config, clock.function());
     ApiClient api(server.port());
@@ -473,7 +473,7 @@ TEST_P(ApiTest, HealthAnswersOk)
 
 TEST_P(ApiTest, FloodsFromOneAddressOrOnePlayerAnswer429)
 {
-    ServerConfig config = testConfig(database_.db());
+    ServerConfig config = testConfig(database_);
     config.addressLimit = {0.01, 8};
     config.tokenLimit = {0.01, 3};
     config.signInLimit = {0.01, 2};
@@ -505,7 +505,7 @@ TEST_P(ApiTest, FloodsFromOneAddressOrOnePlayerAnswer429)
 TEST_P(ApiTest, ForwardedAddressesCountOnlyFromTheTrustedProxy)
 {
     const auto flood = [&](const std::vector<std::string>& proxies) {
-        ServerConfig config = testConfig(database_.db());
+        ServerConfig config = testConfig(database_);
         config.addressLimit = {0.01, 2};
         config.trustedProxies = proxies;
         RunningServer server(config);
@@ -688,7 +688,9 @@ TEST_P(ApiTest, LiveAnswersWithoutStorageAndMetricsCountRoutesOnTheirOwnListener
     EXPECT_THAT(text, testing::Not(testing::HasSubstr("nope")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, ApiTest, testing::Values(Backend::Sqlite, Backend::Postgres),
+INSTANTIATE_TEST_SUITE_P(Backends, ApiTest,
+                         testing::Values(Backend::Sqlite, Backend::Postgres,
+                                         Backend::PostgresRedis),
                          backendName);
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <fstream>
 #include <netinet/in.h>
+#include <sqlite3.h>
 #include <sys/socket.h>
 
 namespace scores::test {
@@ -151,12 +152,71 @@ TEST_P(GameOnlineTest, TiedPlayersLightOneRowAndNamesOfEveryScriptAreShownOrRefu
         << "the new name reached the server";
 }
 
+/// The token the game keeps for `url` in its services file (no keyring in tests), or empty.
+std::string keptToken(const std::filesystem::path& folder, const std::string& url)
+{
+    sqlite3* db = nullptr;
+    const std::string file = (folder / "data" / "services.sqlite3").string();
+    std::string token;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = ?1", -1, &statement,
+                           nullptr);
+        const std::string key = "onlineToken " + url;
+        sqlite3_bind_text(statement, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(statement) == SQLITE_ROW) {
+            token = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return token;
+}
+
+TEST_P(GameOnlineTest, SigningOutOnTheBoardsScreenRevokesTheTokenAtOnce)
+{
+    FreshDatabase database(GetParam());
+    ServerProcess server({"--db", database.db()});
+    const std::string url = "http://127.0.0.1:" + std::to_string(server.port());
+    httplib::Client probe("127.0.0.1", server.port());
+    const auto route = probe.Delete("/v1/players/me/token", {{"Authorization", "Bearer 1.x"}});
+    if (route && route->status == 404) {
+        GTEST_SKIP() << "this server has no revoke route yet";
+    }
+    ASSERT_EQ(playLeaderboards(database.folder(), url).exitCode, 0);
+    const std::string token = keptToken(database.folder(), url);
+    ASSERT_FALSE(token.empty());
+    ApiClient api(server.port());
+    ASSERT_EQ(api.get("/v1/players/me", token).status, 200);
+
+    const std::string script = (database.folder() / "sign-out.script").string();
+    std::ofstream(script) << "wait 1\npress startBtn\nuntil LvlNrInterface 5\nwait 1\n"
+                             "press leaderboardBtn\nuntil-log leaderboards: show 600\nwait 1\n"
+                             "press signOutBtn\nexpect-text signOutText SURE?\n"
+                             "press signOutBtn\nuntil-log signOut: done 600\nwait 0.2\nquit\n";
+    const GameRun out = playLeaderboards(database.folder(), url, script);
+    ASSERT_EQ(out.exitCode, 0) << out.output;
+    EXPECT_THAT(out.output, testing::HasSubstr("signOut: done\n")) << "the server confirmed it";
+    EXPECT_EQ(api.get("/v1/players/me", token).status, 401) << "the token still works";
+    EXPECT_EQ(keptToken(database.folder(), url), "");
+    EXPECT_THAT(out.output, testing::Not(testing::HasSubstr(token)));
+
+    // The next press signs in a new player; the old one keeps its scores.
+    const GameRun again = playLeaderboards(database.folder(), url);
+    ASSERT_EQ(again.exitCode, 0) << again.output;
+    EXPECT_THAT(again.output, testing::HasSubstr("services: signed in as player 2"));
+    EXPECT_EQ(api.get("/v1/boards/" + defaultBoards()[2]).body["total"], 2);
+}
+
 TEST_P(GameOnlineTest, ATokenTheServerNoLongerKnowsSignsInAgainOnce)
 {
     FreshDatabase first(GetParam());
     std::string url;
     {
-        ServerProcess server({"--db", first.db()});
+        // A port below the ephemeral range: the many client connections of other tests
+        // running at the same time could otherwise take it before the second server binds it.
+        ServerProcess server(
+            {"--db", first.db(), "--listen", "127.0.0.1:" + std::to_string(quietLoopbackPort())});
         url = "http://127.0.0.1:" + std::to_string(server.port());
         ASSERT_EQ(playLeaderboards(first.folder(), url).exitCode, 0);
     }

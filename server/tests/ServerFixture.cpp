@@ -2,10 +2,16 @@
 
 #include <pqxx/pqxx>
 
+#include <arpa/inet.h>
 #include <atomic>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
+#include <netinet/in.h>
 #include <random>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace scores::test {
@@ -61,11 +67,15 @@ FreshDatabase::FreshDatabase(Backend backend) : backend_(backend), folder_(fresh
     pqxx::nontransaction tx(admin);
     tx.exec("CREATE DATABASE " + tx.quote_name(name_));
     db_ = withDatabase(clusterConnection(), name_);
+    if (backend == Backend::PostgresRedis) {
+        redis_ = std::make_unique<RedisProcess>();
+    }
 }
 
 FreshDatabase::~FreshDatabase()
 {
-    if (backend_ == Backend::Postgres) {
+    redis_.reset();
+    if (backend_ != Backend::Sqlite) {
         try {
             pqxx::connection admin(clusterConnection());
             pqxx::nontransaction tx(admin);
@@ -94,8 +104,80 @@ ServerConfig testConfig(const std::string& db)
     return config;
 }
 
+int quietLoopbackPort()
+{
+    static std::mutex mutex;
+    static std::mt19937 random(std::random_device{}());
+    std::lock_guard lock(mutex);
+    for (;;) {
+        const int port = std::uniform_int_distribution<int>(20000, 32000)(random);
+        const int fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const bool free = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+        close(fd);
+        if (free) {
+            return port;
+        }
+    }
+}
+
+ServerConfig testConfig(const FreshDatabase& database)
+{
+    ServerConfig config = testConfig(database.db());
+    config.redis = database.redis();
+    return config;
+}
+
+RedisProcess::RedisProcess() : folder_(freshFolder())
+{
+    start();
+}
+
+RedisProcess::~RedisProcess()
+{
+    kill();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+}
+
+void RedisProcess::kill()
+{
+    if (pid_ > 0) {
+        ::kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+}
+
+void RedisProcess::start()
+{
+    std::filesystem::remove(folder_ / "redis.sock");
+    pid_ = fork();
+    if (pid_ == 0) {
+        const std::string socket = (folder_ / "redis.sock").string();
+        const std::string dir = folder_.string();
+        const int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, STDOUT_FILENO);
+        execlp("redis-server", "redis-server", "--port", "0", "--unixsocket", socket.c_str(),
+               "--unixsocketperm", "700", "--dir", dir.c_str(), "--save", "", "--appendonly", "no",
+               nullptr);
+        _exit(127);
+    }
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!std::filesystem::exists(folder_ / "redis.sock")) {
+        if (std::chrono::steady_clock::now() > until) {
+            throw std::runtime_error("redis-server did not start (scripts/install-deps.sh "
+                                     "installs it)");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
 RunningServer::RunningServer(const ServerConfig& config, ScoreServer::Clock clock)
-    : store_(openStore(config.db, config.dbConnections)),
+    : store_(openStore(config)),
       server_(clock ? std::make_unique<ScoreServer>(config, *store_, log_, std::move(clock))
                     : std::make_unique<ScoreServer>(config, *store_, log_))
 {

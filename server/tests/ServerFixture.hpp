@@ -17,12 +17,36 @@
 
 namespace scores::test {
 
-enum class Backend { Sqlite, Postgres };
+/// SQLite; PostgreSQL alone; PostgreSQL for the record with the ranks in Redis.
+enum class Backend { Sqlite, Postgres, PostgresRedis };
 
 inline std::string backendName(const testing::TestParamInfo<Backend>& info)
 {
-    return info.param == Backend::Sqlite ? "Sqlite" : "Postgres";
+    return info.param == Backend::Sqlite     ? "Sqlite"
+           : info.param == Backend::Postgres ? "Postgres"
+                                             : "PostgresRedis";
 }
+
+/// A throwaway redis-server on a Unix socket in its own folder (no TCP, nothing saved to disk),
+/// which a test may kill and start again on the same socket.
+class RedisProcess {
+  public:
+    RedisProcess();
+    ~RedisProcess();
+    RedisProcess(const RedisProcess&) = delete;
+    RedisProcess& operator=(const RedisProcess&) = delete;
+
+    /// What `--redis` takes for it.
+    std::string address() const { return (folder_ / "redis.sock").string(); }
+    /// SIGKILL: everything it held is gone.
+    void kill();
+    /// Starts it again, empty, on the same socket.
+    void start();
+
+  private:
+    std::filesystem::path folder_;
+    int pid_ = -1;
+};
 
 /// A fresh, empty database of the backend: a SQLite file in a new temporary folder, or a new
 /// database on the test run's throwaway PostgreSQL cluster. Removed again on destruction.
@@ -35,6 +59,9 @@ class FreshDatabase {
 
     /// What `--db` takes for it.
     const std::string& db() const { return db_; }
+    /// What `--redis` takes for it (empty unless the backend keeps ranks in Redis).
+    std::string redis() const { return redis_ ? redis_->address() : std::string(); }
+    RedisProcess* redisProcess() { return redis_.get(); }
     /// A folder that lives as long as the database, for other files of the test.
     const std::filesystem::path& folder() const { return folder_; }
 
@@ -43,6 +70,7 @@ class FreshDatabase {
     std::filesystem::path folder_;
     std::string db_;
     std::string name_;
+    std::unique_ptr<RedisProcess> redis_;
 };
 
 /// A score server in this process on a free loopback port, with its store.
@@ -71,9 +99,15 @@ class RunningServer {
     int port_ = 0;
 };
 
+/// A loopback port free at this moment, below the kernel's ephemeral range (where client
+/// connections take theirs).
+int quietLoopbackPort();
+
 /// The configuration tests start from: a free loopback port and generous limits, so that
 /// only the tests about limits meet them.
 ServerConfig testConfig(const std::string& db);
+/// The same for a fresh database, with its Redis when it has one.
+ServerConfig testConfig(const FreshDatabase& database);
 
 /// One answer: status and the parsed body (null when the body is not JSON).
 struct Reply {

@@ -93,9 +93,9 @@ float expectedWindowArtScale(const Options& options)
     return platform::artScaleFor(larger ? 2.0f : 1.0f);
 }
 
-} // namespace
-
-int runApp(int argc, char** argv)
+/// The options of the command line, or the exit code when there is nothing to play (a bad
+/// argument, --help, --version).
+std::variant<Options, int> readOptions(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
     auto parsed = parseCommandLine(args);
@@ -112,44 +112,178 @@ int runApp(int argc, char** argv)
         std::printf("banana-racer %s\n", BANANA_VERSION);
         return 0;
     }
+    return options;
+}
+
+/// Reads --script into `script`; the exit code when it cannot be played.
+std::optional<int> loadScript(const Options& options,
+                              std::optional<std::vector<ScriptCommand>>& script)
+{
+    if (!options.script) {
+        return std::nullopt;
+    }
+    std::error_code ec;
+    if (std::filesystem::is_directory(*options.script, ec)) {
+        std::fprintf(stderr, "banana-racer: --script needs a file, and '%s' is a folder\n%s",
+                     options.script->c_str(), usageText().c_str());
+        return 2;
+    }
+    script = readScript(*options.script);
+    if (!script) {
+        return 1;
+    }
+    return std::nullopt;
+}
+
+/// One copy of the game per data folder: a second one would overwrite the first one's
+/// progress. The lock is taken before the save is opened and held until the game ends. The exit
+/// code when another copy holds it; `cannotTell` when the lock cannot be taken at all (the save
+/// is then only read).
+std::optional<int> lockDataFolder(const std::filesystem::path& dataDir, bool headless,
+                                  std::unique_ptr<platform::InstanceLock>& lock, bool& cannotTell)
+{
+    if (dataDir.empty()) {
+        return std::nullopt;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    platform::InstanceLock::Outcome outcome{};
+    lock = platform::InstanceLock::acquire(dataDir, outcome);
+    cannotTell = outcome == platform::InstanceLock::Outcome::CannotTell;
+    if (outcome != platform::InstanceLock::Outcome::TakenByAnother) {
+        return std::nullopt;
+    }
+    const std::string message = "Banana Racer is already running with the save folder " +
+                                dataDir.string() + ". Only one copy can play there.";
+    std::fprintf(stderr, "banana-racer: %s\n", message.c_str());
+    if (!headless) {
+        platform::SdlWindow::showError("Banana Racer", message);
+    }
+    return 1;
+}
+
+/// The window, or the off-screen surface of a headless run; null (said why) when neither opens.
+std::unique_ptr<platform::Display> openDisplay(const Options& options)
+{
+    std::unique_ptr<platform::Display> display;
+    std::string error;
+    if (options.headless) {
+        display = platform::HeadlessDisplay::open(error);
+    } else {
+        platform::SdlWindow::Options windowOptions;
+        windowOptions.width = options.windowWidth;
+        windowOptions.height = options.windowHeight;
+        windowOptions.fullscreen = options.fullscreen;
+        display = platform::SdlWindow::open(windowOptions, error);
+    }
+    if (!display) {
+        std::fprintf(stderr, "banana-racer: cannot open the %s: %s\n",
+                     options.headless ? "off-screen surface" : "window", error.c_str());
+    }
+    return display;
+}
+
+/// A race straight from the command line on a track whose data cannot be read would have
+/// nothing to ride on: the exit code that refuses it before anything opens.
+std::optional<int> checkRaceTrack(const Options& options, const std::filesystem::path& assetFolder)
+{
+    if (!options.raceTrack) {
+        return std::nullopt;
+    }
+    const scene::TrackDataResult track = scene::loadTrackData(
+        scene::trackFilePath((assetFolder / "tracks").string(), *options.raceTrack));
+    if (track.ok()) {
+        return std::nullopt;
+    }
+    std::fprintf(stderr, "banana-racer: --race: track %d is unavailable: %s\n%s",
+                 *options.raceTrack, track.error.c_str(), usageText().c_str());
+    return 2;
+}
+
+/// Plays the run to its end: the script, the headless frames until the game quits, or the
+/// window's loop. Returns the exit code.
+int play(GameRunner& runner, const std::optional<std::vector<ScriptCommand>>& script, bool headless)
+{
+    if (script) {
+        ScriptRunner scriptRunner(runner);
+        return scriptRunner.run(*script);
+    }
+    if (headless) {
+        while (!runner.quitRequested()) {
+            runner.runFrame();
+        }
+        return 0;
+    }
+    playInWindow(runner);
+    return 0;
+}
+
+/// Runs the game on what the launch made: the runner (its art following the window's scale,
+/// the rest of the sounds made beside it once its first frame is up) and the play. Returns the
+/// exit code.
+int runGame(platform::EngineContext& context, platform::Display& display, const Options& options,
+            float artScale, platform::Assets& assets, const platform::SynthClips& sounds,
+            const std::optional<std::vector<ScriptCommand>>& script)
+{
+    scene::GameSetup setup;
+    setup.raceTrack = options.raceTrack;
+    setup.raceLevel = options.raceLevel;
+
+    std::thread soundMaker;
+#ifdef __EMSCRIPTEN__
+    // The web makes each sound on its first play.
+    (void)sounds;
+#endif
+    int code = 0;
+    {
+        GameRunner runner(context, display, setup, options.frameDt,
+                          options.headless ? GameRunner::Drawing::ForScreenshots
+                                           : GameRunner::Drawing::WhenChanged);
+        // A window resized across the interface's size gets its art rasterised again for it.
+        runner.followArtScale(artScale, [&assets, assetFolder = context.assetDir](float scale) {
+            platform::Log::line("assets: rasterising again at " +
+                                std::to_string(static_cast<int>(scale)) + "x");
+            platform::rasteriseAgain(assets, assetFolder, platform::RasterCache::defaultDir(),
+                                     scale);
+        });
+#ifndef __EMSCRIPTEN__
+        if (!options.headless) {
+            runner.afterFirstFrame([&soundMaker, &sounds] {
+                soundMaker = std::thread([&sounds] { platform::Synth::makeNow(sounds); });
+            });
+        }
+#endif
+        code = play(runner, script, options.headless);
+    }
+    if (soundMaker.joinable()) {
+        soundMaker.join();
+    }
+    return code;
+}
+
+} // namespace
+
+int runApp(int argc, char** argv)
+{
+    auto read = readOptions(argc, argv);
+    if (const int* code = std::get_if<int>(&read)) {
+        return *code;
+    }
+    const Options options = std::get<Options>(read);
     // Every launch draws its own races and check indices unless told a seed; the log names the
     // seed either way, so any run can be replayed with --seed.
     const std::uint64_t seed = options.seed ? *options.seed : entropySeed();
-    platform::Random::seed(seed);
     platform::Log::line("seed: " + std::to_string(seed));
 
     std::optional<std::vector<ScriptCommand>> script;
-    if (options.script) {
-        std::error_code ec;
-        if (std::filesystem::is_directory(*options.script, ec)) {
-            std::fprintf(stderr, "banana-racer: --script needs a file, and '%s' is a folder\n%s",
-                         options.script->c_str(), usageText().c_str());
-            return 2;
-        }
-        script = readScript(*options.script);
-        if (!script) {
-            return 1;
-        }
+    if (auto code = loadScript(options, script)) {
+        return *code;
     }
-
     const auto dataDir = platform::SaveStoreOpener::resolveDataDir(options.dataDir.value_or(""));
-    // One copy of the game per data folder: a second one would overwrite the first one's
-    // progress. The lock is taken before the save is opened and held until the game ends.
     std::unique_ptr<platform::InstanceLock> lock;
-    if (!dataDir.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(dataDir, ec);
-        platform::InstanceLock::Outcome outcome{};
-        lock = platform::InstanceLock::acquire(dataDir, outcome);
-        if (outcome == platform::InstanceLock::Outcome::TakenByAnother) {
-            const std::string message = "Banana Racer is already running with the save folder " +
-                                        dataDir.string() + ". Only one copy can play there.";
-            std::fprintf(stderr, "banana-racer: %s\n", message.c_str());
-            if (!options.headless) {
-                platform::SdlWindow::showError("Banana Racer", message);
-            }
-            return 1;
-        }
+    bool lockUnknown = false;
+    if (auto code = lockDataFolder(dataDir, options.headless, lock, lockUnknown)) {
+        return *code;
     }
     const std::filesystem::path assetFolder = assetDir();
     if (assetFolder.empty()) {
@@ -173,38 +307,21 @@ int runApp(int argc, char** argv)
         }
         return platform::OpenAlAudioDevice::openOrSilent();
     });
-    platform::SaveStoreOpener::Result store = platform::SaveStoreOpener::open(dataDir);
+    // A lock that cannot be taken could hide a copy already writing the save: this one only
+    // reads it.
+    platform::SaveStoreOpener::Result store = lockUnknown
+                                                  ? platform::SaveStoreOpener::openReadOnly(dataDir)
+                                                  : platform::SaveStoreOpener::open(dataDir);
     ServicesChoice services =
         chooseGameServices(options, store.persistent ? dataDir : std::filesystem::path{});
 
-    std::unique_ptr<platform::Display> display;
-    std::string error;
-    if (options.headless) {
-        display = platform::HeadlessDisplay::open(error);
-    } else {
-        platform::SdlWindow::Options windowOptions;
-        windowOptions.width = options.windowWidth;
-        windowOptions.height = options.windowHeight;
-        windowOptions.fullscreen = options.fullscreen;
-        display = platform::SdlWindow::open(windowOptions, error);
-    }
+    std::unique_ptr<platform::Display> display = openDisplay(options);
     if (!display) {
-        std::fprintf(stderr, "banana-racer: cannot open the %s: %s\n",
-                     options.headless ? "off-screen surface" : "window", error.c_str());
         return 1;
     }
-
     std::unique_ptr<platform::AudioDevice> audio = earlyAudio.get();
-    if (options.raceTrack) {
-        // A race straight from the command line on a track whose data cannot be read would
-        // have nothing to ride on: refuse it before anything opens.
-        const scene::TrackDataResult track = scene::loadTrackData(
-            scene::trackFilePath((assetFolder / "tracks").string(), *options.raceTrack));
-        if (!track.ok()) {
-            std::fprintf(stderr, "banana-racer: --race: track %d is unavailable: %s\n%s",
-                         *options.raceTrack, track.error.c_str(), usageText().c_str());
-            return 2;
-        }
+    if (auto code = checkRaceTrack(options, assetFolder)) {
+        return *code;
     }
     // A high-density screen wants its pictures at 2x: loaded again for it (the raster cache
     // makes that a warm start's cost once it has been seen).
@@ -218,9 +335,9 @@ int runApp(int argc, char** argv)
     // Sounds are made when first played; a window makes the rest beside the game once its
     // first frame is up (below), so neither the first picture nor a first click waits for them.
     const platform::SynthClips sounds = platform::Synth::makeAll();
-    std::thread soundMaker;
 
     platform::EngineContext context;
+    context.random.seed(seed);
     context.store = store.store.get();
     context.assetDir = assetFolder;
     context.assets = assets.get();
@@ -235,44 +352,7 @@ int runApp(int argc, char** argv)
         ::services::HouseAdService::Mode::None));
     context.ads = &ads;
 
-    scene::GameSetup setup;
-    setup.raceTrack = options.raceTrack;
-    setup.raceLevel = options.raceLevel;
-
-    int code = 0;
-    {
-        GameRunner runner(context, *display, setup, options.frameDt,
-                          options.headless ? GameRunner::Drawing::ForScreenshots
-                                           : GameRunner::Drawing::WhenChanged);
-        // A window resized across the interface's size gets its art rasterised again for it.
-        runner.followArtScale(artScale, [&assets, &assetFolder](float scale) {
-            platform::Log::line("assets: rasterising again at " +
-                                std::to_string(static_cast<int>(scale)) + "x");
-            platform::rasteriseAgain(*assets, assetFolder, platform::RasterCache::defaultDir(),
-                                     scale);
-        });
-#ifndef __EMSCRIPTEN__
-        if (!options.headless) {
-            runner.afterFirstFrame([&soundMaker, &sounds] {
-                soundMaker = std::thread([&sounds] { platform::Synth::makeNow(sounds); });
-            });
-        }
-#endif
-        if (script) {
-            ScriptRunner scriptRunner(runner);
-            code = scriptRunner.run(*script);
-        } else if (options.headless) {
-            while (!runner.quitRequested()) {
-                runner.runFrame();
-            }
-        } else {
-            playInWindow(runner);
-        }
-    }
-    if (soundMaker.joinable()) {
-        soundMaker.join();
-    }
-    return code;
+    return runGame(context, *display, options, artScale, *assets, sounds, script);
 }
 
 } // namespace app

@@ -33,7 +33,7 @@ platform::Assets* loadOwnAssets(std::unique_ptr<platform::Assets>& own)
 } // namespace
 
 HeadlessGame::HeadlessGame(scene::GameSetup setup, platform::KeyValueStore* store, float frameDt,
-                           platform::GameServices* services)
+                           platform::GameServices* services, std::optional<std::uint64_t> seed)
     : sounds_(platform::Synth::makeAll())
 {
     if (services == nullptr) {
@@ -49,6 +49,9 @@ HeadlessGame::HeadlessGame(scene::GameSetup setup, platform::KeyValueStore* stor
     display_ = platform::HeadlessDisplay::open(error);
     assert(display_ != nullptr);
     audio_ = std::make_unique<platform::NullAudioDevice>();
+    if (seed) {
+        context_.random.seed(*seed);
+    }
     context_.store = store;
     context_.assetDir = assetDir();
     context_.gameServices = services;

@@ -5,8 +5,10 @@
 #include "engine/core/Scene.hpp"
 #include "scene/GameSceneBuilder.hpp"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 namespace platform {
 class Assets;
@@ -26,8 +28,10 @@ class HeadlessGame {
   public:
     /// `store` may be null for a fresh store in memory; otherwise it must outlive the game.
     /// `services` likewise: null gives the local provider on a services store in memory.
+    /// `seed` seeds the run's generator before the scene is built, as --seed does.
     explicit HeadlessGame(scene::GameSetup setup = {}, platform::KeyValueStore* store = nullptr,
-                          float frameDt = 1.0f / 60.0f, platform::GameServices* services = nullptr);
+                          float frameDt = 1.0f / 60.0f, platform::GameServices* services = nullptr,
+                          std::optional<std::uint64_t> seed = std::nullopt);
     ~HeadlessGame();
     HeadlessGame(const HeadlessGame&) = delete;
     HeadlessGame& operator=(const HeadlessGame&) = delete;

@@ -166,20 +166,12 @@ std::optional<platform::Key> keyNamed(const std::string& name)
 
 } // namespace
 
-ScriptRunner::ScriptRunner(ScriptHost& host) : host_(host)
+ScriptRunner::ScriptRunner(ScriptHost& host)
+    : host_(host), logSink_([this](std::string_view line) { log_.emplace_back(line); })
 {
-    previousSink_ = platform::Log::setSink([this](std::string_view line) {
-        log_.emplace_back(line);
-        if (previousSink_) {
-            previousSink_(line);
-        }
-    });
 }
 
-ScriptRunner::~ScriptRunner()
-{
-    platform::Log::setSink(std::move(previousSink_));
-}
+ScriptRunner::~ScriptRunner() = default;
 
 platform::Object* ScriptRunner::resolve(platform::Scene& scene, const std::string& ref,
                                         std::string& error)
@@ -585,6 +577,12 @@ std::string ScriptRunner::dump(const std::string& path)
             } else if (const auto* particles = child->get<platform::ParticleSystem>()) {
                 // The particles' picture: a rider's dust shows its dust style.
                 sprite = particles->renderer().material;
+                nlohmann::json sizes = nlohmann::json::array();
+                for (const auto& particle : particles->particles()) {
+                    sizes.push_back(particles->currentSize(particle));
+                }
+                entry["particleCount"] = particles->particleCount();
+                entry["particleSizes"] = std::move(sizes);
             }
             if (sprite != nullptr) {
                 entry["sprite"] = sprite->name();

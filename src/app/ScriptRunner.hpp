@@ -81,7 +81,8 @@ class ScriptRunner {
     ScriptHost& host_;
     std::vector<std::string> log_;
     std::size_t logCursor_ = 0;
-    platform::Log::Sink previousSink_;
+    /// The log heard while the script runs, for until-log.
+    platform::LogSink logSink_;
     /// Set by `quit`: the run ends after this command.
     bool quit_ = false;
 };

@@ -378,19 +378,39 @@ std::vector<float> crash(int variation)
     return s;
 }
 
-/// A square-ish beep with a few odd harmonics, the timbre of a start light.
-std::vector<float> beep(float hz, float length, float vibrato)
+/// One count of the start: a marimba bar struck with a felt mallet. The bar rings its own
+/// inharmonic partials (1, 3.93, 9.2 of its note), its resonator tube holds the note a little
+/// longer, an octave below gives it body, and the mallet's felt taps in first: a round, wooden
+/// "tock" that a phone's speaker plays, where a square wave only buzzed.
+std::vector<float> countdownCount()
 {
-    std::vector<float> s(frames(length));
-    float phase = 0.0f;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const float t = at(i);
-        phase += hz * (1.0f + vibrato * std::sin(twoPi * 6.0f * t)) / rate;
-        const float x = twoPi * phase;
-        const float wave = std::sin(x) + 0.28f * std::sin(3.0f * x) + 0.12f * std::sin(5.0f * x);
-        s[i] = wave * held(t, length, 0.003f, length * 0.45f);
+    Noise noise(0xc0da3u);
+    constexpr float g5 = 783.99f;
+    std::vector<float> s(frames(0.42f));
+    addBell(s, 0.0f, g5, 0.75f, 0.09f, {1.0f, 3.93f, 9.2f});
+    addBell(s, 0.002f, g5, 0.55f, 0.2f, {1.0f});
+    addBell(s, 0.0f, g5 * 0.5f, 0.35f, 0.08f, {1.0f, 2.0f});
+    addBurst(s, noise, 0.0f, 0.012f, 2600.0f, 1.4f, 0.5f, 0.0025f);
+    finish(s, 0.85f, 0.05f);
+    return s;
+}
+
+/// The go: the count's bar an octave up, struck hard, over a brass stab on a G major chord that
+/// swells in and falls away, and a splash cymbal's shimmer: brighter, bigger and longer than
+/// the counts, still the same instrument.
+std::vector<float> countdownGo()
+{
+    Noise noise(0x60a11u);
+    constexpr float g4 = 392.0f, b4 = 493.88f, d5 = 587.33f, g5 = 783.99f, g6 = 1567.98f;
+    std::vector<float> s(frames(0.95f));
+    addBell(s, 0.0f, g6, 0.7f, 0.14f, {1.0f, 3.93f, 9.2f});
+    addBell(s, 0.002f, g6, 0.35f, 0.25f, {1.0f});
+    addBurst(s, noise, 0.0f, 0.01f, 3800.0f, 1.4f, 0.5f, 0.002f);
+    for (const float hz : {g4, b4, d5, g5}) {
+        addBrass(s, 0.005f, 0.75f, hz, 0.14f, 0.003f);
     }
-    finish(s, 0.5f);
+    addBurst(s, noise, 0.0f, 0.9f, 8000.0f, 0.7f, 0.2f, 0.2f);
+    finish(s, 0.62f, 0.08f);
     return s;
 }
 
@@ -398,21 +418,28 @@ std::vector<float> fireworks()
 {
     Noise noise(0xf12e5u);
     std::vector<float> s(frames(2.4f));
-    // The rocket: a whistle gliding up, breathy around its own pitch.
-    const float whistle = 0.9f;
-    Svf breath;
+    // The rocket: air whistling past it as it climbs, noise through a narrow band that rises
+    // from 900 Hz to 3.2 kHz, with a faint flutter of pipe tone at its heart and the broad rush
+    // of its flight under it, growing as it goes up.
+    const float whistle = 0.85f;
+    Svf sing;
+    Svf rush;
+    rush.tune(1600.0f, 0.5f);
     float phase = 0.0f;
     for (std::size_t i = 0; i < frames(whistle); ++i) {
         const float t = at(i);
-        const float hz = 700.0f * std::pow(2600.0f / 700.0f, t / whistle) *
-                         (1.0f + 0.01f * std::sin(twoPi * 13.0f * t));
+        const float hz = 900.0f * std::pow(3200.0f / 900.0f, t / whistle) *
+                         (1.0f + 0.006f * std::sin(twoPi * 23.0f * t));
         phase += hz / rate;
         if (i % 16 == 0) {
-            breath.tune(hz, 8.0f);
+            sing.tune(hz, 14.0f);
         }
-        breath.step(noise.next());
-        const float level = (0.15f + 0.35f * t / whistle) * held(t, whistle, 0.05f, 0.04f);
-        s[i] = level * (std::sin(twoPi * phase) + 0.8f * breath.band());
+        const float n = noise.next();
+        sing.step(n);
+        rush.step(n);
+        const float tone = std::sin(twoPi * phase) + 0.3f * std::sin(2.0f * twoPi * phase);
+        const float level = (0.2f + 0.8f * t / whistle) * held(t, whistle, 0.08f, 0.05f);
+        s[i] = level * (5.0f * sing.band() + 0.1f * tone + 0.35f * rush.band());
     }
     // The bang: a low boom and a wide crack.
     const float bang = 0.95f;
@@ -443,38 +470,36 @@ std::vector<float> fireworks()
     return s;
 }
 
+/// A button pressed: a soft plastic key. The contact ticks (shaped noise), the key's shell rings
+/// a few short, inharmonic modes under it, and the key comes back up with a fainter tick.
 std::vector<float> click()
 {
     Noise noise(0xc11cu);
-    std::vector<float> s(frames(0.035f));
-    Svf tick;
-    tick.tune(4000.0f, 1.2f);
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const float t = at(i);
-        tick.step(noise.next());
-        s[i] = 0.8f * std::sin(twoPi * 2400.0f * t) * pluck(t, 0.0005f, 0.004f) +
-               tick.high() * pluck(t, 0.0002f, 0.0012f);
-    }
-    finish(s, 0.6f, 0.004f);
+    std::vector<float> s(frames(0.045f));
+    addBell(s, 0.0f, 1250.0f, 0.6f, 0.007f, {1.0f, 1.71f, 2.63f});
+    addBurst(s, noise, 0.0f, 0.006f, 3200.0f, 1.2f, 0.8f, 0.0012f);
+    addBurst(s, noise, 0.021f, 0.006f, 2300.0f, 1.5f, 0.3f, 0.001f);
+    finish(s, 0.85f, 0.006f);
     return s;
 }
 
+/// Something bought: coins dropping onto coins, each a struck disc ringing its inharmonic modes
+/// over the chink of the hit, then a glockenspiel running up C6 E6 G6 C7.
 std::vector<float> upgrade()
 {
     Noise noise(0xc015u);
-    std::vector<float> s(frames(0.8f));
-    // Coins clinking into the slot...
-    for (const float t : {0.0f, 0.045f, 0.11f}) {
-        addBell(s, t, noise.between(3000.0f, 3600.0f), 0.35f, 0.05f, {1.0f, 1.47f, 2.09f});
-        addBurst(s, noise, t, 0.01f, 6000.0f, 2.0f, 0.3f, 0.0015f);
+    std::vector<float> s(frames(0.85f));
+    for (const float t : {0.0f, 0.048f, 0.09f, 0.125f}) {
+        addBell(s, t, noise.between(3700.0f, 4600.0f), 0.3f, 0.05f, {1.0f, 1.38f, 1.79f, 2.44f});
+        addBurst(s, noise, t, 0.008f, 7000.0f, 1.5f, 0.35f, 0.0012f);
     }
-    // ...and a rising chime: C6 E6 G6 C7.
     const float notes[] = {1046.5f, 1318.5f, 1568.0f, 2093.0f};
     for (int k = 0; k < 4; ++k) {
-        addBell(s, 0.14f + 0.07f * static_cast<float>(k), notes[k], 0.5f,
-                0.12f + 0.04f * static_cast<float>(k), {1.0f, 2.0f, 3.0f, 4.2f});
+        const float t = 0.15f + 0.07f * static_cast<float>(k);
+        addBell(s, t, notes[k], 0.5f, 0.16f + 0.05f * static_cast<float>(k), {1.0f, 2.76f, 5.4f});
+        addBurst(s, noise, t, 0.004f, 5000.0f, 2.0f, 0.12f, 0.0008f);
     }
-    finish(s, 0.75f, 0.05f);
+    finish(s, 0.42f, 0.06f);
     return s;
 }
 
@@ -518,7 +543,7 @@ std::vector<float> victory()
     for (const float hz : {c5, e5, g5, c6}) {
         addBrass(s, 1.02f, 1.25f, hz, 0.3f, 0.004f);
     }
-    finish(s, 0.8f, 0.05f);
+    finish(s, 0.55f, 0.05f);
     return s;
 }
 
@@ -530,7 +555,7 @@ std::vector<float> fail()
     addBrass(s, 0.4f, 0.36f, 220.0f, 0.6f, 0.006f);
     addBrass(s, 0.8f, 0.36f, 207.65f, 0.6f, 0.006f);
     addBrass(s, 1.2f, 0.9f, 196.0f, 0.6f, 0.018f, -0.08f);
-    finish(s, 0.7f, 0.06f);
+    finish(s, 0.27f, 0.06f);
     return s;
 }
 
@@ -583,7 +608,7 @@ std::vector<float> award()
         addBell(s, 1.3f + 0.09f * static_cast<float>(k), sparkle[k], 0.18f, 0.25f,
                 {1.0f, 2.76f, 5.4f});
     }
-    finish(s, 0.85f, 0.08f);
+    finish(s, 0.51f, 0.08f);
     return s;
 }
 
@@ -608,8 +633,8 @@ SynthClips Synth::makeAll()
         clips.crashes.push_back(later(
             "crash" + std::to_string(v), [v] { return crash(v); }, crashRate));
     }
-    clips.countdownCount = later("countdownCount", [] { return beep(784.0f, 0.22f, 0.0f); });
-    clips.countdownGo = later("countdownGo", [] { return beep(1568.0f, 0.75f, 0.004f); });
+    clips.countdownCount = later("countdownCount", countdownCount);
+    clips.countdownGo = later("countdownGo", countdownGo);
     clips.fireworks = later("fireworks", fireworks);
     clips.click = later("click", click);
     clips.upgrade = later("upgrade", upgrade);

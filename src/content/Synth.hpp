@@ -5,9 +5,9 @@
 namespace platform {
 
 /// Makes every sound of the game from scratch, because the game ships no recordings: engine
-/// valve strokes, crashes, countdown beeps, fireworks, interface click, coin jingle, cash
-/// register, victory fanfare and fail sound. Deterministic (the noise has fixed seeds), so a run
-/// sounds the same every time.
+/// valve strokes, crashes, the countdown's marimba and go, fireworks, interface click, coins,
+/// cash register, victory fanfare and fail sound. Deterministic (the noise has fixed seeds), so a
+/// run sounds the same every time.
 class Synth {
   public:
     /// Sample rate of every clip but the crashes.

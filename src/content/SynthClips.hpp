@@ -17,15 +17,15 @@ struct SynthClips {
     std::vector<Clip> engineStrokes;
     /// Thud, crunch and rattle of a hit, four variations, voiced for Synth::crashPitch.
     std::vector<Clip> crashes;
-    /// The short beep of each of the three counts.
+    /// Each of the three counts: a marimba bar struck with a felt mallet.
     Clip countdownCount;
-    /// The higher, longer beep that starts the race.
+    /// The go that starts the race: the count's bar an octave up over a brass chord and a splash.
     Clip countdownGo;
-    /// A rocket whistling up, its bang and the crackle of the burst.
+    /// A rocket whistling up on the air, its bang and the crackle of the burst.
     Clip fireworks;
-    /// A short tick for buttons.
+    /// A soft plastic key for buttons: its tick, its shell's ring and its return.
     Clip click;
-    /// Coins and a rising chime: an upgrade or item bought.
+    /// Coins dropping on coins and a rising glockenspiel: an upgrade or item bought.
     Clip upgrade;
     /// Keys, drawer and bell of a till: money paid.
     Clip cashRegister;

@@ -2,13 +2,12 @@
 
 #include "devices/sqlite/ServicesStore.hpp"
 #include "engine/core/Log.hpp"
+#include "online/ServerAnswers.hpp"
 
-#include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
 
 namespace platform {
 
@@ -16,17 +15,8 @@ namespace {
 
 using nlohmann::json;
 
-/// Where Debian keeps the system's CA certificates.
-constexpr const char* caBundle = "/etc/ssl/certs/ca-certificates.crt";
-constexpr const char* caFolder = "/etc/ssl/certs";
-
 /// Settings of services.sqlite3 this provider keeps, per server address.
 constexpr const char* tokenSettingPrefix = "onlineToken ";
-
-httplib::Headers bearer(const std::string& token)
-{
-    return {{"Authorization", "Bearer " + token}};
-}
 
 /// A board id as one path segment: anything but letters, digits and "-._~" percent-encoded.
 std::string pathPart(const std::string& text)
@@ -46,20 +36,18 @@ std::string pathPart(const std::string& text)
     return out;
 }
 
-std::int64_t playerOfToken(const std::string& token)
+/// What the log says of a failed request: its status or why there was none, never its body.
+std::string failureOf(const HttpResponse& reply)
 {
-    try {
-        return std::stoll(token.substr(0, token.find('.')));
-    } catch (const std::exception&) {
-        return 0;
-    }
+    return reply.status != 0 ? "status " + std::to_string(reply.status) : reply.error;
 }
 
 } // namespace
 
 OnlineGameServices::OnlineGameServices(ServicesStore& store, const std::string& url,
-                                       std::unique_ptr<TokenKeyring> keyring)
-    : store_(store), url_(url), keyring_(std::move(keyring))
+                                       std::unique_ptr<TokenKeyring> keyring,
+                                       std::unique_ptr<HttpTransport> transport)
+    : store_(store), url_(url), keyring_(std::move(keyring)), transport_(std::move(transport))
 {
     const ParsedAddress parsed = parseServerAddress(url);
     address_ = parsed.address;
@@ -67,28 +55,32 @@ OnlineGameServices::OnlineGameServices(ServicesStore& store, const std::string& 
         Log::line("services: cannot use the score server " + url + ": " + parsed.problem);
     } else {
         Log::line("services: online provider, score server " + url);
+        if (!transport_) {
+            transport_ = makeHttpTransport(*address_);
+        }
     }
     displayName_ = store_.setting(ServicesStore::displayNameKey);
-    // A token kept in the file (no keyring on an earlier run) is handed to the worker now: the
-    // store is read on the main thread only.
-    session_.token = store_.setting(tokenKey());
-    session_.player = playerOfToken(session_.token);
-    worker_ = std::thread([this] { workerLoop(); });
+    // A token kept in the file (no keyring on an earlier run); one that is not of the server's
+    // form is no token (it would travel in a header).
+    token_ = store_.setting(tokenKey());
+    if (!token_.empty() && !serveranswers::validToken(token_)) {
+        Log::line("services: the kept token is not one the server issues; signing in afresh");
+        token_.clear();
+    }
+    keyringThread_ = std::thread([this] { keyringLoop(); });
 }
 
 OnlineGameServices::~OnlineGameServices()
 {
+    // Requests in flight are cut short first: their answers would land in this provider.
+    transport_.reset();
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
-        tasks_.clear();
-        if (httplib::Client* client = activeClient_.load()) {
-            // Cuts a request in flight short instead of waiting out its timeout.
-            client->stop();
-        }
+        keyringJobs_.clear();
     }
     wake_.notify_all();
-    worker_.join();
+    keyringThread_.join();
 }
 
 std::string OnlineGameServices::tokenKey() const
@@ -96,109 +88,191 @@ std::string OnlineGameServices::tokenKey() const
     return tokenSettingPrefix + url_;
 }
 
-void OnlineGameServices::post(Task task)
+OnlineGameServices::Clock::time_point OnlineGameServices::deadline() const
+{
+    return Clock::now() + std::chrono::seconds(requestSeconds);
+}
+
+void OnlineGameServices::onKeyringThread(std::function<void()> job)
 {
     {
         std::lock_guard lock(mutex_);
-        tasks_.push_back(std::move(task));
+        keyringJobs_.push_back(std::move(job));
     }
     wake_.notify_one();
 }
 
-void OnlineGameServices::workerLoop()
+void OnlineGameServices::keyringLoop()
 {
-    // Without a usable address every request fails at once: the client points nowhere and no
-    // request is ever sent (each one checks the address first).
-    httplib::Client client(address_ ? address_->origin() : std::string("http://127.0.0.1:1"));
-    client.set_connection_timeout(timeoutSeconds, 0);
-    client.set_read_timeout(timeoutSeconds, 0);
-    client.set_write_timeout(timeoutSeconds, 0);
-    client.set_keep_alive(true);
-    client.set_tcp_nodelay(true);
-    if (address_ && address_->scheme == "https") {
-        client.enable_server_certificate_verification(true);
-        if (std::filesystem::exists(caBundle)) {
-            client.set_ca_cert_path(caBundle, caFolder);
-        }
-    }
-    activeClient_ = &client;
     for (;;) {
-        Task task;
+        std::function<void()> job;
         {
             std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return stopping_ || !tasks_.empty(); });
+            wake_.wait(lock, [this] { return stopping_ || !keyringJobs_.empty(); });
             if (stopping_) {
-                break;
+                return;
             }
-            task = std::move(tasks_.front());
-            tasks_.pop_front();
+            job = std::move(keyringJobs_.front());
+            keyringJobs_.pop_front();
         }
-        task(client, session_);
+        job();
     }
-    std::lock_guard lock(mutex_);
-    activeClient_ = nullptr;
 }
 
-bool OnlineGameServices::createPlayer(httplib::Client& client, Session& session,
-                                      const std::string& name)
+void OnlineGameServices::whenTokenKnown(std::function<void()> then)
 {
-    if (!address_) {
-        return false;
-    }
-    const json body = name.empty() ? json::object() : json{{"name", name}};
-    const auto reply =
-        client.Post((address_->basePath + "/v1/players").c_str(), body.dump(), "application/json");
-    if (!reply || reply->status != 201) {
-        return false;
-    }
-    const json answer = json::parse(reply->body, nullptr, false);
-    if (!answer.is_object() || !answer["token"].is_string() || !answer["name"].is_string()) {
-        return false;
-    }
-    session.token = answer["token"].get<std::string>();
-    session.player = playerOfToken(session.token);
-    keepToken(session);
-    const std::string drawn = answer["name"].get<std::string>();
-    const std::int64_t player = session.player;
-    deliver([this, drawn, player] {
-        displayName_ = drawn;
-        store_.setSetting(ServicesStore::displayNameKey, drawn);
-        Log::line("services: signed in as player " + std::to_string(player));
-    });
-    return true;
-}
-
-void OnlineGameServices::keepToken(Session& session)
-{
-    if (!session.keyringChecked) {
-        session.keyringChecked = true;
-        session.keyring = keyring_->available();
-    }
-    if (session.keyring && keyring_->save(url_, session.token)) {
-        deliver([this] { store_.eraseSetting(tokenKey()); });
+    if (keyringChecked_) {
+        // Never inside the caller's call: results come from a later pump.
+        deliver(std::move(then));
         return;
     }
-    deliver([this, token = session.token] { store_.setSetting(tokenKey(), token); });
+    afterKeyring_.push_back(std::move(then));
+    if (keyringChecking_) {
+        return;
+    }
+    keyringChecking_ = true;
+    onKeyringThread([this] {
+        const bool available = keyring_->available();
+        std::optional<std::string> kept = available ? keyring_->load(url_) : std::nullopt;
+        deliver([this, available, kept = std::move(kept)] {
+            keyringChecked_ = true;
+            keyringChecking_ = false;
+            keyringAvailable_ = available;
+            if (kept && serveranswers::validToken(*kept)) {
+                token_ = *kept;
+            }
+            std::vector<std::function<void()>> waiting;
+            waiting.swap(afterKeyring_);
+            for (auto& next : waiting) {
+                next();
+            }
+        });
+    });
 }
 
-int OnlineGameServices::authenticated(
-    httplib::Client& client, Session& session,
-    const std::function<int(httplib::Client&, const std::string&)>& request,
-    const std::string& name)
+void OnlineGameServices::send(const std::string& method, const std::string& route,
+                              const std::string& body, const std::string& token,
+                              Clock::time_point until, Answer then)
 {
-    if (!address_ || session.token.empty()) {
-        return 0;
+    if (!address_ || !transport_) {
+        deliver([then = std::move(then)] { then({0, {}, "no usable server address"}); });
+        return;
     }
-    const int status = request(client, session.token);
-    if (status != 401) {
-        return status;
+    HttpRequest request;
+    request.method = method;
+    request.path = address_->basePath + route;
+    if (!token.empty()) {
+        request.headers.emplace_back("Authorization", "Bearer " + token);
     }
-    // The server no longer knows this token (its database was replaced, say): a new player,
-    // once, and the request again.
-    if (!createPlayer(client, session, name)) {
-        return 0;
+    request.body = body;
+    request.deadline = until;
+    transport_->send(std::move(request), [this, then = std::move(then)](HttpResponse reply) {
+        deliver([then, reply = std::move(reply)] { then(reply); });
+    });
+}
+
+void OnlineGameServices::createPlayer(Clock::time_point until, std::function<void(bool)> then)
+{
+    afterCreate_.push_back(std::move(then));
+    if (creating_) {
+        return;
     }
-    return request(client, session.token);
+    creating_ = true;
+    const json body = displayName_.empty() ? json::object() : json{{"name", displayName_}};
+    send("POST", "/v1/players", body.dump(), "", until, [this](const HttpResponse& reply) {
+        const auto signedIn =
+            reply.status == 201 ? serveranswers::readSignIn(reply.body) : std::nullopt;
+        if (signedIn) {
+            token_ = signedIn->token;
+            keepToken();
+            displayName_ = signedIn->name;
+            store_.setSetting(ServicesStore::displayNameKey, displayName_);
+            Log::line("services: signed in as player " + std::to_string(signedIn->player));
+        } else {
+            Log::line("services: cannot sign in (" +
+                      (reply.status == 201 ? std::string("an answer that is not a sign-in")
+                                           : failureOf(reply)) +
+                      ")");
+        }
+        creating_ = false;
+        std::vector<std::function<void(bool)>> waiting;
+        waiting.swap(afterCreate_);
+        for (auto& next : waiting) {
+            next(signedIn.has_value());
+        }
+    });
+}
+
+void OnlineGameServices::authenticated(const std::string& method, const std::string& route,
+                                       const std::string& body, Clock::time_point until,
+                                       Answer then)
+{
+    whenTokenKnown([this, method, route, body, until, then = std::move(then)] {
+        if (token_.empty()) {
+            then({0, {}, "not signed in"});
+            return;
+        }
+        const std::string used = token_;
+        send(method, route, body, used, until,
+             [this, method, route, body, until, used, then](const HttpResponse& reply) {
+                 if (reply.status != 401) {
+                     then(reply);
+                     return;
+                 }
+                 if (token_.empty()) {
+                     // Signed out meanwhile: nobody is to be signed in behind the player's back.
+                     then(reply);
+                     return;
+                 }
+                 const auto again = [this, method, route, body, until, then] {
+                     send(method, route, body, token_, until, then);
+                 };
+                 if (token_ != used) {
+                     // Another request has signed in afresh meanwhile.
+                     again();
+                     return;
+                 }
+                 // The server no longer knows this token (its database was replaced, or the
+                 // token expired or was revoked): a new player, once, and the request again.
+                 createPlayer(until, [then, again](bool ok) {
+                     if (ok) {
+                         again();
+                     } else {
+                         then({0, {}, "cannot sign in again"});
+                     }
+                 });
+             });
+    });
+}
+
+void OnlineGameServices::keepToken()
+{
+    if (!keyringAvailable_) {
+        store_.setSetting(tokenKey(), token_);
+        return;
+    }
+    onKeyringThread([this, token = token_] {
+        const bool saved = keyring_->save(url_, token);
+        deliver([this, saved, token] {
+            if (saved) {
+                store_.eraseSetting(tokenKey());
+            } else {
+                store_.setSetting(tokenKey(), token);
+            }
+        });
+    });
+}
+
+void OnlineGameServices::forgetPlayer()
+{
+    token_.clear();
+    signedIn_ = false;
+    displayName_.clear();
+    store_.eraseSetting(tokenKey());
+    store_.eraseSetting(ServicesStore::displayNameKey);
+    if (keyringAvailable_) {
+        onKeyringThread([this] { keyring_->erase(url_); });
+    }
 }
 
 void OnlineGameServices::setUp() {}
@@ -210,36 +284,27 @@ bool OnlineGameServices::isSignedIn() const
 
 void OnlineGameServices::signIn(ResultCallback done)
 {
-    const std::string name = displayName_;
-    post([this, done = std::move(done), name](httplib::Client& client, Session& session) {
-        if (!session.keyringChecked) {
-            session.keyringChecked = true;
-            session.keyring = keyring_->available();
-            if (session.keyring) {
-                if (auto kept = keyring_->load(url_)) {
-                    session.token = *kept;
-                    session.player = playerOfToken(*kept);
-                }
-            }
-        }
-        bool ok = false;
-        if (session.token.empty()) {
-            ok = createPlayer(client, session, name);
-        } else {
-            const int status = authenticated(
-                client, session,
-                [this](httplib::Client& c, const std::string& token) {
-                    const auto reply =
-                        c.Get((address_->basePath + "/v1/players/me").c_str(), bearer(token));
-                    return reply ? reply->status : 0;
-                },
-                name);
-            ok = status == 200;
-        }
-        deliver([this, done, ok] {
+    const auto until = deadline();
+    whenTokenKnown([this, until, done = std::move(done)] {
+        const auto finish = [this, done](bool ok) {
             signedIn_ = signedIn_ || ok;
             done(ok);
-        });
+        };
+        if (token_.empty()) {
+            createPlayer(until, finish);
+            return;
+        }
+        authenticated(
+            "GET", "/v1/players/me", "", until, [this, finish](const HttpResponse& reply) {
+                const auto name =
+                    reply.status == 200 ? serveranswers::readPlayerName(reply.body) : std::nullopt;
+                if (name && *name != displayName_) {
+                    // Renamed elsewhere: the server's name is the player's.
+                    displayName_ = *name;
+                    store_.setSetting(ServicesStore::displayNameKey, displayName_);
+                }
+                finish(name.has_value());
+            });
     });
 }
 
@@ -250,76 +315,42 @@ void OnlineGameServices::reportScore(std::int64_t score, const std::string& boar
         deliver([done = std::move(done)] { done(false); });
         return;
     }
-    const std::string name = displayName_;
-    post([this, score, boardId, name, done = std::move(done)](httplib::Client& client,
-                                                              Session& session) {
-        const std::string path =
-            address_ ? address_->basePath + "/v1/boards/" + pathPart(boardId) + "/scores"
-                     : std::string();
-        const int status = authenticated(
-            client, session,
-            [&](httplib::Client& c, const std::string& token) {
-                const auto reply = c.Post(path.c_str(), bearer(token),
-                                          json{{"score", score}}.dump(), "application/json");
-                return reply ? reply->status : 0;
-            },
-            name);
-        deliver([done, ok = status == 200] { done(ok); });
-    });
+    authenticated("POST", "/v1/boards/" + pathPart(boardId) + "/scores",
+                  json{{"score", score}}.dump(), deadline(),
+                  [boardId, done = std::move(done)](const HttpResponse& reply) {
+                      const bool ok =
+                          reply.status == 200 && serveranswers::readSubmitted(reply.body, boardId);
+                      if (!ok) {
+                          Log::line("services: cannot send a score to " + boardId + " (" +
+                                    failureOf(reply) + ")");
+                      }
+                      done(ok);
+                  });
 }
 
 void OnlineGameServices::readBoard(const std::string& boardId, int count, PageCallback done)
 {
-    const std::string name = displayName_;
-    post([this, boardId, count, name, done = std::move(done)](httplib::Client& client,
-                                                              Session& session) {
-        const std::string path = address_
-                                     ? address_->basePath + "/v1/boards/" + pathPart(boardId) +
-                                           "?limit=" + std::to_string(std::clamp(count, 1, 100))
-                                     : std::string();
-        std::string body;
-        const auto read = [&](httplib::Client& c, const std::string& token) {
-            const auto reply =
-                token.empty() ? c.Get(path.c_str()) : c.Get(path.c_str(), bearer(token));
-            if (reply) {
-                body = reply->body;
-            }
-            return reply ? reply->status : 0;
-        };
+    const int asked = std::clamp(count, 1, 100);
+    const std::string route = "/v1/boards/" + pathPart(boardId) + "?limit=" + std::to_string(asked);
+    const auto until = deadline();
+    const Answer read = [boardId, asked, done = std::move(done)](const HttpResponse& reply) {
+        auto page = reply.status == 200 ? serveranswers::readBoardPage(reply.body, boardId, asked)
+                                        : std::nullopt;
+        // Scripted runs wait on this line: a board's answer arrives in wall-clock time.
+        Log::line(page ? "services: read board " + boardId
+                       : "services: cannot read board " + boardId + " (" +
+                             (reply.status == 200 ? std::string("an answer that is not a page")
+                                                  : failureOf(reply)) +
+                             ")");
+        done(page.has_value(), page ? std::move(*page) : BoardPage{boardId, {}, std::nullopt, 0});
+    };
+    whenTokenKnown([this, route, until, read] {
         // Before any sign-in the board is read without a token (and without an own entry).
-        const int status = !address_               ? 0
-                           : session.token.empty() ? read(client, "")
-                                                   : authenticated(client, session, read, name);
-        BoardPage page;
-        page.boardId = boardId;
-        bool ok = false;
-        const json answer = status == 200 ? json::parse(body, nullptr, false) : json();
-        if (answer.is_object() && answer["entries"].is_array()) {
-            try {
-                for (const json& entry : answer["entries"]) {
-                    page.top.push_back({entry.at("rank").get<std::int64_t>(),
-                                        entry.at("name").get<std::string>(),
-                                        entry.at("score").get<std::int64_t>(),
-                                        entry.at("player").get<std::int64_t>()});
-                }
-                const json& me = answer["me"];
-                if (me.is_object()) {
-                    page.own = BoardEntry{
-                        me.at("rank").get<std::int64_t>(), me.at("name").get<std::string>(),
-                        me.at("score").get<std::int64_t>(), me.at("player").get<std::int64_t>()};
-                }
-                page.playerCount = answer.value("total", std::int64_t{0});
-                ok = true;
-            } catch (const json::exception&) {
-                page = BoardPage{boardId, {}, std::nullopt, 0};
-            }
+        if (token_.empty()) {
+            send("GET", route, "", "", until, read);
+        } else {
+            authenticated("GET", route, "", until, read);
         }
-        deliver([done, ok, page = std::move(page)]() mutable {
-            // Scripted runs wait on this line: a board's answer arrives in wall-clock time.
-            Log::line(std::string(ok ? "services: read board " : "services: cannot read board ") +
-                      page.boardId);
-            done(ok, std::move(page));
-        });
     });
 }
 
@@ -335,20 +366,43 @@ void OnlineGameServices::setDisplayName(const std::string& name, ResultCallback 
         return;
     }
     const std::string trimmed = trimmedName(name);
-    post([this, trimmed, done = std::move(done)](httplib::Client& client, Session& session) {
-        const int status = authenticated(
-            client, session,
-            [&](httplib::Client& c, const std::string& token) {
-                const auto reply =
-                    c.Put((address_->basePath + "/v1/players/me").c_str(), bearer(token),
-                          json{{"name", trimmed}}.dump(), "application/json");
-                return reply ? reply->status : 0;
-            },
-            trimmed);
-        deliver([this, done, trimmed, ok = status == 200] {
-            if (ok) {
-                displayName_ = trimmed;
-                store_.setSetting(ServicesStore::displayNameKey, trimmed);
+    authenticated("PUT", "/v1/players/me", json{{"name", trimmed}}.dump(), deadline(),
+                  [this, done = std::move(done)](const HttpResponse& reply) {
+                      const auto kept = reply.status == 200
+                                            ? serveranswers::readPlayerName(reply.body)
+                                            : std::nullopt;
+                      if (kept) {
+                          displayName_ = *kept;
+                          store_.setSetting(ServicesStore::displayNameKey, *kept);
+                      }
+                      done(kept.has_value());
+                  });
+}
+
+bool OnlineGameServices::canSignOut() const
+{
+    return address_.has_value();
+}
+
+void OnlineGameServices::signOut(ResultCallback done)
+{
+    const auto until = deadline();
+    whenTokenKnown([this, until, done = std::move(done)] {
+        const std::string token = token_;
+        // The token leaves this machine whatever the server says; the server is told so that it
+        // stops working everywhere at once.
+        forgetPlayer();
+        Log::line("services: signed out");
+        if (token.empty()) {
+            done(true);
+            return;
+        }
+        send("DELETE", "/v1/players/me/token", "", token, until, [done](const HttpResponse& reply) {
+            // 401: the server had already let the token go (expired, or revoked before).
+            const bool ok = reply.status == 204 || reply.status == 401;
+            if (!ok) {
+                Log::line("services: the server could not be told of the sign-out (" +
+                          failureOf(reply) + "); the token expires there unused");
             }
             done(ok);
         });

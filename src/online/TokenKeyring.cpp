@@ -76,6 +76,18 @@ class SecretServiceKeyring final : public TokenKeyring {
         return ok != 0;
     }
 
+    bool erase(const std::string& server) override
+    {
+        GError* error = nullptr;
+        secret_password_clear_sync(tokenSchema(), nullptr, &error, "server", server.c_str(),
+                                   nullptr);
+        const bool ok = error == nullptr;
+        if (error != nullptr) {
+            g_error_free(error);
+        }
+        return ok;
+    }
+
   private:
     bool asked_ = false;
     bool available_ = false;
@@ -87,6 +99,7 @@ class NoKeyring final : public TokenKeyring {
     bool available() override { return false; }
     std::optional<std::string> load(const std::string&) override { return std::nullopt; }
     bool save(const std::string&, const std::string&) override { return false; }
+    bool erase(const std::string&) override { return true; }
 };
 
 } // namespace

@@ -18,6 +18,8 @@ class TokenKeyring {
     virtual std::optional<std::string> load(const std::string& server) = 0;
     /// Keeps the token for the server; false when the keyring refused.
     virtual bool save(const std::string& server, const std::string& token) = 0;
+    /// Forgets the token kept for the server (signing out); false when the keyring refused.
+    virtual bool erase(const std::string& server) = 0;
 };
 
 /// The libsecret keyring, or one that is never available when the build has no libsecret.

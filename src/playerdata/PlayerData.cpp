@@ -53,7 +53,10 @@ int actualLvlSlot(int track)
 
 } // namespace
 
-PlayerData::PlayerData(platform::KeyValueStore& store) : keyStore(&store) {}
+PlayerData::PlayerData(platform::KeyValueStore& store, platform::Random* random)
+    : keyStore(&store), random_(random)
+{
+}
 
 void PlayerData::start()
 {
@@ -66,6 +69,11 @@ void PlayerData::start()
 int PlayerData::startOrder() const
 {
     return std::numeric_limits<int>::min();
+}
+
+platform::Random& PlayerData::random()
+{
+    return random_ != nullptr ? *random_ : scene().random();
 }
 
 platform::KeyValueStore& PlayerData::keys()
@@ -108,8 +116,8 @@ bool PlayerData::loadPlayerData()
 void PlayerData::setSafeD()
 {
     // An index is a float draw over [0, 13] cut to an int; the top end 13 folds onto 12.
-    const auto draw = [](std::size_t tableSize) {
-        const float r = platform::Random::range(0.0f, static_cast<float>(tableSize));
+    const auto draw = [this](std::size_t tableSize) {
+        const float r = random().range(0.0f, static_cast<float>(tableSize));
         return std::min(static_cast<std::int32_t>(r), static_cast<std::int32_t>(tableSize) - 1);
     };
     platform::IntEntries indices;
@@ -617,6 +625,14 @@ bool PlayerData::setOptSoundMusic(bool _flag)
 {
     return writeFlag("optSoundMusic", _flag);
 }
+bool PlayerData::getOptShake()
+{
+    return readFlag("optShake", true);
+}
+bool PlayerData::setOptShake(bool _flag)
+{
+    return writeFlag("optShake", _flag);
+}
 
 // ---- Tire-trace darkening ----
 
@@ -628,7 +644,7 @@ float PlayerData::getDeltaTraceOfTiresColorDark()
 float PlayerData::getDeltaTraceOfTiresColorDarkRandom()
 {
     const float dark = getDeltaTraceOfTiresColorDark();
-    return platform::Random::range(dark - 0.1f, dark);
+    return random().range(dark - 0.1f, dark);
 }
 
 bool PlayerData::deltaTraceOfTiresColorDarkOdd(float _odd, float _min)

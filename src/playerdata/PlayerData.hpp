@@ -9,7 +9,8 @@
 
 namespace platform {
 class KeyValueStore;
-}
+class Random;
+} // namespace platform
 
 namespace playerdata {
 
@@ -21,6 +22,7 @@ namespace playerdata {
 /// whole store, and the game carries on as after a first installation.
 ///
 /// Track numbers count from 0; level numbers from 1. Main thread only.
+/// A name kept from the original design: docs/names.md says what it is.
 class PlayerData : public platform::Component {
   public:
     /// Multipliers of the check values; never change, or every existing save fails its check.
@@ -35,7 +37,9 @@ class PlayerData : public platform::Component {
     /// Takes the scene's store when it starts.
     PlayerData() = default;
     /// Works on `store` from the start (tests, tools); the store must outlive the component.
-    explicit PlayerData(platform::KeyValueStore& store);
+    /// Over a store of its own, outside a scene (tests); `random`, the generator its check
+    /// indices are drawn from, must then be given unless it joins an object of a scene.
+    explicit PlayerData(platform::KeyValueStore& store, platform::Random* random = nullptr);
 
     /// Checks and loads the store; other components read the caches in their own start.
     void start() override;
@@ -169,6 +173,10 @@ class PlayerData : public platform::Component {
     /// reads it, under the all-sound option.
     bool getOptSoundMusic();
     bool setOptSoundMusic(bool _flag);
+    /// The screen-shake toggle of the options' graphics page, "optShake" (default on): whether a
+    /// hard crash of the player's rider shakes the race's camera.
+    bool getOptShake();
+    bool setOptShake(bool _flag);
 
     // Tire-trace darkening.
     float getDeltaTraceOfTiresColorDark();
@@ -205,6 +213,8 @@ class PlayerData : public platform::Component {
     static std::optional<Guard> guardOf(const std::string& key);
 
     platform::KeyValueStore& keys();
+    /// The generator handed in, else the run's.
+    platform::Random& random();
     /// The check value of `value` in `slot`; none when the slot's index keys are absent or out of
     /// range.
     std::optional<std::int32_t> checkValue(std::int32_t value, int slot);
@@ -230,6 +240,7 @@ class PlayerData : public platform::Component {
     float actualLvlRecord = 9999.0f;
     float actualNrOppRecord = 9999.0f;
     platform::KeyValueStore* keyStore = nullptr;
+    platform::Random* random_ = nullptr;
 };
 
 } // namespace playerdata

@@ -74,6 +74,29 @@ std::int32_t ProgressDataManager::moneyForUpgrade(std::int32_t _upgradeLvl)
     return triangularSeries(_upgradeLvl, 0, stepMoneyUpgrade);
 }
 
+std::int32_t ProgressDataManager::cashForAdv(std::int32_t _playerPlace, std::int32_t _actualLvl,
+                                             std::int32_t moneyForWinThisLvl)
+{
+    // A last place's share: one of an eleven-rider field.
+    constexpr float lastPlaceShare = 0.09090909f;
+    // The smallest offer.
+    constexpr std::int32_t leastCash = 10;
+    if (_playerPlace < 2) {
+        if (moneyForWinThisLvl < leastCash) {
+            return leastCash;
+        }
+        return static_cast<std::int32_t>(static_cast<float>(moneyForWinThisLvl) * 0.99f);
+    }
+    const std::int32_t k = _actualLvl % 10;
+    const std::int32_t riders = k == 0 ? 11 : k + 1;
+    float share = static_cast<float>(riders - _playerPlace) / static_cast<float>(riders);
+    if (share == 0.0f) {
+        share = lastPlaceShare;
+    }
+    const auto cash = static_cast<std::int32_t>(static_cast<float>(moneyForWinThisLvl) * share);
+    return cash <= leastCash ? leastCash : cash;
+}
+
 bool ProgressDataManager::endRace(std::int32_t _place)
 {
     PlayerData* data = getPlayerData();

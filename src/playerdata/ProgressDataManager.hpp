@@ -16,6 +16,7 @@ class PlayerData;
 /// and level progress change when a race ends, and the four time-record checks. It keeps no
 /// state of its own beyond its two price steps; every value it changes lives in the player data
 /// store. Main thread only.
+/// A name kept from the original design: docs/names.md says what it is.
 class ProgressDataManager : public platform::Component {
   public:
     /// The references the scene builder wires (see platform::References).
@@ -37,6 +38,12 @@ class ProgressDataManager : public platform::Component {
     std::int32_t moneyForWinLvl(std::int32_t _lvl);
     /// Price of raising an upgrade from level `_upgradeLvl` to the next; 0 below level 1.
     std::int32_t moneyForUpgrade(std::int32_t _upgradeLvl);
+    /// The cash the end of a race offers for a video, for a finish in `_playerPlace` (from 1)
+    /// at level `_actualLvl` whose winner's prize is `moneyForWinThisLvl`: a winner gets 99 % of
+    /// the prize (10 below a prize of 10); any other place the share (riders − place) / riders
+    /// of it, a last place 1/11, and never less than 10. Products are truncated toward zero.
+    static std::int32_t cashForAdv(std::int32_t _playerPlace, std::int32_t _actualLvl,
+                                   std::int32_t moneyForWinThisLvl);
 
     /// Settles a race finished in `_place` (from 1): a win pays the selected level's prize,
     /// may raise the small advertisement prize, and, on the highest unlocked level, unlocks the

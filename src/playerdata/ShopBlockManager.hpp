@@ -29,6 +29,7 @@ class ShopShelfManager;
 /// its part of the carousel: it slides to its target, fades with its distance from the middle,
 /// and when it leaves one end of the row it jumps to the other end with the item five places on.
 /// Main thread only.
+/// A name kept from the original design: docs/names.md says what it is.
 class ShopBlockManager : public platform::Component {
   public:
     /// Price tab and padlock places at rest and after a purchase; active tab shown and away.

@@ -52,32 +52,35 @@ void ShopManager::makeShelfs()
     makeShelfSmoke();
 }
 
+namespace {
+
+/// The catalogue's items of one kind, in shelf order.
+std::vector<ShopStuff> shelfOf(ShopKind kind)
+{
+    std::vector<ShopStuff> shelf;
+    for (const CatalogueItem& item : shopCatalogue()) {
+        if (item.kind == kind) {
+            shelf.emplace_back(item);
+        }
+    }
+    return shelf;
+}
+
+} // namespace
+
 void ShopManager::makeShelfTrack()
 {
-    shelfTrack = {
-        {"track", "track01", 0, 1001, "track01"},
-        {"track", "track02", 1000, 1002, "track02"},
-        {"track", "track03", 2500, 1003, "track03"},
-    };
+    shelfTrack = shelfOf(ShopKind::Track);
 }
 
 void ShopManager::makeShelfLook()
 {
-    shelfLook = {
-        {"look", "Normal", 0, 2001, "look01"},    {"look", "Gentleman", 750, 2002, "look02"},
-        {"look", "Nerd", 3000, 2003, "look03"},   {"look", "Bandit", 5500, 2004, "look04"},
-        {"look", "Pirate", 8500, 2005, "look05"},
-    };
+    shelfLook = shelfOf(ShopKind::Look);
 }
 
 void ShopManager::makeShelfSmoke()
 {
-    shelfSmoke = {
-        {"smoke", "Cartoon", 0, 3001, "smoke01"},
-        {"smoke", "Natural", 1250, 3002, "smoke02"},
-        {"smoke", "Dirty", 3750, 3003, "smoke03"},
-        {"smoke", "Candy", 6500, 3004, "smoke04"},
-    };
+    shelfSmoke = shelfOf(ShopKind::Dust);
 }
 
 void ShopManager::setOnLvlInterfaceStuff(bool _FL)
@@ -142,7 +145,7 @@ bool ShopManager::stuffAvailable(const ShopStuff& _shopStuff) const
     if (!trackAvailable || _shopStuff.getNameType() != "track") {
         return true;
     }
-    return trackAvailable(_shopStuff.getInvNr() - ShopStuff::firstTrackInvNr);
+    return trackAvailable(trackOf(_shopStuff.getInvNr()));
 }
 
 } // namespace playerdata

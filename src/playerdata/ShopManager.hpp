@@ -20,6 +20,7 @@ class PlayerData;
 /// looks, dust styles), swaps the level screen's level content for the shop content and back,
 /// and takes the money for a purchase. Its calls into the level screen (money warning, money
 /// text) are callbacks wired by the scene builder. Main thread only.
+/// A name kept from the original design: docs/names.md says what it is.
 class ShopManager : public platform::Component {
   public:
     /// Builds the catalogue and makes the three shelves from `shelfTemplate`.

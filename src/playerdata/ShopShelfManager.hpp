@@ -22,6 +22,7 @@ class ShopManager;
 /// One shelf of the shop: five tiles in a row that scroll as an endless carousel of the shelf's
 /// items, with two arrows. Only the middle three tiles are shown and pressable; the outer two are
 /// see-through buffers. The arrows cannot be pressed while tiles move. Main thread only.
+/// A name kept from the original design: docs/names.md says what it is.
 class ShopShelfManager : public platform::Component {
   public:
     static constexpr int tileCount = 5;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "playerdata/ShopCatalogue.hpp"
+
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -9,12 +11,18 @@ namespace playerdata {
 /// One item of the shop's catalogue: a track, a rider look or a dust style. A plain record; the
 /// item's live state (0 not bought, 1 bought, 2 active) is kept in the store under "shp" + its
 /// inventory number.
+/// A name kept from the original design: docs/names.md says what it is.
 class ShopStuff {
   public:
     ShopStuff(std::string _nameType, std::string _nameTitle, std::int32_t _price,
               std::int32_t _invNr, std::string _nameImage)
         : invNr(_invNr), price(_price), nameType(std::move(_nameType)),
           nameTitle(std::move(_nameTitle)), nameImage(std::move(_nameImage))
+    {
+    }
+    /// The shelf's record of a catalogue item.
+    explicit ShopStuff(const CatalogueItem& item)
+        : ShopStuff(item.kindName(), item.title, item.price, item.invNr, item.picture)
     {
     }
 
@@ -31,14 +39,6 @@ class ShopStuff {
     void setState(std::int32_t _nr) { state = _nr; }
     /// The store key of the item's state ("shp2002").
     std::string stateKey() const { return "shp" + std::to_string(invNr); }
-
-    /// Tracks are catalogued from this inventory number on: track 0 (track01) is 1001.
-    static constexpr std::int32_t firstTrackInvNr = 1001;
-    /// The store key of track `track`'s state (from 0): "shp1001" for the beach.
-    static std::string trackStateKey(std::int32_t track)
-    {
-        return "shp" + std::to_string(firstTrackInvNr + track);
-    }
 
   private:
     std::int32_t typeNr = 0;

@@ -19,6 +19,7 @@ class ProgressDataManager;
 /// each next step, and the two buttons that buy a step. The levels live in the player data
 /// store; both upgrades share one price series and differ only in their caps (engine 1..31,
 /// mass 1..26). Main thread only.
+/// A name kept from the original design: docs/names.md says what it is.
 class UpgradesManager : public platform::Component {
   public:
     /// The references the scene builder wires (see platform::References).

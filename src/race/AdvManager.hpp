@@ -23,6 +23,7 @@ namespace race {
 /// screen's tab (`playAdLvlNrInterfaceBtn`). The game's time scale is 0 while a video plays;
 /// every result puts it back. Without an advertising service no video is ever ready. Main
 /// thread only; results arrive on it.
+/// A name kept from the original design: docs/names.md says what it is.
 class AdvManager : public platform::Component {
   public:
     /// The end-of-race button's report: shown or hidden (`_FL`), and whether a video paid

@@ -4,11 +4,12 @@
 
 namespace race {
 
-BananaMotorManager::BananaMotorManager(float _engPwr, float _angSpd, float _skillMin,
-                                       float _skillMax)
+BananaMotorManager::BananaMotorManager(platform::Random& random, float _engPwr, float _angSpd,
+                                       float _skillMin, float _skillMax)
     : enginePowerChange(_engPwr), maxSpeed(_engPwr), maxAngularSpeedChange(_angSpd),
       skillMin(_skillMin), skillMax(_skillMax)
 {
+    random_ = &random;
 }
 
 void BananaMotorManager::checkMotorChanges(float frameDt)
@@ -68,19 +69,19 @@ bool BananaMotorManager::checkMaxAngularSpeed(float frameDt)
 
 void BananaMotorManager::randomInertia()
 {
-    inertia = platform::Random::range(inertiaMin, inertiaMax);
+    inertia = random_->range(inertiaMin, inertiaMax);
     inertiaChangeFL = true;
 }
 
 void BananaMotorManager::randomSkill()
 {
-    skill = platform::Random::range(skillMin, skillMax);
+    skill = random_->range(skillMin, skillMax);
 }
 
 void BananaMotorManager::randomEndRaceMotorValues()
 {
     // One draw shapes all the finish values.
-    const float r = platform::Random::value();
+    const float r = random_->value();
     if (endRaceFL) {
         enginePower = r + 0.5f;
         maxSpeed = enginePower;

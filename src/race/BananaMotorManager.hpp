@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Random.hpp"
+
 namespace race {
 
 /// The driving values of one rider: engine power and speed limit, turning speed, aim
@@ -11,11 +13,15 @@ namespace race {
 /// frame's scaled duration. The physics step reads `enginePower`, `maxSpeed`,
 /// `maxAngularSpeed` and `angularTurnRightFactor`; the nitro writes `enginePowerChange`; the
 /// aim step reads `skill` and `inertia`.
+/// A name kept from the original design: docs/names.md says what it is.
 class BananaMotorManager {
   public:
     /// `_engPwr` is the target power (and first speed limit), `_angSpd` the target turning
     /// speed in degrees per second, `_skillMin`/`_skillMax` the bounds of a random skill.
-    BananaMotorManager(float _engPwr, float _angSpd, float _skillMin, float _skillMax);
+    /// `random` is the run's generator, which the motor's draws (inertia, skill, the finish
+    /// values) take from.
+    BananaMotorManager(platform::Random& random, float _engPwr, float _angSpd, float _skillMin,
+                       float _skillMax);
 
     /// One frame of movement of every value whose flag is set: power, inertia, skill, turning
     /// speed, in that order; each flag becomes whether its value is still moving.
@@ -70,6 +76,8 @@ class BananaMotorManager {
   private:
     /// Moves `value` one step towards `target`; true while it has not arrived.
     bool moveTowards(float& value, float target, float frameDt);
+
+    platform::Random* random_ = nullptr;
 };
 
 } // namespace race

@@ -6,6 +6,7 @@ namespace race {
 
 /// One rider's laps and times in the current race. Owned by the rider (EnemyManager4) and
 /// destroyed with it at the tear-down. Times are seconds of scaled game time.
+/// A name kept from the original design: docs/names.md says what it is.
 class BananaRaceData {
   public:
     /// A crossing of the start and finish line at game time `now`: counts the lap, closes the

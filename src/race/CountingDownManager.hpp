@@ -13,6 +13,7 @@ namespace race {
 /// The countdown before a race: its clip ("countingFL") plays the three counts and the go
 /// signal and, at the go, starts every rider and the timers at one shared game time. Lives on the
 /// countdown object next to its animator; the clip's events call the operations below by name.
+/// A name kept from the original design: docs/names.md says what it is.
 class CountingDownManager : public platform::Component {
   public:
     /// The references the scene builder wires (see platform::References).

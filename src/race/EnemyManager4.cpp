@@ -13,10 +13,12 @@
 #include "engine/render/Texture.hpp"
 #include "race/HelperSceneObjectsManager.hpp"
 #include "race/MiddleBellManager.hpp"
+#include "race/RiderAim.hpp"
 #include "race/RouteSensorManager.hpp"
 #include "scenery/AudioCollisionManager.hpp"
 #include "scenery/AudioMotorManager.hpp"
 #include "scenery/BananasTypes.hpp"
+#include "scenery/CameraShake.hpp"
 #include "scenery/ComplimentManager.hpp"
 #include "scenery/ParticleBananaCollisionManager.hpp"
 #include "scenery/ParticleBananaDustManager.hpp"
@@ -90,8 +92,9 @@ void EnemyManager4::start()
     spriteRenderer = object().get<platform::SpriteRenderer>();
     setBananaType(bananTypeNr);
     raceData = std::make_unique<BananaRaceData>();
-    motorMngr = std::make_unique<BananaMotorManager>(beginMotorEnginePower, beginMotorAngularSpeed,
-                                                     beginMotorSkillMin, beginMotorSkillMax);
+    motorMngr = std::make_unique<BananaMotorManager>(scene().random(), beginMotorEnginePower,
+                                                     beginMotorAngularSpeed, beginMotorSkillMin,
+                                                     beginMotorSkillMax);
     if (rb != nullptr) {
         rb->setMass(beginRB2DMass);
     }
@@ -327,26 +330,15 @@ void EnemyManager4::enemyBrain()
     if (!sensor->started()) {
         sensor->readEnds();
     }
-    const platform::Vec3 aim = platform::lerp(sensor->getLeftV3(), sensor->getRightV3(),
-                                              std::clamp(motorMngr->skill, 0.0f, 1.0f));
     const platform::Vec3 position = object().position();
-    const platform::Vec3 d = aim - position;
-    const float phi = std::atan2(d.y, d.x) * platform::radToDeg;
+    const RiderAim aim =
+        riderAim(sensor->getLeftV3(), sensor->getRightV3(), motorMngr->skill, motorMngr->inertia,
+                 position, object().rotation(), turnBlockInertiaFl);
+    // The aim object shows where the rider looks (scripted runs' dumps list it).
     tmpObj->setPosition(position);
-    tmpObj->setRotation(phi);
-
-    turnFL = false;
-    const float a = std::fabs(platform::wrapDegrees(tmpObj->rotation() - object().rotation()));
-    const float iota = motorMngr->inertia;
-    if (iota < a && a < 90.0f - iota && turnBlockInertiaFl) {
-        turnBlockInertiaFl = false;
-    }
-    if (90.0f + iota < a && a < 180.0f - iota) {
-        turnBlockInertiaFl = true;
-        turnFL = true;
-    } else if (turnBlockInertiaFl) {
-        turnFL = true;
-    }
+    tmpObj->setRotation(aim.heading);
+    turnFL = aim.turn;
+    turnBlockInertiaFl = aim.turnHeld;
 }
 
 // ---------------------------------------------------------------- nitro
@@ -452,6 +444,9 @@ void EnemyManager4::contactStart(const platform::Contact& contact)
         scenery::ComplimentManager::addHwMnCollision(contact.other->tag());
         pushOpponent(contact);
     }
+    if (cameraShake != nullptr && !EndRaceFL) {
+        cameraShake->hardCrash(rv.length(), contact.normal);
+    }
     if (particleCollMnr != nullptr) {
         particleCollMnr->bananaCollision(contact);
     }
@@ -515,8 +510,10 @@ void EnemyManager4::passRouteSensor(std::int32_t i, std::int32_t n, bool endedBe
         }
     }
     if (middleBell != nullptr) {
-        raceData->actualPlace = 1 + middleBell->checkPlace(i + n * raceData->actualNrLap,
-                                                           bananaStartingNr, driverPlayerFL);
+        Standings& field = standings != nullptr ? *standings : middleBell->standings();
+        raceData->actualPlace =
+            1 + field.report(bananaStartingNr, Standings::progressAt(i, n, raceData->actualNrLap));
+        middleBell->showPlayerPlace();
     }
 }
 

@@ -10,6 +10,7 @@
 #include "race/BananaMotorManager.hpp"
 #include "race/BananaRaceData.hpp"
 #include "race/RiderNitro.hpp"
+#include "race/Standings.hpp"
 
 namespace platform {
 class AudioListener;
@@ -24,6 +25,7 @@ class Texture;
 namespace scenery {
 class AudioCollisionManager;
 class AudioMotorManager;
+class CameraShake;
 class ParticleBananaCollisionManager;
 class ParticleBananaDustManager;
 } // namespace scenery
@@ -49,6 +51,7 @@ class MiddleBellManager;
 /// sensors) so that every rider's decision in a frame sees the same settled positions; the
 /// player and the computer riders thus decide on equal terms, one frame (1/60 s) before their
 /// bodies follow, and a scripted run steers the same way every time.
+/// A name kept from the original design: docs/names.md says what it is.
 class EnemyManager4 : public platform::Component {
   public:
     /// The references the scene builder wires (see platform::References).
@@ -106,6 +109,9 @@ class EnemyManager4 : public platform::Component {
     std::int32_t getHwMnLap() const { return hwMnLap; }
     /// The race screen's standings panel; not owned.
     void setMiddleBell(MiddleBellManager* _middleBell) { middleBell = _middleBell; }
+    /// The standings the rider reports its progress to (the race manager's); without them it
+    /// reports to those its middle panel shows.
+    void setStandings(Standings* _standings) { standings = _standings; }
     void setBananaStartingNr(std::int32_t _nr) { bananaStartingNr = _nr; }
     std::int32_t getBananaStartingNr() const { return bananaStartingNr; }
     void setGraphicsOptionsSetings(bool _dustFL, bool _traceFL, bool _traceLightFL);
@@ -140,6 +146,9 @@ class EnemyManager4 : public platform::Component {
     /// The player's ring (shown only on the player's rider) and the nitro flame behind it.
     platform::Object* playerMarkerObj = nullptr;
     platform::Object* nitroFlameObj = nullptr;
+    /// The race camera's shake, handed to the player's rider by the race manager (none for the
+    /// computer riders): told of the rider's contacts while its race runs.
+    scenery::CameraShake* cameraShake = nullptr;
 
   private:
     /// Player's frame: touch (or the autopilot's aim) into `turnFL`, nitro, motor.
@@ -181,6 +190,7 @@ class EnemyManager4 : public platform::Component {
     scenery::AudioMotorManager* audioMotorMgr = nullptr;
     scenery::AudioCollisionManager* audioCollision = nullptr;
     MiddleBellManager* middleBell = nullptr;
+    Standings* standings = nullptr;
     HelperSceneObjectsManager* helperSceneObjectsMgr = nullptr;
     std::unique_ptr<BananaMotorManager> motorMngr;
     std::unique_ptr<BananaRaceData> raceData;

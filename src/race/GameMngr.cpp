@@ -20,6 +20,7 @@
 #include "race/RaceScreens.hpp"
 #include "race/TrackManager.hpp"
 #include "scenery/AudienceManager.hpp"
+#include "scenery/CameraShake.hpp"
 
 #include <algorithm>
 #include <cassert>
@@ -110,11 +111,12 @@ bool GameMngr::loadLvl(std::int32_t _nrTrack, std::int32_t _nrLvl)
                              ->getInChildren<scenery::AudienceManager>()) {
         audience->makeFans(_nrLvl, _nrTrack, opponent);
     }
+    standings.startField(static_cast<std::int32_t>(opponent.size()));
     if (raceIntMngr != nullptr) {
         raceIntMngr->setBeginTextHwMnLap(hwMnLap);
         raceIntMngr->setBeginTextPosition(hwMnBananas, hwMnBananas);
         if (MiddleBellManager* middleBell = raceIntMngr->getMiddleBell()) {
-            middleBell->setPlaceList(opponent);
+            middleBell->show(standings, playerClock);
         }
         raceIntMngr->setRaceInterfacePosition(*trackMgr);
     }
@@ -184,6 +186,7 @@ bool GameMngr::loadBananas2(std::int32_t _nrLvl)
         banan.setPosition(startingPlaces[place]);
         banan.setRotation(startingPlacesRotation[place]);
         rider.setMiddleBell(middleBell);
+        rider.setStandings(&standings);
         rider.setBananaStartingNr(i);
         if (i == k) {
             rider.setDriverPlayerFL(true);
@@ -218,10 +221,10 @@ void GameMngr::setBananaParameters(platform::Object& banan, bool isOpponentFL)
                 type = c + 1;
                 firstOpponentFL = false;
             } else {
-                type = platform::Random::range(1, c + 2);
+                type = scene().random().range(1, c + 2);
             }
         } else {
-            type = platform::Random::range(1, 8);
+            type = scene().random().range(1, 8);
         }
         rider.setBananTypeNr(type);
     } else {
@@ -234,6 +237,9 @@ void GameMngr::setBananaParameters(platform::Object& banan, bool isOpponentFL)
         const float scale = 1.0f + 2.0f * (mass - 1.0f);
         banan.setLocalScale({scale, scale, scale});
         rider.setBananTypeNr(0);
+        if (MainCameraObj != nullptr) {
+            rider.cameraShake = MainCameraObj->get<scenery::CameraShake>();
+        }
         const std::string look = playerData->shopStuffGetActive("look");
         if (look != "look01") {
             rider.checkNewLookImageFromShop(true, look);

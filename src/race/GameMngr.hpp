@@ -3,6 +3,8 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Scene.hpp"
+#include "race/PlayerClock.hpp"
+#include "race/Standings.hpp"
 
 #include <cstdint>
 #include <vector>
@@ -27,6 +29,7 @@ class RaceInterfaceManager;
 /// from one template, configured and put on the grid, the race screen's first texts), starts all
 /// riders at one shared instant, and tears the race down again. It owns the riders of the
 /// current race; the riders drive, count laps and report places on their own.
+/// A name kept from the original design: docs/names.md says what it is.
 class GameMngr : public platform::Component {
   public:
     /// The references the scene builder wires (see platform::References).
@@ -77,6 +80,11 @@ class GameMngr : public platform::Component {
     /// The riders of the current race by starting number; the player's is last. Valid until
     /// the tear-down.
     const std::vector<platform::Object*>& getOpponents() const { return opponent; }
+    /// The standings of the race on the track; the riders report to them, the middle panel
+    /// shows them.
+    const Standings& getStandings() const { return standings; }
+    /// The player's race and lap clocks and best lap; the middle panel runs and shows them.
+    const PlayerClock& getPlayerClock() const { return playerClock; }
     const std::vector<platform::Object*>& getTracks() const { return track; }
     /// Whether track `_nrTrack` (from 0) exists and its data could be read.
     bool isTrackAvailable(std::int32_t _nrTrack) const;
@@ -96,6 +104,8 @@ class GameMngr : public platform::Component {
     playerdata::PlayerData* playerData = nullptr;
     HelperSceneObjectsManager* helperSceneObjectsMgr = nullptr;
     std::vector<platform::Object*> track;
+    Standings standings;
+    PlayerClock playerClock;
     std::vector<platform::Object*> opponent;
     std::vector<platform::Vec3> startingPlaces;
     std::vector<float> startingPlacesRotation;

@@ -16,6 +16,7 @@ class TrackManager;
 
 /// Relays race events to the finish effects (RaceVisualEffectsManager). Every call does nothing
 /// when the scene has no effects.
+/// A name kept from the original design: docs/names.md says what it is.
 class HelperSceneObjectsManager : public platform::Component {
   public:
     /// The references the scene builder wires (see platform::References).

@@ -96,56 +96,35 @@ void MiddleBellManager::frame()
     if (!runTimersFL) {
         return;
     }
-    const double now = scene().time().time;
-    timeRace = static_cast<float>(now - timeStartRace);
-    timeLap = static_cast<float>(now - timeStartLap);
-    showRaceTime(timeRace);
+    clock().tick(scene().time().time);
+    showRaceTime(clock().race());
     if (updateTextTimerLapFL) {
-        showLapTime(timeLap);
+        showLapTime(clock().lap());
     }
 }
 
 void MiddleBellManager::setPlaceList(const std::vector<platform::Object*>& _bananas)
 {
-    clearPlaceChecker();
-    const auto count = static_cast<std::int32_t>(_bananas.size());
-    for (std::int32_t i = 0; i < count; ++i) {
-        addToPlaceChecker(i, i == count - 1);
-    }
+    standings().startField(static_cast<std::int32_t>(_bananas.size()));
 }
 
 void MiddleBellManager::addToPlaceChecker(std::int32_t _startingPlace, bool _isPlayerFL)
 {
-    placeList.emplace_back(_startingPlace, _isPlayerFL);
+    standings().add(_startingPlace, _isPlayerFL);
 }
 
 std::int32_t MiddleBellManager::checkPlace(std::int32_t _valueInRace, std::int32_t _startingPlace,
                                            bool _isPlayerFL)
 {
     (void)_isPlayerFL;
-    auto found = std::find_if(placeList.begin(), placeList.end(),
-                              [&](const placeClass& p) { return p.startingNr == _startingPlace; });
-    assert(found != placeList.end() && "every rider of the race has a standings entry");
-    auto i = static_cast<std::int32_t>(found - placeList.begin());
-    placeClass entry = *found;
-    entry.valueInRace = _valueInRace;
-    placeList.erase(found);
-    const auto behind = std::find_if(placeList.begin(), placeList.end(), [&](const placeClass& p) {
-        return p.valueInRace < _valueInRace;
-    });
-    if (behind != placeList.end()) {
-        i = std::min(i, static_cast<std::int32_t>(behind - placeList.begin()));
-    }
-    placeList.insert(placeList.begin() + i, entry);
-    write(textPositionInfoActualObj, std::to_string(checkPlayerPlace()));
+    const std::int32_t i = standings().report(_startingPlace, _valueInRace);
+    showPlayerPlace();
     return i;
 }
 
-std::int32_t MiddleBellManager::checkPlayerPlace() const
+void MiddleBellManager::showPlayerPlace()
 {
-    const auto player = std::find_if(placeList.begin(), placeList.end(),
-                                     [](const placeClass& p) { return p.isPlayerFL; });
-    return static_cast<std::int32_t>(player - placeList.begin()) + 1;
+    write(textPositionInfoActualObj, std::to_string(checkPlayerPlace()));
 }
 
 void MiddleBellManager::setBeginTextHwMnLap(std::int32_t _hwMn)
@@ -166,34 +145,25 @@ void MiddleBellManager::setBeginTextPosition(std::int32_t _hwMn, std::int32_t _p
     write(textPositionInfoAllObj, std::to_string(_hwMn));
 }
 
-void MiddleBellManager::takeLapAsBest()
-{
-    if (!(bestTimeLap > 0.0f) || timeLap < bestTimeLap) {
-        bestTimeLap = timeLap;
-    }
-}
-
 void MiddleBellManager::setRunTimersFL(bool _FL)
 {
     if (_FL) {
-        timeStartRace = scene().time().time;
-        timeStartLap = timeStartRace;
+        clock().start(scene().time().time);
     } else {
-        takeLapAsBest();
+        clock().takeLapAsBest();
     }
     runTimersFL = _FL;
 }
 
 void MiddleBellManager::resetTimerLap()
 {
-    takeLapAsBest();
-    timeStartLap = scene().time().time;
+    clock().nextLap(scene().time().time);
     runAnimationPulseTimerLap();
 }
 
 void MiddleBellManager::resetTimers()
 {
-    bestTimeLap = -1.0f;
+    clock().forgetBestLap();
     showRaceTime(0.0f);
     showLapTime(0.0f);
     updateTextTimerLapFL = true;
@@ -209,15 +179,7 @@ void MiddleBellManager::runAnimationPulseTimerLap()
 
 bool MiddleBellManager::checkBestTimeLap()
 {
-    if (!(bestTimeLap > 0.0f)) {
-        bestTimeLap = timeLap;
-        return false;
-    }
-    if (timeLap < bestTimeLap) {
-        bestTimeLap = timeLap;
-        return true;
-    }
-    return false;
+    return clock().checkBestLap();
 }
 
 void MiddleBellManager::showEndRaceInterface(std::int32_t _playerPlace)
@@ -226,7 +188,7 @@ void MiddleBellManager::showEndRaceInterface(std::int32_t _playerPlace)
         return;
     }
     if (auto* endRace = endRaceInterfaceObj->get<EndRaceScreen>()) {
-        endRace->showEndRaceInterface(_playerPlace, timeRace, bestTimeLap);
+        endRace->showEndRaceInterface(_playerPlace, clock().race(), clock().bestLap());
     }
 }
 

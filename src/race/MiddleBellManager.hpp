@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/core/Component.hpp"
+#include "race/PlayerClock.hpp"
+#include "race/Standings.hpp"
 
 #include <array>
 #include <cstdint>
@@ -24,23 +26,14 @@ class TrackManager;
 /// The race screen's middle panel: the standings of the whole field, the lap and place the
 /// player sees, the race and lap timers and the best lap. When the player finishes it hands
 /// place, race time and best lap to the end-of-race screen. Times are seconds of game time.
+/// A name kept from the original design: docs/names.md says what it is.
 class MiddleBellManager : public platform::Component {
   public:
     /// The references the scene builder wires (see platform::References).
     void references(platform::References& refs) const override;
 
     /// One standings entry.
-    class placeClass {
-      public:
-        placeClass(std::int32_t _startingPlace, bool _isPlayerFL)
-            : isPlayerFL(_isPlayerFL), startingNr(_startingPlace)
-        {
-        }
-        bool isPlayerFL = false;
-        /// Sensors crossed in order; 0 at the first crossing of the start line, -1 before.
-        std::int32_t valueInRace = -1;
-        std::int32_t startingNr = -1;
-    };
+    using placeClass = Standings::Entry;
 
     /// A time shown as minutes, seconds and milliseconds ("01", "15", "500" for 75.5 s).
     using TimeTexts = std::array<std::string, 3>;
@@ -53,18 +46,33 @@ class MiddleBellManager : public platform::Component {
     /// The race and lap clocks count in the frames.
     bool needsFrames() const override { return runTimersFL; }
 
-    // Standings.
+    // Standings: the panel shows the race manager's (`show`); a panel on its own, as in a
+    // test, keeps standings of its own.
+    /// Shows the race manager's `standings` and the player's clock, which must outlive the panel
+    /// or be replaced; the panel's timer calls then run that clock.
+    void show(Standings& standings, PlayerClock& playerClock)
+    {
+        standings_ = &standings;
+        clock_ = &playerClock;
+    }
+    Standings& standings() { return standings_ != nullptr ? *standings_ : ownStandings_; }
+    const Standings& standings() const
+    {
+        return standings_ != nullptr ? *standings_ : ownStandings_;
+    }
     /// Fresh standings in starting order for the race's riders (the player's rider last).
     void setPlaceList(const std::vector<platform::Object*>& _bananas);
-    void clearPlaceChecker() { placeList.clear(); }
+    void clearPlaceChecker() { standings().clear(); }
     void addToPlaceChecker(std::int32_t _startingPlace, bool _isPlayerFL);
-    /// A rider reports its progress; it moves up past every rider ahead with less progress.
-    /// Returns its new index (0 = first) and refreshes the player's place text.
+    /// A rider reports its progress to the standings shown (`Standings::report`); returns its
+    /// new index (0 = first) and refreshes the player's place text.
     std::int32_t checkPlace(std::int32_t _valueInRace, std::int32_t _startingPlace,
                             bool _isPlayerFL);
     /// The player's place, 1 = first.
-    std::int32_t checkPlayerPlace() const;
-    const std::vector<placeClass>& getPlaceList() const { return placeList; }
+    std::int32_t checkPlayerPlace() const { return standings().playerPlace(); }
+    /// Writes the player's place from the standings shown.
+    void showPlayerPlace();
+    const std::vector<placeClass>& getPlaceList() const { return standings().entries(); }
 
     // Lap and place texts.
     void setBeginTextHwMnLap(std::int32_t _hwMn);
@@ -84,13 +92,17 @@ class MiddleBellManager : public platform::Component {
     /// Takes the running lap as best lap when there is none or it is faster; true only when it
     /// beat an existing best lap.
     bool checkBestTimeLap();
-    void resetBestTimeLap() { bestTimeLap = -1.0f; }
+    void resetBestTimeLap() { clock().forgetBestLap(); }
     /// Seconds; -1 or 0 mean no best lap yet.
-    float getBestTimeLap() const { return bestTimeLap; }
-    float getTimeRace() const { return timeRace; }
-    float getTimeLap() const { return timeLap; }
-    void setTimeStartRace(double _time) { timeStartRace = _time; }
-    void setTimeStartLap(double _time) { timeStartLap = _time; }
+    float getBestTimeLap() const { return clock().bestLap(); }
+    float getTimeRace() const { return clock().race(); }
+    float getTimeLap() const { return clock().lap(); }
+    void setTimeStartRace(double _time) { clock().setRaceStart(_time); }
+    void setTimeStartLap(double _time) { clock().setLapStart(_time); }
+    /// The player's clocks the panel shows: the race manager's, or its own when it stands
+    /// alone.
+    PlayerClock& clock() { return clock_ != nullptr ? *clock_ : ownClock_; }
+    const PlayerClock& clock() const { return clock_ != nullptr ? *clock_ : ownClock_; }
 
     /// Opens the end-of-race screen with the player's place, the race time and the best lap.
     void showEndRaceInterface(std::int32_t _playerPlace);
@@ -122,8 +134,6 @@ class MiddleBellManager : public platform::Component {
     void fetchTexts();
     void showRaceTime(float seconds);
     void showLapTime(float seconds);
-    /// The running lap enters the best lap when there is none yet or it is faster.
-    void takeLapAsBest();
     static void write(platform::Object* holder, const std::string& text);
 
     platform::Animator* animator = nullptr;
@@ -135,16 +145,12 @@ class MiddleBellManager : public platform::Component {
     platform::Text* textTimeLapInfoMilli = nullptr;
     playerdata::PlayerData* playerData = nullptr;
     std::int32_t hwMnLap = 0;
-    /// Instants of the game clock, in double precision like the clock; the durations below
-    /// are floats.
-    double timeStartRace = 0.0;
-    double timeStartLap = 0.0;
-    float timeRace = 0.0f;
-    float timeLap = 0.0f;
-    float bestTimeLap = -1.0f;
     bool runTimersFL = false;
     bool updateTextTimerLapFL = true;
-    std::vector<placeClass> placeList;
+    Standings* standings_ = nullptr;
+    Standings ownStandings_;
+    PlayerClock* clock_ = nullptr;
+    PlayerClock ownClock_;
 };
 
 } // namespace race

@@ -19,6 +19,7 @@ class TrackManager;
 /// the countdown, the pause and all-sounds buttons, the top strip and the middle panel. Lives on
 /// the race screen object next to its animator ("fadeOutFL", "pulseLapTimeFL"), whose clips call
 /// `animatorEndFadeOut` and `animatorEndPulseTimeLap` by name.
+/// A name kept from the original design: docs/names.md says what it is.
 class RaceInterfaceManager : public platform::Component {
   public:
     /// The references the scene builder wires (see platform::References).

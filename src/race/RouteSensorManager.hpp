@@ -13,6 +13,7 @@ namespace race {
 /// One route sensor laid across the road: its trigger box and the two end points at the road's
 /// edges, between which the computer riders pick their aim point. Sensors do not move, so the
 /// ends are read once at start-up.
+/// A name kept from the original design: docs/names.md says what it is.
 class RouteSensorManager : public platform::Component {
   public:
     /// The references the scene builder wires (see platform::References).

@@ -15,6 +15,7 @@ namespace race {
 /// and its starting grid, and knows where the race screen's panels, the countdown and the finish
 /// effects sit on this track. The race manager asks every track for its sensors and grid at its
 /// own start-up, so it does not rely on this component having started.
+/// A name kept from the original design: docs/names.md says what it is.
 class TrackManager : public platform::Component {
   public:
     /// The references the scene builder wires (see platform::References).

@@ -12,6 +12,7 @@ class Object;
 namespace race {
 
 /// The race screen's top strip: the level number and the player's money.
+/// A name kept from the original design: docs/names.md says what it is.
 class UpBellManager : public platform::Component {
   public:
     /// The references the scene builder wires (see platform::References).

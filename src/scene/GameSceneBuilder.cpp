@@ -12,6 +12,7 @@
 #include "race/MiddleBellManager.hpp"
 #include "race/RaceInterfaceManager.hpp"
 #include "scene/RaceShortcut.hpp"
+#include "scenery/CameraShake.hpp"
 #include "scenery/MusicManager.hpp"
 #include "screens/AnimationInformationInterfaceManager.hpp"
 #include "screens/EndRaceInterfaceManager.hpp"
@@ -34,6 +35,9 @@ GameSceneRefs buildGameScene(platform::Scene& scene, const GameSetup& setup)
     platform::Object& mainCamera = root.addChild("MainCamera");
     mainCamera.add<platform::Camera>();
     mainCamera.add<platform::AudioListener>();
+    mainCamera.add<scenery::CameraShake>().shakeOn = [&playerData] {
+        return playerData.getOptShake();
+    };
     refs.mainCameraObj = &mainCamera;
 
     const std::string trackDataDir = (scene.context().assetDir / "tracks").string();
@@ -84,6 +88,7 @@ GameSceneRefs buildGameScene(platform::Scene& scene, const GameSetup& setup)
         music.raceTrack = [=] {
             return shown(raceInterface) ? static_cast<int>(gameMngr->getActualtrack()) : -1;
         };
+        music.raceRiders = [=] { return static_cast<int>(gameMngr->getHwMnBananas()); };
         music.ducked = [=] { return shown(countingDown) || shown(endRace); };
         music.paused = [=] { return shown(pause); };
         platform::Scene* game = &scene;

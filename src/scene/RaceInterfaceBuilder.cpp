@@ -66,7 +66,7 @@ platform::AudioSource& voice(platform::Object& parent, const std::string& name,
 {
     auto& source = parent.addChild(name).add<platform::AudioSource>();
     source.setClip(clip);
-    source.setVolume(0.8f);
+    source.setVolume(1.0f);
     return source;
 }
 

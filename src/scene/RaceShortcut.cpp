@@ -3,7 +3,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Object.hpp"
 #include "playerdata/PlayerData.hpp"
-#include "playerdata/ShopStuff.hpp"
+#include "playerdata/ShopCatalogue.hpp"
 #include "race/GameMngr.hpp"
 
 namespace scene {
@@ -21,8 +21,9 @@ void RaceShortcut::start()
     const std::int32_t selectedTrack = playerData_->getActualTrack();
     playerData_->setActualTrack(track_);
     const std::int32_t unlocked = playerData_->getMaxLvl();
+    const playerdata::CatalogueItem* item = playerdata::trackItem(track_);
     const bool bought =
-        track_ == 0 || playerData_->getStoredInt(playerdata::ShopStuff::trackStateKey(track_)) > 0;
+        track_ == 0 || (item != nullptr && playerData_->getStoredInt(item->stateKey()) > 0);
     const bool practice = level_ > unlocked || !bought;
     if (practice) {
         // Nothing of the player's progress moves: the selection stays where it was.

@@ -71,16 +71,22 @@ void addSparks(platform::Object& root, race::EnemyManager4& rider, const platfor
     auto& main = system.main();
     main.looping = false;
     main.playOnStart = false;
-    // Sparks fly fast (three times the impact speed, seven units a second and more), so they
-    // live only long enough to streak one to three rider lengths; a hard hit throws only two to
-    // four of them, so each is a bright star the size of a wheel that shrinks as it cools.
-    main.startLifetime = {0.1f, 0.2f};
-    main.startSize = {0.12f, 0.2f};
-    main.startColor = {1.0f, 0.95f, 0.6f, 1.0f};
+    // Sparks leave a hit at three times its speed (seven units a second and more) and a hard hit
+    // throws only two to four of them, so on a phone's screen each must be a big, bright star
+    // that stays a while: bigger than a rider, turning, living almost half a second while the
+    // drag stops it within about a rider's length or three of the hit, shrinking and fading as
+    // it cools. (It lives less than the shortest cycle, 0.9 s, so it never decides which bumps
+    // are taken.)
+    main.startLifetime = {0.38f, 0.5f};
+    main.startSize = {0.44f, 0.58f};
+    main.startRotation = {0.0f, 90.0f};
+    main.rotationSpeed = {-360.0f, 360.0f};
+    main.startColor = {1.0f, 0.82f, 0.22f, 1.0f};
+    main.drag = 7.0f;
     main.maxParticles = 40;
     system.emission().rateOverTime = 0.0f;
     system.shape().spread = 360.0f;
-    system.overLifetime() = {1.0f, 0.35f, 1.0f, 0.3f};
+    system.overLifetime() = {1.0f, 0.45f, 1.0f, 0.25f};
     system.renderer().material = assets.sprite("particles", "spark");
     system.renderer().drawOrder = sparkDrawOrder;
     sparks.add<scenery::ParticleBananaCollisionManager>();
@@ -107,16 +113,19 @@ void addPlayerLooks(platform::Object& root, race::EnemyManager4& rider,
     auto& main = system.main();
     main.duration = 1.0f;
     main.looping = true;
-    main.startLifetime = {0.12f, 0.22f};
-    main.startSpeed = {0.8f, 1.5f};
-    main.startSize = {0.12f, 0.2f};
-    main.startColor = {1.0f, 0.62f, 0.15f, 0.95f};
+    // A tongue of fire as long as the rider, a fat puff in its own colours every frame or two:
+    // at a phone's size it reads as a flame, not a few orange pixels. The puffs are left behind
+    // where they were blown, so the faster the rider the longer the tongue.
+    main.startLifetime = {0.2f, 0.3f};
+    main.startSpeed = {1.0f, 1.8f};
+    main.startSize = {0.26f, 0.36f};
+    main.startColor = {1.0f, 1.0f, 1.0f, 0.95f};
     main.maxParticles = 40;
     system.emission().rateOverTime = 0.0f;
     system.shape().radius = 0.03f;
-    system.shape().spread = 40.0f;
-    system.overLifetime() = {1.0f, 0.3f, 1.0f, 0.0f};
-    system.renderer().material = assets.sprite("particles", "glow");
+    system.shape().spread = 30.0f;
+    system.overLifetime() = {1.0f, 0.35f, 1.0f, 0.0f};
+    system.renderer().material = assets.sprite("particles", "flame");
     system.renderer().drawOrder = dustDrawOrder;
     rider.nitroFlameObj = &flame;
 }

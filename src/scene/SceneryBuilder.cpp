@@ -260,7 +260,7 @@ void buildRaceVisualEffects(platform::Scene& scene, SceneryRefs& refs)
     if (refs.sounds != nullptr) {
         fireworks.setClip(refs.sounds->fireworks);
     }
-    fireworks.setVolume(0.8f);
+    fireworks.setVolume(0.5f);
     effects.fireWorks01 = &fireworks;
 
     // The cannons aim across the line, from each side towards the road.

@@ -12,7 +12,7 @@
 #include "scene/ScreenKit.hpp"
 #include "scene/ScreenParts.hpp"
 #include "scenery/AudioClipsManager.hpp"
-#include "services/AdInterfaceManager.hpp"
+#include "screens/AdInterfaceManager.hpp"
 
 #include <string>
 
@@ -32,7 +32,7 @@ constexpr float barWidth = 560.0f;
 
 /// Top strip: the "AD" badge with the reward countdown, and the skip and close controls.
 void buildTopStrip(const ScreenContext& context, platform::Object& root,
-                   services::AdInterfaceManager& card)
+                   screens::AdInterfaceManager& card)
 {
     platform::Object& badge = addGroup(root, "adBadge", {-215.0f, 575.0f, 0.0f});
     addImage(badge, "adBadgeArt", context.ui->find("hudPill"), {}, 1.0f).setSize({250.0f, 70.0f});
@@ -61,7 +61,7 @@ void buildTopStrip(const ScreenContext& context, platform::Object& root,
 
 /// The stage: a cream card on which the promoted item moves. One show per kind of item.
 void buildStage(const ScreenContext& context, platform::Object& root,
-                services::AdInterfaceManager& card)
+                screens::AdInterfaceManager& card)
 {
     const platform::Assets& assets = context.scene.assets();
     platform::Object& stage = addGroup(root, "adStage", stageAt);
@@ -123,7 +123,7 @@ void buildStage(const ScreenContext& context, platform::Object& root,
 /// Under the stage: the item's name, its line, the price and where to get it; at the bottom the
 /// progress bar.
 void buildCaption(const ScreenContext& context, platform::Object& root,
-                  services::AdInterfaceManager& card)
+                  screens::AdInterfaceManager& card)
 {
     TextStyle kind = headline(38);
     kind.color = sun;
@@ -181,7 +181,7 @@ void buildAdInterface(const ScreenContext& context)
 
     platform::Object& root = scene.root().addChild("AdInterface");
     root.add<platform::Canvas>().setSortingOrder(adSortingOrder);
-    auto& card = root.add<services::AdInterfaceManager>();
+    auto& card = root.add<screens::AdInterfaceManager>();
     auto* data = context.refs.playerDataObj != nullptr
                      ? context.refs.playerDataObj->get<playerdata::PlayerData>()
                      : nullptr;

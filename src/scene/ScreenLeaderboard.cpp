@@ -30,6 +30,7 @@ using platform::Vec3;
 /// The button's place on the level screen: the left edge, level with the rider's head.
 constexpr Vec3 buttonHome{-285.0f, 140.0f, 0.0f};
 constexpr Vec3 nameHome{0.0f, 462.0f, 0.0f};
+constexpr Vec3 signOutHome{0.0f, -615.0f, 0.0f};
 /// The boards' centres, top to bottom, in submission order.
 constexpr std::array<float, 5> boardY{288.0f, 93.0f, -102.0f, -297.0f, -492.0f};
 constexpr Vec3 boardScale{0.95f, 0.86f, 1.0f};
@@ -77,6 +78,12 @@ void addLevelButton(const ScreenContext& context, screens::LOMgr& manager)
                                       {40.0f, 40.0f, 0.0f}, 0.6f);
     error.setRaycastTarget(false);
     error.object().setActive(false);
+    TextStyle noteStyle = headline(22);
+    noteStyle.box = {150.0f, 30.0f};
+    manager.leaderboardNoteObj =
+        &addText(group, "leaderboardNote", "still sending", {0.0f, -72.0f, 0.0f}, noteStyle)
+             .object();
+    manager.leaderboardNoteObj->setActive(false);
     // The button is level content: the shop takes its place.
     if (auto* shop = screens::componentOf<playerdata::ShopManager>(levelMgr.shopObj)) {
         shop->moreLvlInterfaceObjs.push_back(&group);
@@ -250,6 +257,18 @@ screens::LeaderboardInterfaceManager& addDisplay(const ScreenContext& context)
     for (int i = 0; i < 5; ++i) {
         addBoard(context, boards, i, display.boards[static_cast<std::size_t>(i)]);
     }
+
+    // Signing out sits apart from the name, at the foot, where it is not pressed by chance.
+    platform::Button& signOut =
+        addSizedButton(root, "signOutBtn", context.ui->find("buttonSmallRed"), signOutHome,
+                       {180.0f, 44.0f}, context.sounds, [&display] { display.signOutBtn(); });
+    TextStyle signOutStyle = headline(22);
+    signOutStyle.box = {170.0f, 36.0f};
+    display.signOutTextObj =
+        &addText(signOut.object(), "signOutText", "SIGN OUT", {0.0f, 2.0f, 0.0f}, signOutStyle)
+             .object();
+    display.signOutBtnObj = &signOut.object();
+    signOut.object().setActive(false);
 
     display.topGroundObj = &addTopGround(root, "topGround");
     root.add<platform::EscapeControl>().controls = {&back.object()};

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.hpp"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -11,6 +12,10 @@
 #include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace scene {
 
@@ -180,6 +185,11 @@ std::vector<TrackBarrier> readBarriers(const json& root)
     if (arr.empty()) {
         throw FieldError{"barriers", "a track needs at least one barrier chain"};
     }
+    if (arr.size() > kMaxShapes) {
+        throw FieldError{"barriers", std::to_string(arr.size()) +
+                                         " chains, a track may have at most " +
+                                         std::to_string(kMaxShapes)};
+    }
     std::vector<TrackBarrier> out;
     for (std::size_t i = 0; i < arr.size(); ++i) {
         const std::string f = at("barriers", i);
@@ -192,6 +202,12 @@ std::vector<TrackBarrier> readBarriers(const json& root)
         bar.layer = layerAt(b, f, "layer");
         bar.closed = booleanAt(b, f, "closed");
         const json& pts = arrayAt(b, f, "points");
+        if (pts.size() > kMaxShapePoints) {
+            // Box2D builds one fixture per segment of a chain: a million would not fit in memory.
+            throw FieldError{join(f, "points"), std::to_string(pts.size()) +
+                                                    " points, a chain may have at most " +
+                                                    std::to_string(kMaxShapePoints)};
+        }
         for (std::size_t k = 0; k < pts.size(); ++k) {
             bar.points.push_back(point(pts[k], at(join(f, "points"), k)));
         }
@@ -214,6 +230,11 @@ std::vector<TrackSensor> readSensors(const json& root)
         throw FieldError{"sensors", std::to_string(arr.size()) + " sensors, a lap needs at least " +
                                         std::to_string(kMinSensors)};
     }
+    if (arr.size() > kMaxShapes) {
+        throw FieldError{"sensors", std::to_string(arr.size()) +
+                                        " sensors, a track may have at most " +
+                                        std::to_string(kMaxShapes)};
+    }
     std::vector<TrackSensor> out;
     std::map<std::string, std::size_t> seen;
     for (std::size_t i = 0; i < arr.size(); ++i) {
@@ -233,8 +254,14 @@ std::vector<TrackSensor> readSensors(const json& root)
         sen.layer = layerAt(s, f, "layer");
         sen.left = pointAt(s, f, "left");
         sen.right = pointAt(s, f, "right");
-        if (std::hypot(sen.right.x - sen.left.x, sen.right.y - sen.left.y) < 0.01f) {
+        const float width = std::hypot(sen.right.x - sen.left.x, sen.right.y - sen.left.y);
+        if (width < 0.01f) {
             throw FieldError{f, "left and right ends coincide: the sensor does not span the road"};
+        }
+        if (width < kMinSensorWidth) {
+            throw FieldError{f, "its ends lie " + std::to_string(width) +
+                                    " apart, narrower than a rider (at least " +
+                                    std::to_string(kMinSensorWidth) + ")"};
         }
         sen.aimLeft = s.contains("aimLeft") ? pointAt(s, f, "aimLeft") : sen.left;
         sen.aimRight = s.contains("aimRight") ? pointAt(s, f, "aimRight") : sen.right;
@@ -335,6 +362,11 @@ TrackData readTrack(const json& root)
     t.roadPicture = textAt(root, "", "roadPicture");
     t.roadWidth = positiveAt(root, "", "roadWidth");
     t.sensorDepth = positiveAt(root, "", "sensorDepth");
+    if (t.sensorDepth < kMinSensorDepth) {
+        // Thinner than the physics' own tolerance, a sensor is never entered and the race never
+        // ends.
+        throw FieldError{"sensorDepth", "must be at least " + std::to_string(kMinSensorDepth)};
+    }
     t.barriers = readBarriers(root);
     t.sensors = readSensors(root);
     t.startingPlaces = readStartingPlaces(root);
@@ -394,16 +426,55 @@ TrackDataResult parseTrackData(std::string_view text, const std::string& source)
 
 TrackDataResult loadTrackData(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return {std::nullopt, path + ": cannot be opened"};
+    // Not blocking, so that a pipe in the file's place is refused below instead of waiting for
+    // a writer; the system follows links up to its own depth limit and refuses a loop (ELOOP).
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int why = errno;
+        return {std::nullopt,
+                path + (why == ELOOP ? ": a chain of symbolic links that does not end at a file"
+                                     : ": cannot be opened")};
     }
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    if (in.bad()) {
-        return {std::nullopt, path + ": cannot be read"};
+    struct stat info {};
+    std::string text;
+    std::string problem;
+    if (::fstat(fd, &info) != 0) {
+        problem = ": cannot be read";
+    } else if (!S_ISREG(info.st_mode)) {
+        // A device (/dev/zero never ends), a pipe or a folder is no track.
+        problem = ": not a regular file";
+    } else if (info.st_size > static_cast<off_t>(kMaxTrackFileBytes)) {
+        problem = ": " + std::to_string(info.st_size) + " bytes, a track file may have at most " +
+                  std::to_string(kMaxTrackFileBytes);
+    } else {
+        // Read to at most one byte past the limit: a file growing while it is read is refused too.
+        text.resize(kMaxTrackFileBytes + 1);
+        std::size_t got = 0;
+        while (got < text.size()) {
+            const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n < 0) {
+                problem = ": cannot be read";
+                break;
+            }
+            if (n == 0) {
+                break;
+            }
+            got += static_cast<std::size_t>(n);
+        }
+        text.resize(got);
+        if (problem.empty() && got > kMaxTrackFileBytes) {
+            problem = ": more than " + std::to_string(kMaxTrackFileBytes) +
+                      " bytes, the most a track file may have";
+        }
     }
-    return parseTrackData(buf.str(), path);
+    ::close(fd);
+    if (!problem.empty()) {
+        return {std::nullopt, path + problem};
+    }
+    return parseTrackData(text, path);
 }
 
 std::string trackFilePath(const std::string& dir, int index)

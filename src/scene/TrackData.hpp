@@ -107,10 +107,26 @@ inline constexpr int kLayerBridgeDown = 10;
 inline constexpr std::size_t kMinSensors = 20;
 inline constexpr std::size_t kMinStartingPlaces = 11;
 
+/// Limits a track file must keep before anything of it is built: a file or shape beyond them
+/// would exhaust memory or the physics.
+/// The largest track file, in bytes (the shipped ones hold about 25 KiB).
+inline constexpr std::size_t kMaxTrackFileBytes = 1024 * 1024;
+/// The most points of one barrier chain (the shipped tracks have at most 133).
+inline constexpr std::size_t kMaxShapePoints = 4096;
+/// The most barrier chains, and the most route sensors, of one track.
+inline constexpr std::size_t kMaxShapes = 1024;
+/// The thinnest a sensor's trigger box may be along the road, in world units: ten times the
+/// physics' tolerance, so every rider crossing it enters it (the shipped tracks use 0.1).
+inline constexpr float kMinSensorDepth = 0.05f;
+/// The narrowest a sensor may span, in world units: about a rider's width.
+inline constexpr float kMinSensorWidth = 0.25f;
+
 /// Whether bodies (and trigger areas) on these two physics layers meet.
 bool layersCollide(int a, int b);
 
-/// Reads and checks a track data file; never throws.
+/// Reads and checks a track data file; never throws. Only a regular file of at most
+/// `kMaxTrackFileBytes` is read (links followed as the system allows); anything else is refused
+/// with its reason.
 TrackDataResult loadTrackData(const std::string& path);
 
 /// Parses and checks track data text; `source` names it in error messages.

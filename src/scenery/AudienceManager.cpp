@@ -86,18 +86,18 @@ std::string_view AudienceManager::getBigFanSpriteName(int _nrFan)
     return BananasTypesFans::getFanBigName(_nrFan);
 }
 
-bool AudienceManager::levelTest(std::int32_t _lvl)
+bool AudienceManager::levelTest(std::int32_t _lvl) const
 {
     // The draw is taken at every place, so the crowd's random sequence does not depend on the
     // level; a draw of exactly 1 must not leave a gap in a level-100 crowd.
-    const bool drawn = platform::Random::value() * 100.0f < static_cast<float>(_lvl);
+    const bool drawn = scene().random().value() * 100.0f < static_cast<float>(_lvl);
     return drawn || _lvl >= 100;
 }
 
 platform::Object& AudienceManager::createFan(bool _small, float _x, float _y, float _q,
                                              std::optional<std::int32_t> _orderInLayer)
 {
-    const int colour = platform::Random::range(0, typeFansRange);
+    const int colour = scene().random().range(0, typeFansRange);
     platform::Object& fan = _small ? scene().instantiate(fanSmallPre, "fanSmall", &object())
                                    : scene().instantiate(fanBigPre, "fanBig", &object());
     fan.setPosition({_x, _y, 0.0f});
@@ -119,41 +119,41 @@ platform::Object& AudienceManager::createFan(bool _small, float _x, float _y, fl
 
 void AudienceManager::fansDownStand0(std::int32_t _lvl)
 {
-    float x = -3.4f + platform::Random::range(0.01f, 0.3f);
+    float x = -3.4f + scene().random().range(0.01f, 0.3f);
     while (x < 3.4f) {
-        const float y = platform::Random::range(-6.025f, -5.975f);
+        const float y = scene().random().range(-6.025f, -5.975f);
         if (levelTest(_lvl)) {
             const float q = std::abs(x + (-3.4f)) / (-6.8f) * 0.2f + 0.1f;
             createFan(false, x, y, q, std::nullopt);
         }
-        x += platform::Random::range(0.4f, 0.5f);
+        x += scene().random().range(0.4f, 0.5f);
     }
 }
 
 void AudienceManager::fansKidsRight(std::int32_t _lvl)
 {
-    float y = -5.0f + platform::Random::range(0.01f, 0.1f);
+    float y = -5.0f + scene().random().range(0.01f, 0.1f);
     while (y < 5.0f) {
-        const float x = platform::Random::range(3.6f, 3.7f);
+        const float x = scene().random().range(3.6f, 3.7f);
         // The middle of the right side is left empty.
         if (levelTest(_lvl) && (y > 1.0f || y < -2.0f)) {
             const float q = std::abs(y - 5.0f) / (-10.0f) + 1.5f;
             createFan(true, x, y, q, std::nullopt);
         }
-        y += platform::Random::range(0.4f, 0.6f);
+        y += scene().random().range(0.4f, 0.6f);
     }
 }
 
 void AudienceManager::fansKidsLeft(std::int32_t _lvl)
 {
-    float y = -5.0f + platform::Random::range(0.01f, 0.1f);
+    float y = -5.0f + scene().random().range(0.01f, 0.1f);
     while (y < 5.0f) {
-        const float x = platform::Random::range(-3.66f, -3.55f);
+        const float x = scene().random().range(-3.66f, -3.55f);
         if (levelTest(_lvl)) {
             const float q = std::abs(y - 5.0f) / 10.0f - 1.5f;
             createFan(true, x, y, q, std::nullopt);
         }
-        y += platform::Random::range(0.4f, 0.6f);
+        y += scene().random().range(0.4f, 0.6f);
     }
 }
 
@@ -180,9 +180,9 @@ void AudienceManager::makeOneFan(std::int32_t _lvl, std::int32_t _hwSize, float 
     if (!levelTest(_lvl)) {
         return;
     }
-    const float dx = platform::Random::range(-_spreadPosX, _spreadPosX);
-    const float dy = platform::Random::range(-_spreadPosY, _spreadPosY);
-    const float dr = platform::Random::range(-_spreadRotateZ, _spreadRotateZ);
+    const float dx = scene().random().range(-_spreadPosX, _spreadPosX);
+    const float dy = scene().random().range(-_spreadPosY, _spreadPosY);
+    const float dr = scene().random().range(-_spreadRotateZ, _spreadRotateZ);
     const float q = (_rotateZ + dr) / 90.0f;
     platform::Log::line("makeOneFam tmpRotateZ: " + floatText(q));
     createFan(_hwSize == 1, _posX + dx, _posY + dy, q, _orderInLayer);

@@ -23,6 +23,7 @@ namespace scenery {
 ///
 /// Ownership: the component makes the fan copies and the grandpa copy as children of its own
 /// object and destroys them again; the templates, the sheet and the tables belong to the scene.
+/// A name kept from the original design: docs/names.md says what it is.
 class AudienceManager : public platform::Component {
   public:
     /// The references the scene builder wires (see platform::References).
@@ -73,7 +74,7 @@ class AudienceManager : public platform::Component {
                     std::int32_t _orderInLayer);
 
     /// Each place is filled with probability level / 100; always from level 100 on.
-    static bool levelTest(std::int32_t _lvl);
+    bool levelTest(std::int32_t _lvl) const;
     /// Makes a fan of a random colour of the crowd at a place turned by the quaternion value q
     /// (0, 0, q, 1): 2·atan(q) radians; without `_orderInLayer` it keeps the template's order.
     platform::Object& createFan(bool _small, float _x, float _y, float _q,

@@ -10,6 +10,7 @@ namespace scenery {
 
 /// Two interface sounds: a button click and the purchase jingle of an upgrade. Both operations
 /// can also be called by name from controls and clips.
+/// A name kept from the original design: docs/names.md says what it is.
 class AudioClipsManager : public platform::Component {
   public:
     /// The references the scene builder wires (see platform::References).

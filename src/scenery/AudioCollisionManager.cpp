@@ -1,5 +1,7 @@
 #include "scenery/AudioCollisionManager.hpp"
 
+#include "engine/core/Scene.hpp"
+
 #include "engine/audio/AudioSource.hpp"
 
 #include <algorithm>
@@ -15,6 +17,11 @@ constexpr float silentImpact = 0.5f;
 constexpr float fullImpact = 7.5f;
 
 } // namespace
+
+void AudioCollisionManager::attached()
+{
+    random_ = platform::EffectRandom(scene().random());
+}
 
 void AudioCollisionManager::start()
 {

@@ -15,9 +15,11 @@ namespace scenery {
 
 /// A rider's crash sounds: one of a few clips, chosen at random, as loud as the hit was hard.
 /// Lives on the rider's collision sound object; the rider calls it on every physics contact.
+/// A name kept from the original design: docs/names.md says what it is.
 class AudioCollisionManager : public platform::Component {
   public:
     /// Gives source i clip i, played two octaves down (pitch 0.25).
+    void attached() override;
     void start() override;
 
     /// Plays a crash for a contact whose relative speed is `_impactForce` (world units per

@@ -23,6 +23,11 @@ constexpr float idleHwMn = -0.3f;
 
 } // namespace
 
+void AudioMotorManager::attached()
+{
+    random_ = platform::EffectRandom(scene().random());
+}
+
 void AudioMotorManager::start()
 {
     soundsMotorLenght = static_cast<int>(soundsMotor.size());

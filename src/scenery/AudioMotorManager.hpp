@@ -19,9 +19,11 @@ namespace scenery {
 /// straight revs the engine up (strokes come faster, higher and louder); every change of
 /// steering direction drops the revs again. Lives on the rider's engine sound object; the rider
 /// calls it every frame while race sounds are on.
+/// A name kept from the original design: docs/names.md says what it is.
 class AudioMotorManager : public platform::Component {
   public:
     /// Deals a stroke clip to each source and gives them the engine's volume and roll-off.
+    void attached() override;
     void start() override;
 
     /// One engine step: plays the next stroke when the interval has passed; true when it did.

@@ -9,6 +9,7 @@ namespace scenery {
 /// The eight rider colours, named by the banana type number 0..7 (0 is always the player).
 /// The colour name picks the rider's pose pictures, and the award screen's big banana
 /// ("big" + colour name). A static table: fixed at compile time, never instantiated.
+/// A name kept from the original design: docs/names.md says what it is.
 class BananasTypes {
   public:
     BananasTypes() = delete;

@@ -7,6 +7,7 @@ namespace scenery {
 
 /// Sprite names of the audience fans in the eight rider colours, by banana type number 0..7.
 /// A static table: fixed at compile time, never instantiated.
+/// A name kept from the original design: docs/names.md says what it is.
 class BananasTypesFans {
   public:
     BananasTypesFans() = delete;

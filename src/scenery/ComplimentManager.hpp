@@ -20,6 +20,7 @@ namespace scenery {
 ///
 /// The counters are static, one set for the whole game: there is one player's rider and one
 /// race screen. They live from `resetCollisionCounter` at a race's start to the next one.
+/// A name kept from the original design: docs/names.md says what it is.
 class ComplimentManager : public platform::Component {
   public:
     /// The references the scene builder wires (see platform::References).

@@ -35,6 +35,11 @@ platform::Vec3 moveTowards(platform::Vec3 from, platform::Vec3 to, float maxStep
 
 } // namespace
 
+void GrandpaManager::attached()
+{
+    random_ = platform::EffectRandom(scene().random());
+}
+
 void GrandpaManager::start()
 {
     if (eyelidsObj != nullptr) {

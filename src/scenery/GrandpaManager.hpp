@@ -26,12 +26,14 @@ namespace scenery {
 /// a blink timer (every second a 15% chance of a blink) and a target timer (every 5 s while the
 /// player is watched, every 0.5 s once a computer rider is, each a one-in-four chance of a new
 /// computer rider).
+/// A name kept from the original design: docs/names.md says what it is.
 class GrandpaManager : public platform::Component {
   public:
     /// The references the scene builder wires (see platform::References).
     void references(platform::References& refs) const override;
 
     /// Puts the sheet's pictures on the parts and collects the eyelid frames brQ1..brQ5.
+    void attached() override;
     void start() override;
     /// Blink, look, target change, in that order.
     void frame() override;

@@ -3,6 +3,9 @@
 #include "engine/audio/AudioDevice.hpp"
 #include "engine/core/Scene.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 namespace scenery {
 
 namespace {
@@ -13,6 +16,34 @@ bool ask(const std::function<bool()>& question)
 }
 
 } // namespace
+
+float MusicManager::raceGainFor(int riders)
+{
+    // Measured through OpenAL's wave writer (docs/sound.md): the music at a gain of 0.12 gives a
+    // race bed of -34.6 LUFS alone, and each rider's engine adds about 1.2 times as much power.
+    // The bed wanted, -22 LUFS, is 18 times the music's power at 0.12: the music makes up what
+    // the field's engines leave of it, and never falls under 0.12.
+    constexpr float measuredGain = 0.12f;
+    constexpr float bedPower = 18.0f;
+    constexpr float enginePower = 1.2f;
+    const float musicPower =
+        std::max(1.0f, bedPower - enginePower * static_cast<float>(std::max(0, riders)));
+    return measuredGain * std::sqrt(musicPower);
+}
+
+float MusicManager::stingGainFor(Sting sting)
+{
+    // The files' integrated loudness (ffmpeg's ebur128): win -12.6, loss -7.6, award -13.5 LUFS.
+    switch (sting) {
+    case Sting::Win:
+        return 0.39f;
+    case Sting::Loss:
+        return 0.21f;
+    case Sting::Award:
+        return 0.35f;
+    }
+    return 0.0f;
+}
 
 bool MusicManager::heard() const
 {
@@ -35,7 +66,7 @@ bool MusicManager::playSting(Sting sting)
         return false;
     }
     static const char* const files[] = {"sting-win.ogg", "sting-loss.ogg", "sting-award.ogg"};
-    audio->playSting(musicDir / files[static_cast<int>(sting)], stingGain);
+    audio->playSting(musicDir / files[static_cast<int>(sting)], stingGainFor(sting));
     // Duck at once: the sting starts over the loop, not after the ramp.
     audio->setMusicGain(audio->musicGain() * stingDuckFactor, 0.1f);
     return true;
@@ -47,6 +78,7 @@ void MusicManager::frame()
     if (audio == nullptr) {
         return;
     }
+    audio->setEffectsGain(audio->stingPlaying() ? effectsUnderSting : 1.0f);
     if (!heard()) {
         // Off means off at once, and nothing decoded while it stays off.
         audio->setMusicGain(0.0f, 0.0f);
@@ -55,7 +87,7 @@ void MusicManager::frame()
     }
     const int track = raceTrack ? raceTrack() : -1;
     audio->playMusic(songFor(track), crossfadeSeconds);
-    float gain = track < 0 ? menuGain : raceGain;
+    float gain = track < 0 ? menuGain : raceGainFor(raceRiders ? raceRiders() : 0);
     if (ask(ducked)) {
         gain *= duckFactor;
     }

@@ -12,6 +12,7 @@ namespace scenery {
 /// The spray of sparks where a rider hits something: one burst per hard contact, sized by the
 /// impact, in the colour of the rider's banana type. Lives on the rider's spark object next to
 /// its ParticleSystem.
+/// A name kept from the original design: docs/names.md says what it is.
 class ParticleBananaCollisionManager : public platform::Component {
   public:
     /// Takes the emitter of its own object.

@@ -15,6 +15,7 @@ namespace scenery {
 /// Drives the dust trail a rider throws up: rate and size follow how long the rider has held
 /// its turn, the colour follows its banana type and the look is the dust style the player has
 /// active in the shop. Lives on the rider's dust object next to its ParticleSystem.
+/// A name kept from the original design: docs/names.md says what it is.
 class ParticleBananaDustManager : public platform::Component {
   public:
     /// The four dust looks in the order "smoke01" .. "smoke04"; not owned (sheets own sprites).

@@ -27,6 +27,7 @@ namespace scenery {
 /// Per race: armed by `setFirstFL(true)` at the level load; the first finisher plays the burst;
 /// exactly one later finish with the player involved either starts the slow motion or disarms
 /// it. The component's object must stay on: the sequence that ends the slow motion is its own.
+/// A name kept from the original design: docs/names.md says what it is.
 class RaceVisualEffectsManager : public platform::Component {
   public:
     /// The references the scene builder wires (see platform::References).

@@ -1,5 +1,7 @@
 #include "scenery/TransitionBananasManager.hpp"
 
+#include "engine/core/Scene.hpp"
+
 #include "engine/anim/Animator.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Random.hpp"
@@ -43,7 +45,7 @@ void TransitionBananasManager::mixBananasSprites()
     const int n = static_cast<int>(bigBananasRendererArr.size());
     for (int i = 0; i < n; ++i) {
         // The partner is drawn from 0 .. n - 2: the last picture moves only on its own turn.
-        const int a = platform::Random::range(0, n - 1);
+        const int a = scene().random().range(0, n - 1);
         platform::Image* mine = bigBananasRendererArr[static_cast<std::size_t>(i)];
         platform::Image* other = bigBananasRendererArr[static_cast<std::size_t>(a)];
         const platform::Sprite* sprite = mine->sprite();
@@ -56,7 +58,7 @@ void TransitionBananasManager::animatorStartBigBananaTransistor()
 {
     object().setActive(true);
     if (bigBananasObj != nullptr) {
-        const int turn = platform::Random::range(0, 360);
+        const int turn = scene().random().range(0, 360);
         bigBananasObj->setLocalRotation(bigBananasObj->localRotation() + static_cast<float>(turn));
     }
     if (!bigBananasRendererArr.empty()) {

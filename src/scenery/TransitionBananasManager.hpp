@@ -20,6 +20,7 @@ namespace scenery {
 /// pictures change places, so no two transitions look alike. Lives on the transition's object
 /// next to its animator ("bigBananasTransitionFL"), whose clip calls
 /// `animatorEndBigBananaTransistor` by name at its end.
+/// A name kept from the original design: docs/names.md says what it is.
 class TransitionBananasManager : public platform::Component {
   public:
     /// The references the scene builder wires (see platform::References).

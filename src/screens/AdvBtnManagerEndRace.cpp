@@ -2,6 +2,7 @@
 
 #include "engine/core/Object.hpp"
 #include "engine/ui/Text.hpp"
+#include "playerdata/ProgressDataManager.hpp"
 #include "race/AdvManager.hpp"
 #include "race/GameMngr.hpp"
 
@@ -11,11 +12,6 @@
 namespace screens {
 
 namespace {
-
-/// A last place's share: one of an eleven-rider field.
-constexpr float lastPlaceShare = 0.09090909f;
-/// The smallest offer.
-constexpr std::int32_t leastCash = 10;
 
 std::string cashText(std::int32_t cash)
 {
@@ -46,20 +42,8 @@ platform::Text* AdvBtnManagerEndRace::textOfHwMn()
 std::int32_t AdvBtnManagerEndRace::cashForAdv(std::int32_t _playerPlace, std::int32_t _actualLvl,
                                               std::int32_t moneyForWinThisLvl)
 {
-    if (_playerPlace < 2) {
-        if (moneyForWinThisLvl < leastCash) {
-            return leastCash;
-        }
-        return static_cast<std::int32_t>(static_cast<float>(moneyForWinThisLvl) * 0.99f);
-    }
-    const std::int32_t k = _actualLvl % 10;
-    const std::int32_t riders = k == 0 ? 11 : k + 1;
-    float share = static_cast<float>(riders - _playerPlace) / static_cast<float>(riders);
-    if (share == 0.0f) {
-        share = lastPlaceShare;
-    }
-    const auto cash = static_cast<std::int32_t>(static_cast<float>(moneyForWinThisLvl) * share);
-    return cash <= leastCash ? leastCash : cash;
+    return playerdata::ProgressDataManager::cashForAdv(_playerPlace, _actualLvl,
+                                                       moneyForWinThisLvl);
 }
 
 void AdvBtnManagerEndRace::checkAdv(std::int32_t _playerPlace, std::int32_t _actualLvl,

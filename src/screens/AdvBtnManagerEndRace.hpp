@@ -20,6 +20,7 @@ namespace screens {
 /// out from the place, for watching a video. Shown only while a video is ready; hidden after
 /// the video whatever its result; a paid video shows the paid cash ("cashHwMnOKText") and plays
 /// the end-of-race screen's cash animation. Lives on the button's own object. Main thread only.
+/// A name kept from the original design: docs/names.md says what it is.
 class AdvBtnManagerEndRace : public platform::Component {
   public:
     /// The end-of-race screen's cash animation.
@@ -27,9 +28,8 @@ class AdvBtnManagerEndRace : public platform::Component {
 
     void start() override;
 
-    /// The cash offered for a video: a winner gets 99 % of `moneyForWinThisLvl` (10 below a
-    /// prize of 10); any other place the share (riders − place) / riders of it, a last place
-    /// 1/11, and never less than 10. Products are truncated toward zero.
+    /// The cash offered for a video, as the economy reckons it
+    /// (`playerdata::ProgressDataManager::cashForAdv`).
     static std::int32_t cashForAdv(std::int32_t _playerPlace, std::int32_t _actualLvl,
                                    std::int32_t moneyForWinThisLvl);
 

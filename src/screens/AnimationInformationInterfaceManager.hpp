@@ -26,6 +26,7 @@ namespace screens {
 /// Animator parameters: "newCompetitorShowFL" (the award clip, ends in
 /// `animatorNewCompetitorShowEnd`, which makes continue pressable) and "animInfoInteHideFL"
 /// (the closing clip, ends in `animatorAnimationInformationInterfaceHideEnd`). Main thread only.
+/// A name kept from the original design: docs/names.md says what it is.
 class AnimationInformationInterfaceManager : public platform::Component {
   public:
     void references(platform::References& refs) const override;

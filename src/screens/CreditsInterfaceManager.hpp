@@ -17,6 +17,7 @@ namespace screens {
 ///
 /// Animator parameters: "showFL" (ends in `animatorShowEnd`) and "hideFL" (ends in
 /// `animatorHideEnd`). Main thread only.
+/// A name kept from the original design: docs/names.md says what it is.
 class CreditsInterfaceManager : public platform::Component {
   public:
     /// The references the scene builder wires (see platform::References).

@@ -13,6 +13,7 @@ namespace screens {
 
 /// A debug text overlay to which lines are added (the leaderboard manager reports through it).
 /// Main thread only.
+/// A name kept from the original design: docs/names.md says what it is.
 class DebugCanvasInterfaceManager : public platform::Component {
   public:
     /// The references the scene builder wires (see platform::References).

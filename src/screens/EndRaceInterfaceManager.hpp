@@ -35,6 +35,7 @@ namespace screens {
 /// (ends in `animatorEndDisappear`) and "recordEndRaceFL" (started and ended by the clips
 /// through `animatorRecordInfoStart` / `animatorRecordInfoEnd`) and "cashForAdFL" (a paid video,
 /// ends in `animatorShowCashForAdEnd`). Main thread only.
+/// A name kept from the original design: docs/names.md says what it is.
 class EndRaceInterfaceManager : public platform::Component, public race::EndRaceScreen {
   public:
     /// The references the scene builder wires (see platform::References).

@@ -16,6 +16,7 @@ namespace screens {
 
 /// The simpler second leaderboard path: submits one score and shows the sign-in outcome on a
 /// green and a red lamp. It sets the game services up every time it starts.
+/// A name kept from the original design: docs/names.md says what it is.
 class GooglePlayGameManager : public platform::Component {
   public:
     GooglePlayGameManager();

@@ -27,12 +27,21 @@ platform::GameServices* LOMgr::services()
 
 void LOMgr::LeaderBoardButton()
 {
+    if (sendingFL) {
+        // One batch at a time: the scores of the last press are still on their way (each
+        // answers by its deadline).
+        platform::Log::line("leaderboards: still sending");
+        setActive(leaderboardNoteObj, true);
+        return;
+    }
+    sendingFL = true;
     if (auto* level = componentOf<LvlNrInterfaceManager>(LvlNrInterfaceObj)) {
         level->animatorLeaderboardsWaitStart();
     }
     platform::GameServices* client = services();
     if (client == nullptr) {
         // A game built without services can sign nobody in.
+        endSending();
         animatorError();
         return;
     }
@@ -63,6 +72,7 @@ void LOMgr::SignIn()
         if (ok) {
             (*self)->SendScoreToLeaderboard();
         } else {
+            (*self)->endSending();
             (*self)->animatorError();
         }
     });
@@ -106,6 +116,7 @@ void LOMgr::scoreAnswered(Batch& batch, bool ok)
     batch.failed += ok ? 0 : 1;
     if (batch.tmpNr > batch.tmpNrMax) {
         // The fifth answer opens the boards whatever it was.
+        endSending();
         ShowLeaderboardUI();
         if (auto* display = componentOf<LeaderboardInterfaceManager>(leaderboardInterfaceObj)) {
             display->noteUnsentScores(batch.failed);
@@ -114,6 +125,12 @@ void LOMgr::scoreAnswered(Batch& batch, bool ok)
     } else if (!ok) {
         animatorError();
     }
+}
+
+void LOMgr::endSending()
+{
+    sendingFL = false;
+    setActive(leaderboardNoteObj, false);
 }
 
 void LOMgr::ShowLeaderboardUI()
@@ -151,6 +168,7 @@ void LOMgr::references(platform::References& refs) const
     refs.required("debugCanvasObj", debugCanvasObj);
     refs.required("leaderboardInterfaceObj", leaderboardInterfaceObj);
     refs.optional("gameServices", gameServices);
+    refs.optional("leaderboardNoteObj", leaderboardNoteObj);
 }
 
 } // namespace screens

@@ -24,9 +24,11 @@ namespace screens {
 /// screen plays its wait animation from the press until the fifth answer and an error animation
 /// for a refused sign-in and for every failed submission among the first four answers.
 ///
-/// Every answer of the game services arrives on the main thread in a later frame. Each press
-/// starts its own batch with its own counter; answers that arrive after this component is gone
-/// (a scene reload) are dropped.
+/// Every answer of the game services arrives on the main thread in a later frame. A press while
+/// the last one is still being answered sends nothing and says "still sending" under the button
+/// until that batch ends (each batch has its own counter); answers that arrive after this
+/// component is gone (a scene reload) are dropped.
+/// A name kept from the original design: docs/names.md says what it is.
 class LOMgr : public platform::Component {
   public:
     LOMgr();
@@ -61,6 +63,12 @@ class LOMgr : public platform::Component {
     platform::Object* leaderboardInterfaceObj = nullptr;
     /// The game-services client; when null, the scene's own is used. Not owned.
     platform::GameServices* gameServices = nullptr;
+    /// The text under the button that says "still sending" while a press is being answered.
+    platform::Object* leaderboardNoteObj = nullptr;
+
+    /// Whether a press is still being answered (from the press to the fifth answer, or to a
+    /// refused sign-in).
+    bool sending() const { return sendingFL; }
 
   private:
     /// Answers of one submission batch, shared by its five result callbacks.
@@ -83,6 +91,10 @@ class LOMgr : public platform::Component {
     void ShowLeaderboardUI();
     platform::GameServices* services();
 
+    /// The press is answered: a next press sends again.
+    void endSending();
+
+    bool sendingFL = false;
     /// Lives as long as this component: answers check it before they touch the component.
     std::shared_ptr<LOMgr*> self_;
 };

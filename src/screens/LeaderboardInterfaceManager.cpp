@@ -21,6 +21,10 @@ constexpr const char* badNameHint = "1 to 24 letters, please";
 constexpr const char* refusedNameHint = "that name could not be kept";
 constexpr const char* refusedCharacterHint = "that character can't be in a name";
 constexpr const char* tooLongHint = "24 characters at most";
+constexpr const char* signOutCaption = "SIGN OUT";
+constexpr const char* signOutSureCaption = "SURE?";
+constexpr const char* signedOutHint = "signed out: next time, a new player";
+constexpr const char* signOutUntoldHint = "signed out here; the server did not answer";
 
 /// Characters (code points) in a UTF-8 string.
 std::size_t characterCount(const std::string& text)
@@ -107,6 +111,7 @@ void LeaderboardInterfaceManager::animatorStartShow()
     scene().input().setTextInputWanted(false);
     setTextOf(playerNameHintObj, idleHint);
     showName();
+    showSignOut();
     refreshBoards();
 }
 
@@ -122,6 +127,12 @@ void LeaderboardInterfaceManager::leaderboardBackBtn()
 {
     if (editingFL) {
         cancelName();
+        return;
+    }
+    if (signOutWarnedFL) {
+        // Back takes the warning away; the player stays signed in.
+        setTextOf(playerNameHintObj, idleHint);
+        showSignOut();
         return;
     }
     animatorStartHide();
@@ -259,6 +270,46 @@ void LeaderboardInterfaceManager::frame()
     }
 }
 
+void LeaderboardInterfaceManager::showSignOut()
+{
+    signOutWarnedFL = false;
+    platform::GameServices* client = services();
+    setActive(signOutBtnObj,
+              client != nullptr && client->canSignOut() && !client->displayName().empty());
+    setTextOf(signOutTextObj, signOutCaption);
+}
+
+void LeaderboardInterfaceManager::signOutBtn()
+{
+    platform::GameServices* client = services();
+    if (client == nullptr || editingFL) {
+        return;
+    }
+    if (!signOutWarnedFL) {
+        signOutWarnedFL = true;
+        setTextOf(signOutTextObj, signOutSureCaption);
+        setTextOf(playerNameHintObj, "your scores stay with " + client->displayName());
+        platform::Log::line("signOut: warned");
+        return;
+    }
+    signOutWarnedFL = false;
+    std::weak_ptr<LeaderboardInterfaceManager*> alive = self_;
+    client->signOut([alive](bool confirmed) {
+        const auto self = alive.lock();
+        if (!self) {
+            return;
+        }
+        LeaderboardInterfaceManager& display = **self;
+        platform::Log::line(confirmed ? "signOut: done" : "signOut: done here only");
+        display.setTextOf(display.playerNameHintObj, confirmed ? signedOutHint : signOutUntoldHint);
+        display.showName();
+        display.showSignOut();
+        display.refreshBoards();
+    });
+    // Gone at once here: the token is forgotten whatever the server answers.
+    setActive(signOutBtnObj, false);
+}
+
 void LeaderboardInterfaceManager::noteUnsentScores(int count)
 {
     if (count <= 0 || editingFL) {
@@ -335,6 +386,8 @@ void LeaderboardInterfaceManager::references(platform::References& refs) const
         }
     }
     refs.optional("gameServices", gameServices);
+    refs.optional("signOutBtnObj", signOutBtnObj);
+    refs.optional("signOutTextObj", signOutTextObj);
 }
 
 } // namespace screens

@@ -18,8 +18,9 @@ namespace screens {
 
 /// The board display that "show the leaderboards" opens over the level screen: the five boards
 /// (all levels, top level, beach, log, cave), each with its best entries and the player's own
-/// rank and score, and the player's display name with a control to change it. Its back button
-/// (or Esc) closes it and the level screen is there again.
+/// rank and score, the player's display name with a control to change it, and a sign-out
+/// button for a player on a score server. Its back button (or Esc) closes it and the level
+/// screen is there again.
 ///
 /// Boards are read from the game services each time the display opens and after a rename; the
 /// answers arrive in later frames and fill the boards as they come. Main thread only.
@@ -75,6 +76,11 @@ class LeaderboardInterfaceManager : public platform::Component {
     void noteUnsentScores(int count);
     /// Reads every board again.
     void refreshBoards();
+    /// The sign-out button: the first press warns that the scores stay with the player signed
+    /// in now; a second press signs out (the next sign-in makes a new player).
+    void signOutBtn();
+    /// Whether the sign-out warning is showing, waiting for a second press.
+    bool signOutWarned() const { return signOutWarnedFL; }
 
     /// Whether the name is being typed.
     bool editingName() const { return editingFL; }
@@ -90,10 +96,16 @@ class LeaderboardInterfaceManager : public platform::Component {
     /// The name control's caption and the hint under it.
     platform::Object* playerNameTextObj = nullptr;
     platform::Object* playerNameHintObj = nullptr;
+    /// The sign-out button and its caption; the button shows only while a player who can sign
+    /// out is known on this machine.
+    platform::Object* signOutBtnObj = nullptr;
+    platform::Object* signOutTextObj = nullptr;
     /// When null, the scene's own game services. Not owned.
     platform::GameServices* gameServices = nullptr;
 
   private:
+    /// Shows the sign-out button when there is someone to sign out, with its plain caption.
+    void showSignOut();
     platform::GameServices* services();
     void showName();
     void setTextOf(platform::Object* holder, const std::string& text);
@@ -101,6 +113,7 @@ class LeaderboardInterfaceManager : public platform::Component {
     bool editingFL = false;
     /// The draft is still the kept name, untouched: the first key replaces all of it.
     bool wholeNameFL = false;
+    bool signOutWarnedFL = false;
     std::string draft_;
     /// Answers check it before they touch the display (gone after a scene reload).
     std::shared_ptr<LeaderboardInterfaceManager*> self_;

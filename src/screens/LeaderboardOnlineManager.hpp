@@ -16,6 +16,7 @@ class GooglePlayGameManager;
 
 /// The second path's button: submits the score 1 to the top-level board through
 /// `GooglePlayGameManager`.
+/// A name kept from the original design: docs/names.md says what it is.
 class LeaderboardOnlineManager : public platform::Component {
   public:
     /// The button's handler.

@@ -22,6 +22,7 @@ namespace screens {
 /// Its animator plays "show1FL" (into view, ends in `animatorEndShow1`), "showAllFL" (fully
 /// out, ends in `animatorEndShowAll`) and "hide2FL" (back, ends in `animatorEndHide2`). Main
 /// thread only.
+/// A name kept from the original design: docs/names.md says what it is.
 class LvlNrInterfaceAdButtonManager : public platform::Component {
   public:
     LvlNrInterfaceAdButtonManager();

@@ -40,6 +40,7 @@ class StatisticsInterfaceManager;
 /// raise "showFL" / "hideFL" on this screen's animator with the top-ground overlay on, and the
 /// clips call `animatorEndShow` / `animatorEndHide` by name when they have played. Main thread
 /// only.
+/// A name kept from the original design: docs/names.md says what it is.
 class LvlNrInterfaceManager : public platform::Component {
   public:
     /// The references the scene builder wires (see platform::References).

@@ -5,7 +5,7 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Selectable.hpp"
 #include "engine/ui/Text.hpp"
-#include "playerdata/ShopStuff.hpp"
+#include "playerdata/ShopCatalogue.hpp"
 #include "screens/LvlNrInterfaceManager.hpp"
 #include "screens/ObjectLinks.hpp"
 
@@ -100,10 +100,10 @@ void LvlNrInterfaceTrackBtnMnr::refreshActualTrackNr()
 bool LvlNrInterfaceTrackBtnMnr::checkUnlockTrack(std::int32_t _nr,
                                                  LvlNrInterfaceManager* _lvlNrInterfaceMnr)
 {
-    const std::int32_t owned =
-        _lvlNrInterfaceMnr != nullptr
-            ? _lvlNrInterfaceMnr->checkShopState(playerdata::ShopStuff::trackStateKey(_nr - 1))
-            : 0;
+    const playerdata::CatalogueItem* item = playerdata::trackItem(_nr - 1);
+    const std::int32_t owned = _lvlNrInterfaceMnr != nullptr && item != nullptr
+                                   ? _lvlNrInterfaceMnr->checkShopState(item->stateKey())
+                                   : 0;
     const bool exists = !trackAvailable || trackAvailable(_nr - 1);
     const bool open = exists && (owned > 0 || _nr < 2);
     if (auto* image = object().get<platform::Image>();

@@ -19,6 +19,7 @@ class LvlNrInterfaceManager;
 /// open, tracks 2 and 3 once bought in the shop. While a locked track is selected the locker pops
 /// up over the button, the play button cannot be pressed and a hint shows. The selected track
 /// lives in the player data ("actualTrack"); the shop's states are only read. Main thread only.
+/// A name kept from the original design: docs/names.md says what it is.
 class LvlNrInterfaceTrackBtnMnr : public platform::Component {
   public:
     static constexpr std::int32_t numberTracks = 3;

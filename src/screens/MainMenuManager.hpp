@@ -19,6 +19,7 @@ namespace screens {
 ///
 /// Animator parameters: "menuShowFL" (show clip, ends in `animatorEndShowMenu`) and
 /// "startBtnFL" (leaving clip, ends in `animatorEndStartBtn`). Main thread only.
+/// A name kept from the original design: docs/names.md says what it is.
 class MainMenuManager : public platform::Component {
   public:
     /// The references the scene builder wires (see platform::References).

@@ -211,6 +211,13 @@ void OptionsInterfaceManager::toggleMoreStats()
     }
 }
 
+void OptionsInterfaceManager::toggleShake()
+{
+    if (platform::Toggle* shake = toggle(tggShakeObj); shake != nullptr && data()) {
+        data()->setOptShake(shake->isOn());
+    }
+}
+
 void OptionsInterfaceManager::toggleSoundMusic()
 {
     platform::Toggle* music = toggle(tggSoundMusicObj);
@@ -257,6 +264,9 @@ void OptionsInterfaceManager::updateOptionSettings()
     }
     if (platform::Slider* traceSlider = slider()) {
         traceSlider->setValue(lightOn ? 1.0f : 0.0f);
+    }
+    if (platform::Toggle* shake = toggle(tggShakeObj)) {
+        shake->setIsOn(store->getOptShake());
     }
     if (platform::Toggle* engines = toggle(tggSoundsObj)) {
         engines->setIsOn(store->getOptSoundSounds());
@@ -349,6 +359,7 @@ void OptionsInterfaceManager::references(platform::References& refs) const
     refs.required("tggSoundsObj", tggSoundsObj);
     refs.required("tggMoreStatsObj", tggMoreStatsObj);
     refs.required("tggSoundMusicObj", tggSoundMusicObj);
+    refs.required("tggShakeObj", tggShakeObj);
     refs.required("playerDataObj", playerDataObj);
 }
 

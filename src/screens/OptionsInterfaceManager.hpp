@@ -21,12 +21,14 @@ namespace screens {
 /// The options screen, opened from the main menu: a main page and the Graphics, Sound and Other
 /// pages. Every setting is stored at once through the player data and re-read whenever the
 /// screen opens: dust on the road, tire traces (only while dust is on) and the trace slider
-/// (only while traces are on), all sound (the global volume follows at once), engine sounds,
-/// music and more statistics. A control that cannot be used is shrunk to three quarters with a
-/// faded label. One back button: from a page to the main page, from the main page out.
+/// (only while traces are on), the screen shake of hard crashes, all sound (the global volume
+/// follows at once), engine sounds, music and more statistics. A control that cannot be used is
+/// shrunk to three quarters with a faded label. One back button: from a page to the main page, from
+/// the main page out.
 ///
 /// The toggles' and the slider's change handlers also run when this class sets their values
 /// (switching dust off turns traces off, whose handler then locks the slider). Main thread only.
+/// A name kept from the original design: docs/names.md says what it is.
 class OptionsInterfaceManager : public platform::Component {
   public:
     void references(platform::References& refs) const override;
@@ -55,6 +57,7 @@ class OptionsInterfaceManager : public platform::Component {
     void toggleSounds();
     void toggleMoreStats();
     void toggleSoundMusic();
+    void toggleShake();
 
     /// Sets every control from the stored settings, in the order the graphics rules need.
     void updateOptionSettings();
@@ -92,6 +95,8 @@ class OptionsInterfaceManager : public platform::Component {
     platform::Object* tggSoundsObj = nullptr;
     platform::Object* tggMoreStatsObj = nullptr;
     platform::Object* tggSoundMusicObj = nullptr;
+    /// The graphics page's screen-shake toggle ("optShake").
+    platform::Object* tggShakeObj = nullptr;
     platform::Object* playerDataObj = nullptr;
     /// Told the new music setting as soon as it changes; empty until the game has music.
     std::function<void(bool)> onMusicChanged;

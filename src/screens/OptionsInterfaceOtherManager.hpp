@@ -12,6 +12,7 @@ namespace screens {
 /// The Other page's upgrade reset behind a confirmation: the reset button opens the question
 /// (Yes / No) and hides the page's back button; Yes resets both upgrades to level 1 and says so
 /// (OK); No and OK put the page back as it was. Main thread only.
+/// A name kept from the original design: docs/names.md says what it is.
 class OptionsInterfaceOtherManager : public platform::Component {
   public:
     void references(platform::References& refs) const override;

@@ -18,6 +18,7 @@ namespace screens {
 ///
 /// Animator parameters: "disappearFL" (ends in `animatorEndEndBtn`) and "restartFL" (ends in
 /// `animatorEndRestartBtn`). Main thread only.
+/// A name kept from the original design: docs/names.md says what it is.
 class PauseInterfaceManager : public platform::Component {
   public:
     /// The references the scene builder wires (see platform::References).

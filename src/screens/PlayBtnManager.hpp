@@ -11,6 +11,7 @@ namespace screens {
 /// The level screen's play button's own leaving animation: the button spins away while the
 /// screen hides, and the screen's show clip brings it back. Animator parameter "hideFL", whose
 /// clip ends in `animatorEndHideBtn`. Main thread only.
+/// A name kept from the original design: docs/names.md says what it is.
 class PlayBtnManager : public platform::Component {
   public:
     /// The references the scene builder wires (see platform::References).

@@ -21,6 +21,7 @@ namespace screens {
 /// races the level was first won. A toggle opens and closes it; while it is closed a hint
 /// (tap for level information) takes its place. Lives on an object that stays on; the panel
 /// and the hint are the objects it switches. Main thread only.
+/// A name kept from the original design: docs/names.md says what it is.
 class StatisticsInterfaceManager : public platform::Component {
   public:
     /// The references the scene builder wires (see platform::References).

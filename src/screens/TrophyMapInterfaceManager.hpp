@@ -27,6 +27,7 @@ namespace screens {
 ///
 /// Animator parameters: "showFL" (ends in `animatorShowEnd`) and "hideFL" (ends in
 /// `animatorHideEnd`), each with the top-ground overlay on. Main thread only.
+/// A name kept from the original design: docs/names.md says what it is.
 class TrophyMapInterfaceManager : public platform::Component {
   public:
     void references(platform::References& refs) const override;

@@ -16,6 +16,7 @@ namespace screens {
 /// freezes and page 1 shows two lines chosen by the track; its button turns to page 2 (the
 /// controls), whose button closes the tutorial and lets time run again. Shown at most once per
 /// run of the game, whatever the track; the flag is not stored. Main thread only.
+/// A name kept from the original design: docs/names.md says what it is.
 class TutorialInterfaceManager : public platform::Component, public race::TutorialScreen {
   public:
     /// The references the scene builder wires (see platform::References).

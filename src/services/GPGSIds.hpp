@@ -4,6 +4,7 @@ namespace services {
 
 /// The five leaderboards' identifiers, 16 characters each; the same strings name the boards on
 /// the score server.
+/// A name kept from the original design: docs/names.md says what it is.
 struct GPGSIds {
     static constexpr const char* leaderboard_beach = "CgkIbananaBeach1";
     static constexpr const char* leaderboard_log = "CgkIbananaLog001";

@@ -3,7 +3,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Scene.hpp"
-#include "services/AdInterfaceManager.hpp"
+#include "services/HouseAdCard.hpp"
 
 #include <utility>
 
@@ -11,10 +11,10 @@ namespace services {
 
 namespace {
 
-AdInterfaceManager* cardOf(platform::Scene& scene)
+HouseAdCard* cardOf(platform::Scene& scene)
 {
     platform::Object* holder = scene.find("AdInterface");
-    return holder != nullptr ? holder->get<AdInterfaceManager>() : nullptr;
+    return holder != nullptr ? holder->get<HouseAdCard>() : nullptr;
 }
 
 } // namespace
@@ -87,7 +87,7 @@ void HouseAdService::update(platform::Scene& scene)
     }
     if (cardWanted_) {
         cardWanted_ = false;
-        AdInterfaceManager* card = cardOf(scene);
+        HouseAdCard* card = cardOf(scene);
         if (card == nullptr) {
             platform::Log::line("house ad: no AdInterface in the scene");
             forced_ = platform::AdResult::Failed;

@@ -9,7 +9,7 @@
 namespace services {
 
 /// The game's own advertising provider: no network. Its "videos" are the house-ad card of the
-/// current scene ("AdInterface", `AdInterfaceManager`), which promotes the shop. For tests and
+/// current scene ("AdInterface", a `HouseAdCard`), which promotes the shop. For tests and
 /// demos a mode forces the outcome instead (`--ads`):
 /// - Ready: the card plays and waits for the player (skip or close);
 /// - None: never ready (a show anyway reports Failed);

@@ -12,7 +12,7 @@ namespace {
 
 TEST(GameRunner, AScriptedTouchIsHeldUntilTheScriptLetsGo)
 {
-    platform::Log::setEcho(false);
+    const platform::LogQuiet quiet;
     app::HeadlessGame game;
     auto& runner = game.runner();
     runner.runFrame();
@@ -24,12 +24,11 @@ TEST(GameRunner, AScriptedTouchIsHeldUntilTheScriptLetsGo)
     runner.setTouch(false);
     runner.runFrame();
     EXPECT_FALSE(game.scene().input().touchHeld());
-    platform::Log::setEcho(true);
 }
 
 TEST(GameRunner, TheMenuComesUpWithoutMakingASoundAndItsFirstClickStillClicks)
 {
-    platform::Log::setEcho(false);
+    const platform::LogQuiet quiet;
     app::HeadlessGame game;
     game.run(2.0f);
     const platform::SynthClips& sounds = *game.context().sounds;
@@ -52,7 +51,6 @@ TEST(GameRunner, TheMenuComesUpWithoutMakingASoundAndItsFirstClickStillClicks)
     EXPECT_EQ(source->clip(), sounds.click);
     EXPECT_TRUE(sounds.click->isMade());
     EXPECT_GT(sounds.click->length(), 0.0f);
-    platform::Log::setEcho(true);
 }
 
 } // namespace

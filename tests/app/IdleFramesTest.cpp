@@ -16,8 +16,7 @@ using Drawing = app::GameRunner::Drawing;
 
 /// The game as the window runs it: frames drawn only when the picture changes.
 struct IdleFrames : ::testing::Test {
-    IdleFrames() { platform::Log::setEcho(false); }
-    ~IdleFrames() override { platform::Log::setEcho(true); }
+    platform::LogQuiet quiet;
 
     std::uint64_t drawnDuring(app::HeadlessGame& game, float seconds)
     {

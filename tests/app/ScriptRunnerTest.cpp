@@ -40,8 +40,7 @@ struct InProcessRun {
 
 class ScriptRunnerTest : public testing::Test {
   protected:
-    void SetUp() override { platform::Log::setEcho(false); }
-    void TearDown() override { platform::Log::setEcho(true); }
+    platform::LogQuiet quiet;
 };
 
 TEST_F(ScriptRunnerTest, SetIntWritesGuardedAndPlainKeysThroughThePlayerData)

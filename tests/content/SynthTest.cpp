@@ -7,6 +7,7 @@
 #include <numbers>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -55,15 +56,6 @@ float energyAbove(const AudioClip& c, float hz)
     return static_cast<float>(high / all);
 }
 
-float zeroCrossingsPerSecond(const AudioClip& c)
-{
-    int n = 0;
-    for (std::size_t i = 1; i < c.samples().size(); ++i) {
-        n += (c.samples()[i - 1] < 0.0f) != (c.samples()[i] < 0.0f) ? 1 : 0;
-    }
-    return static_cast<float>(n) / c.length();
-}
-
 struct Expected {
     SynthClips::Clip clip;
     /// Seconds as the player hears it (crashes at their pitch).
@@ -83,7 +75,7 @@ TEST_F(SynthFixture, EveryClipHasItsLengthAndIsAudibleWithoutClipping)
 {
     const SynthClips& k = clips();
     std::vector<Expected> table = {
-        {k.countdownCount, 0.15f, 0.3f, 1.0f}, {k.countdownGo, 0.5f, 1.0f, 1.0f},
+        {k.countdownCount, 0.15f, 0.5f, 1.0f}, {k.countdownGo, 0.5f, 1.0f, 1.0f},
         {k.fireworks, 1.8f, 3.0f, 1.0f},       {k.click, 0.01f, 0.06f, 1.0f},
         {k.upgrade, 0.4f, 1.0f, 1.0f},         {k.cashRegister, 0.7f, 1.5f, 1.0f},
         {k.victory, 1.5f, 3.0f, 1.0f},         {k.fail, 1.5f, 3.0f, 1.0f},
@@ -230,8 +222,38 @@ TEST_F(SynthFixture, GoSignalIsHigherAndLongerThanTheCounts)
 {
     const SynthClips& k = clips();
     EXPECT_GT(k.countdownGo->length(), 2.0f * k.countdownCount->length());
-    EXPECT_NEAR(zeroCrossingsPerSecond(*k.countdownGo) / zeroCrossingsPerSecond(*k.countdownCount),
-                2.0f, 0.2f);
+    // The count's bar an octave up, with the brass and the cymbal over it: brighter.
+    EXPECT_GT(energyAbove(*k.countdownGo, 1200.0f), energyAbove(*k.countdownCount, 1200.0f) + 0.1f);
+}
+
+/// Where a clip reaches its peak, in seconds, and the share of its energy in its second half.
+std::pair<float, float> strikeAndRingOut(const AudioClip& c)
+{
+    const auto& s = c.samples();
+    std::size_t top = 0;
+    double all = 0.0, late = 0.0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (std::abs(s[i]) > std::abs(s[top])) {
+            top = i;
+        }
+        all += static_cast<double>(s[i]) * s[i];
+        late += i >= s.size() / 2 ? static_cast<double>(s[i]) * s[i] : 0.0;
+    }
+    return {static_cast<float>(top) / static_cast<float>(c.sampleRate()),
+            static_cast<float>(late / all)};
+}
+
+TEST_F(SynthFixture, TheCuesAreStruckAndRingOutNotSwitchedOnAndOff)
+{
+    // A test tone holds its level and is cut off; a struck bar or a key peaks at once and dies
+    // away. (The old countdown beep held its level for over half its length: 22 % of
+    // its energy lay in its second half.)
+    const SynthClips& k = clips();
+    for (const auto& clip : {k.countdownCount, k.countdownGo, k.click}) {
+        const auto [peakAt, lateShare] = strikeAndRingOut(*clip);
+        EXPECT_LT(peakAt, 0.05f) << clip->name() << " is struck";
+        EXPECT_LT(lateShare, 0.2f) << clip->name() << " rings out";
+    }
 }
 
 TEST_F(SynthFixture, SameSoundsEveryRun)

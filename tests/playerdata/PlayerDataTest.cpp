@@ -24,18 +24,19 @@ class PlayerDataTest : public ::testing::Test {
     /// A new component over the same store, as at the next launch of the game.
     PlayerData& restart()
     {
-        data = std::make_unique<PlayerData>(store);
+        data = std::make_unique<PlayerData>(store, &random);
         data->checkKeyStore();
         return *data;
     }
 
     platform::MemoryStore store;
+    platform::Random random;
     std::unique_ptr<PlayerData> data;
 };
 
 TEST_F(PlayerDataTest, FirstRunInitialisesTheStoreWithEveryDefault)
 {
-    platform::Random::seed(7);
+    random.seed(7);
     PlayerData& d = restart();
 
     EXPECT_EQ(store.getInt("checkFL", 0), 1);

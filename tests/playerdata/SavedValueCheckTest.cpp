@@ -52,13 +52,13 @@ class SavedValueCheckTest : public ::testing::Test {
   protected:
     void SetUp() override
     {
-        platform::Random::seed(2024);
+        random.seed(2024);
         restart();
     }
 
     PlayerData& restart()
     {
-        data = std::make_unique<PlayerData>(store);
+        data = std::make_unique<PlayerData>(store, &random);
         data->checkKeyStore();
         return *data;
     }
@@ -78,6 +78,7 @@ class SavedValueCheckTest : public ::testing::Test {
     }
 
     platform::MemoryStore store;
+    platform::Random random;
     std::unique_ptr<PlayerData> data;
 };
 

@@ -12,7 +12,8 @@ constexpr float quarter = 0.25f;
 
 TEST(BananaMotorManager, StartsFromTheSharedValuesWithItsOwnTargets)
 {
-    const BananaMotorManager m(1.9f, 110.0f, 0.2f, 0.6f);
+    platform::Random random;
+    const BananaMotorManager m(random, 1.9f, 110.0f, 0.2f, 0.6f);
     EXPECT_EQ(m.enginePower, 3.0f);
     EXPECT_EQ(m.enginePowerChange, 1.9f);
     EXPECT_EQ(m.maxSpeed, 1.9f);
@@ -51,7 +52,8 @@ TEST(BananaMotorManager, AMovementStepMovesByRateTimesFrameOrSnapsOntoTheTarget)
         {16.0f, 15.0f, 0.0f, 16.0f, true},      {15.0f, 15.0f, 0.0f, 15.0f, false},
     };
     for (const Case& c : cases) {
-        BananaMotorManager m(2.0f, 100.0f, 0.1f, 0.3f);
+        platform::Random random;
+        BananaMotorManager m(random, 2.0f, 100.0f, 0.1f, 0.3f);
         m.inertia = c.value;
         m.inertiaChange = c.target;
         EXPECT_EQ(m.checkInertia(c.frameDt), c.moving)
@@ -63,7 +65,8 @@ TEST(BananaMotorManager, AMovementStepMovesByRateTimesFrameOrSnapsOntoTheTarget)
 
 TEST(BananaMotorManager, PowerAndSpeedLimitReachTheTargetTogetherAtOneUnitPerSecond)
 {
-    BananaMotorManager player(2.0f, 100.0f, 0.1f, 0.3f);
+    platform::Random random;
+    BananaMotorManager player(random, 2.0f, 100.0f, 0.1f, 0.3f);
     for (int frame = 1; frame <= 3; ++frame) {
         player.checkMotorChanges(quarter);
         EXPECT_EQ(player.enginePower, 3.0f - quarter * static_cast<float>(frame));
@@ -75,7 +78,7 @@ TEST(BananaMotorManager, PowerAndSpeedLimitReachTheTargetTogetherAtOneUnitPerSec
     EXPECT_EQ(player.maxSpeed, 2.0f);
     EXPECT_FALSE(player.enginePowerChangeFL);
 
-    BananaMotorManager strong(3.5f, 100.0f, 0.1f, 0.3f);
+    BananaMotorManager strong(random, 3.5f, 100.0f, 0.1f, 0.3f);
     strong.checkMotorChanges(quarter);
     EXPECT_EQ(strong.enginePower, 3.25f);
     EXPECT_EQ(strong.maxSpeed, 3.25f) << "a target above 3 is approached from below";
@@ -83,7 +86,8 @@ TEST(BananaMotorManager, PowerAndSpeedLimitReachTheTargetTogetherAtOneUnitPerSec
 
 TEST(BananaMotorManager, TurningSpeedDriftsOneDegreePerSecondFrom150)
 {
-    BananaMotorManager m(2.0f, 100.0f, 0.1f, 0.3f);
+    platform::Random random;
+    BananaMotorManager m(random, 2.0f, 100.0f, 0.1f, 0.3f);
     for (int frame = 0; frame < 8; ++frame) {
         m.checkMotorChanges(quarter);
     }
@@ -93,7 +97,8 @@ TEST(BananaMotorManager, TurningSpeedDriftsOneDegreePerSecondFrom150)
 
 TEST(BananaMotorManager, NitroAfterThePowerArrivedLeavesThePowerWhereItIs)
 {
-    BananaMotorManager player(2.0f, 100.0f, 0.1f, 0.3f);
+    platform::Random random;
+    BananaMotorManager player(random, 2.0f, 100.0f, 0.1f, 0.3f);
     for (int frame = 0; frame < 8; ++frame) { // two seconds
         player.checkMotorChanges(quarter);
     }
@@ -108,7 +113,8 @@ TEST(BananaMotorManager, NitroAfterThePowerArrivedLeavesThePowerWhereItIs)
 
 TEST(BananaMotorManager, AFrameOfZeroMovesNothingAndOnlySettlesValuesOnTheirTargets)
 {
-    BananaMotorManager m(2.0f, 100.0f, 0.1f, 0.3f);
+    platform::Random random;
+    BananaMotorManager m(random, 2.0f, 100.0f, 0.1f, 0.3f);
     m.randomInertia();
     const float inertia = m.inertia;
     m.checkMotorChanges(0.0f);
@@ -121,7 +127,7 @@ TEST(BananaMotorManager, AFrameOfZeroMovesNothingAndOnlySettlesValuesOnTheirTarg
     EXPECT_EQ(m.inertiaChangeFL, inertia != 15.0f);
     EXPECT_FALSE(m.skillChangeFL);
 
-    BananaMotorManager onTarget(3.0f, 150.0f, 0.1f, 0.3f);
+    BananaMotorManager onTarget(random, 3.0f, 150.0f, 0.1f, 0.3f);
     onTarget.checkMotorChanges(0.0f);
     EXPECT_FALSE(onTarget.enginePowerChangeFL);
     EXPECT_FALSE(onTarget.maxAngularSpeedChangeFL);
@@ -129,8 +135,8 @@ TEST(BananaMotorManager, AFrameOfZeroMovesNothingAndOnlySettlesValuesOnTheirTarg
 
 TEST(BananaMotorManager, RandomInertiaAndSkillStayWithinTheirBounds)
 {
-    platform::Random::seed(11);
-    BananaMotorManager m(2.0f, 100.0f, 0.6f, 0.2f); // skill bounds in either order
+    platform::Random random(11);
+    BananaMotorManager m(random, 2.0f, 100.0f, 0.6f, 0.2f); // skill bounds in either order
     for (int draw = 0; draw < 500; ++draw) {
         m.inertiaChangeFL = false;
         m.randomInertia();
@@ -146,8 +152,8 @@ TEST(BananaMotorManager, RandomInertiaAndSkillStayWithinTheirBounds)
 
 TEST(BananaMotorManager, FinishValuesComeFromOneDrawAndLowerThePowerFromTheSecondCallOn)
 {
-    platform::Random::seed(5);
-    BananaMotorManager m(2.0f, 100.0f, 0.1f, 0.3f);
+    platform::Random random(5);
+    BananaMotorManager m(random, 2.0f, 100.0f, 0.1f, 0.3f);
     m.checkMotorChanges(quarter);
 
     m.randomEndRaceMotorValues();
@@ -172,8 +178,8 @@ TEST(BananaMotorManager, FinishValuesComeFromOneDrawAndLowerThePowerFromTheSecon
 
 TEST(BananaMotorManager, AFinishFlagSetBeforehandLowersThePowerAtOnce)
 {
-    platform::Random::seed(8);
-    BananaMotorManager m(2.0f, 100.0f, 0.1f, 0.3f);
+    platform::Random random(8);
+    BananaMotorManager m(random, 2.0f, 100.0f, 0.1f, 0.3f);
     m.setEndRaceFL(true);
     m.randomEndRaceMotorValues();
     EXPECT_GE(m.enginePower, 0.5f);

@@ -123,7 +123,7 @@ TEST_F(RaceManager, FieldLapsAndComputerRidersFollowLevelAndTrack)
         {2, 1000, 11, 5, 3.9f, 175.0f, 0.4f, 0.05f, -1},
     };
     for (const Case& c : cases) {
-        platform::Random::seed(static_cast<std::uint64_t>(c.level * 3 + c.track));
+        context.random.seed(static_cast<std::uint64_t>(c.level * 3 + c.track));
         gameMngr->loadLvl(c.track, c.level);
         const auto field = riders();
         ASSERT_EQ(static_cast<int>(field.size()), c.riders) << c.level;
@@ -171,7 +171,7 @@ TEST_F(RaceManager, ComputerColoursAboveLevelSeventyAreAllRandom)
     // Below level 71 the first rider of level 80 would always be colour 1 (c = 7 mod 7 = 0).
     int firstNotOne = 0;
     for (std::uint64_t seed = 1; seed <= 20; ++seed) {
-        platform::Random::seed(seed);
+        context.random.seed(seed);
         gameMngr->loadLvl(0, 80);
         const int first = riders().front()->getBananTypeNr();
         EXPECT_GE(first, 1);

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -17,7 +18,7 @@ namespace {
 // screen places its countdown directly; the developer's reset has no button yet), kept for the
 // parts that use them and checked here so they stay right.
 
-TEST(SmallOperations, TheLastLapIsTheTimeBetweenItsEndsAndTheBigFanNamesFollowTheColourTable)
+TEST(SmallOperations, TheLastLapIsTheTimeBetweenItsEndsAndEveryBigFanColourIsDrawn)
 {
     race::BananaRaceData data;
     data.timeLapStart = 12.25;
@@ -25,11 +26,15 @@ TEST(SmallOperations, TheLastLapIsTheTimeBetweenItsEndsAndTheBigFanNamesFollowTh
     EXPECT_FLOAT_EQ(data.getTimeLastLap(), 8.5f);
     EXPECT_FLOAT_EQ(data.timeLastLap, 8.5f);
 
+    // Past the last colour the audience keeps to the last one: every number finds its picture.
     for (int colour = 0; colour < 10; ++colour) {
-        EXPECT_EQ(scenery::AudienceManager::getBigFanSpriteName(colour),
-                  scenery::BananasTypesFans::getFanBigName(colour))
-            << colour;
+        const std::string sprite(scenery::AudienceManager::getBigFanSpriteName(colour));
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(BANANA_SOURCE_DIR) /
+                                                     "assets/sprites/fans" / (sprite + ".svg")))
+            << colour << ": " << sprite;
     }
+    EXPECT_EQ(scenery::AudienceManager::getBigFanSpriteName(9),
+              scenery::AudienceManager::getBigFanSpriteName(7));
 }
 
 struct SmallOperationsScene : ::testing::Test {
@@ -52,7 +57,10 @@ TEST_F(SmallOperationsScene, TheCountdownTakesItsTracksPlaceInInterfaceUnits)
     EXPECT_FLOAT_EQ(countdown.localPosition().x, 1.5f * k);
     EXPECT_FLOAT_EQ(countdown.localPosition().y, -2.0f * k);
     EXPECT_FLOAT_EQ(countdown.localRotation(), 30.0f);
-    trackMgr.setCountingDownPosition(nullptr); // no countdown: nothing happens
+    // No countdown: nothing moves, the last one placed included.
+    trackMgr.setCountingDownPosition(nullptr);
+    EXPECT_FLOAT_EQ(countdown.localPosition().x, 1.5f * k);
+    EXPECT_FLOAT_EQ(countdown.localRotation(), 30.0f);
 }
 
 TEST_F(SmallOperationsScene, TheDevelopersResetReloadsTheSceneAndTheEngineQuietensAtTheFinish)

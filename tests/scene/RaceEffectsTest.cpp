@@ -38,7 +38,7 @@ struct RaceEffects : RaceScene {
 
 TEST_F(RaceEffects, EveryRiderTrailsShortSoftDustThatAFullFieldDrawsCheaply)
 {
-    platform::Random::seed(3);
+    context.random.seed(3);
     context.autopilot = true;
     startRace(0, 10);
     const auto riders = refs.gameMngr->getOpponents();
@@ -81,7 +81,7 @@ TEST_F(RaceEffects, EveryRiderTrailsShortSoftDustThatAFullFieldDrawsCheaply)
 
 TEST_F(RaceEffects, AHardHitThrowsSparksBigEnoughToSeeForSeveralFrames)
 {
-    platform::Random::seed(1);
+    context.random.seed(1);
     startRace(0, 1);
     frame();
     platform::Object& banan = *refs.gameMngr->getOpponents().front();
@@ -99,14 +99,18 @@ TEST_F(RaceEffects, AHardHitThrowsSparksBigEnoughToSeeForSeveralFrames)
     for (const platform::ParticleSystem::Particle& p : sparks.particles()) {
         biggest = std::max(biggest, sparks.currentSize(p));
     }
-    EXPECT_GE(biggest * 100.0f, 10.0f) << "pixels across: a star, not a speck";
+    // Pixels of the 720-wide track picture across, half that on a 360-wide phone: a star bigger
+    // than a rider, not a speck.
+    EXPECT_GE(biggest * 100.0f, 35.0f) << "pixels across: a star, not a speck";
     int shown = 1;
-    while (sparks.particleCount() > 0 && shown < 60) {
+    while (sparks.particleCount() > 0 && shown < 90) {
         frame();
         shown += sparks.particleCount() > 0 ? 1 : 0;
     }
-    EXPECT_GE(shown, 6) << "frames the sparks stay on screen";
-    EXPECT_LE(shown, 15) << "they streak and are gone";
+    EXPECT_GE(shown, 20) << "frames the sparks stay on screen: a third of a second and more";
+    // Gone within the shortest cycle (0.9 s, 54 frames), so how long they live never decides
+    // which bumps are taken.
+    EXPECT_LE(shown, 54) << "they cool and are gone";
 }
 
 } // namespace

@@ -30,7 +30,7 @@ struct ComputerRiders : RaceScene {
     /// Runs a whole race with the player's rider on the autopilot.
     RaceOutcome race(int track, int level, std::uint64_t seed, float giveUpAfter)
     {
-        platform::Random::seed(seed);
+        context.random.seed(seed);
         context.autopilot = true;
         platform::LogCapture log;
         startRace(track, level);

@@ -122,7 +122,7 @@ struct Handling : RaceScene {
                                  std::to_string(track) + ".json");
         EXPECT_TRUE(loaded.ok()) << loaded.error;
         const scene::TrackData& data = *loaded.data;
-        platform::Random::seed(1);
+        context.random.seed(1);
         startRace(track, 3);
         platform::Object* banan = nullptr;
         for (platform::Object* r : refs.gameMngr->getOpponents()) {

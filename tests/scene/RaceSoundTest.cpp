@@ -53,7 +53,7 @@ struct RaceSound : ::testing::Test {
         context.assetDir = std::filesystem::path(BANANA_SOURCE_DIR) / "assets";
         context.audio = audio.get();
         context.autopilot = true;
-        platform::Random::seed(1);
+        context.random.seed(1);
         platform::Scene scene(context);
         scene.root().addChild("eventSystem").add<platform::UiSystem>();
         platform::Object& holder = scene.root().addChild("PlayerData");

@@ -69,7 +69,7 @@ struct RiderEvents : RaceScene {
 
 TEST_F(RiderEvents, EachSensorCrossingIsOneEntry)
 {
-    platform::Random::seed(4);
+    context.random.seed(4);
     context.autopilot = true;
     load(1, 4);
     std::vector<int> advances(riders.size(), 0);
@@ -94,7 +94,7 @@ TEST_F(RiderEvents, EachSensorCrossingIsOneEntry)
 
 TEST_F(RiderEvents, OneBumpIsOneContactOneCrashSoundAndOneCount)
 {
-    platform::Random::seed(2);
+    context.random.seed(2);
     load(0, 3);
     // Two riders alone on the start line, before the go, side by side across the road: the
     // player slides sideways into the other, so both discs of each meet in the same step.
@@ -137,7 +137,7 @@ TEST_F(RiderEvents, OneBumpIsOneContactOneCrashSoundAndOneCount)
 
 TEST_F(RiderEvents, AFinisherLosesPowerOneSensorAfterTheLine)
 {
-    platform::Random::seed(6);
+    context.random.seed(6);
     context.autopilot = true;
     load(0, 1);
     struct Watch {
@@ -187,7 +187,7 @@ TEST_F(RiderEvents, ALapADayIntoTheSessionIsTimedToTheMillisecond)
 {
     // A float clock a day in moves in steps of 7.8 ms.
     scene->time().time = 86400.0 + 1.0 / 3.0;
-    platform::Random::seed(5);
+    context.random.seed(5);
     context.autopilot = true;
     load(0, 3);
     EnemyManager4& player = em(riders.back());
@@ -215,7 +215,7 @@ namespace {
 
 TEST_F(RiderEvents, OnlyThePlayerWearsTheRingAndItsNitroBurnsBehindIt)
 {
-    platform::Random::seed(3);
+    context.random.seed(3);
     load(0, 3);
     runFor(0.1f);
     for (std::size_t i = 0; i < riders.size(); ++i) {
@@ -269,7 +269,7 @@ TEST_F(RiderEvents, LoneFullPowerRiderKeepsOffTheBarriers)
             struct Game : RiderEvents {
                 void TestBody() override {}
             } game;
-            platform::Random::seed(seed);
+            context.random.seed(seed);
             game.load(track, 10);
             platform::Object* lone = game.riders.front();
             for (platform::Object* r : game.riders) {

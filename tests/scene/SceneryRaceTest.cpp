@@ -100,9 +100,9 @@ float clearanceFromRoad(const scene::TrackData& t, Vec2 p)
 
 /// The race of the real scene with the scenery built in, a main camera and a headless display.
 struct SceneryRace : RaceScene {
+    platform::LogQuiet quiet;
     void SetUp() override
     {
-        platform::Log::setEcho(false);
         platform::Object& camera = scene->root().addChild("MainCamera");
         camera.add<platform::Camera>().setDepth(-1.0f);
         scenery.tracks = refs.tracks;
@@ -114,7 +114,6 @@ struct SceneryRace : RaceScene {
         refs.helperSceneObjectsMgr->RaceVisualEffectsObj = scenery.raceVisualEffectsObj;
         frame();
     }
-    void TearDown() override { platform::Log::setEcho(true); }
 
     scenery::AudienceManager& audience(int trackNr) const
     {
@@ -211,7 +210,7 @@ TEST(SceneryTrackTables, TheGivenRowsStandAsGivenAndTheOthersKeepTheirBounds)
 TEST_F(SceneryRace, ALevelHundredRaceOnEachTrackFillsEveryPlaceBesideTheRoad)
 {
     for (int t = 0; t < 3; ++t) {
-        platform::Random::seed(100 + static_cast<std::uint64_t>(t));
+        context.random.seed(100 + static_cast<std::uint64_t>(t));
         context.autopilot = true;
         startRace(t, 100);
         const scene::TrackData data = track(t);
@@ -260,7 +259,7 @@ TEST_F(SceneryRace, ALevelHundredRaceOnEachTrackFillsEveryPlaceBesideTheRoad)
 
 TEST_F(SceneryRace, TheGrandpaWatchesThePlayerRideRoundTheCave)
 {
-    platform::Random::seed(9);
+    context.random.seed(9);
     context.autopilot = true;
     startRace(2, 3);
     runFor(4.5f);
@@ -279,7 +278,7 @@ TEST_F(SceneryRace, TheGrandpaWatchesThePlayerRideRoundTheCave)
 
 TEST_F(SceneryRace, TheWinnersFinishSetsOffTheBurstAtTheTracksLine)
 {
-    platform::Random::seed(4);
+    context.random.seed(4);
     context.autopilot = true;
     startRace(1, 1);
     const scene::TrackData data = track(1);
@@ -303,7 +302,7 @@ TEST_F(SceneryRace, TheWinnersFinishSetsOffTheBurstAtTheTracksLine)
 
 TEST_F(SceneryRace, ACloseFinishShowsTheGapOverTheFinishCamera)
 {
-    platform::Random::seed(2);
+    context.random.seed(2);
     startRace(0, 1);
     runFor(5.0f);
     auto* effects = scenery.raceVisualEffectsMgr;

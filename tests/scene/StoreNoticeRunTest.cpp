@@ -111,4 +111,27 @@ TEST(SecondCopyRun, ASecondCopyOnTheSameDataFolderSaysSoAndExitsWithOne)
     EXPECT_EQ(third.exitCode, 0) << third.output;
 }
 
+TEST(SecondCopyRun, ALockThatCannotBeTakenRunsTheSaveReadOnlyInMemoryAndSaysSo)
+{
+    testrun::TempDir dir;
+    const std::vector<std::string> args{"--headless", "--data-dir", dir.path().string()};
+    ASSERT_EQ(testrun::runGame(args, "wait 0.1\nset-int money 500\nquit\n", dir).exitCode, 0);
+
+    // A folder in the lock file's place: no lock can be taken, and another copy may be running.
+    fs::remove(dir.path() / ".banana-racer.lock");
+    fs::create_directory(dir.path() / ".banana-racer.lock");
+    const auto blind = testrun::runGame(args,
+                                        "wait 1\nexpect-active storeNotice\n"
+                                        "expect-int money 500\nset-int money 900\n"
+                                        "expect-int money 900\nquit\n",
+                                        dir);
+    EXPECT_EQ(blind.exitCode, 0) << blind.output;
+    EXPECT_NE(blind.output.find("cannot tell whether another copy"), std::string::npos)
+        << blind.output;
+
+    fs::remove(dir.path() / ".banana-racer.lock");
+    const auto after = testrun::runGame(args, "wait 0.1\nexpect-int money 500\nquit\n", dir);
+    EXPECT_EQ(after.exitCode, 0) << "the blind run wrote the save:\n" << after.output;
+}
+
 } // namespace

@@ -49,12 +49,11 @@ std::string milliseconds(double seconds)
 std::vector<std::string> playRace(const StoredRaceCase& c)
 {
     testrun::TempDir dataDir;
-    platform::Random::seed(c.seed);
     platform::SaveStoreOpener::Result store = platform::SaveStoreOpener::open(dataDir.path());
     scene::GameSetup setup;
     setup.raceTrack = c.track;
     setup.raceLevel = 10;
-    app::HeadlessGame game(setup, store.store.get());
+    app::HeadlessGame game(setup, store.store.get(), 1.0f / 60.0f, nullptr, c.seed);
     game.context().autopilot = true;
     game.runner().runFrame();
     auto& manager = *game.scene().find("RaceManager")->get<race::GameMngr>();
@@ -122,9 +121,10 @@ class StoredRace : public ::testing::TestWithParam<StoredRaceCase> {};
 TEST_P(StoredRace, ASeededRaceFinishesAsStored)
 {
     const StoredRaceCase& c = GetParam();
-    platform::Log::setEcho(false);
-    const std::vector<std::string> now = playRace(c);
-    platform::Log::setEcho(true);
+    const std::vector<std::string> now = [&] {
+        const platform::LogQuiet quiet;
+        return playRace(c);
+    }();
     ASSERT_EQ(now.size(), 11u) << "every rider of the field finishes";
     const std::string path = fixturePath(c);
     if (const char* update = std::getenv("BANANA_REGENERATE_RACES");

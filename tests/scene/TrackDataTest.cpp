@@ -1,8 +1,11 @@
 #include "scene/TrackData.hpp"
 #include "TestNames.hpp"
 
+#include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -407,6 +410,25 @@ TEST_P(BrokenFixture, NamesTheFileAndTheField)
 }
 
 const BrokenCase kBroken[] = {
+    // Limits kept before anything is built from a track: beyond them the physics runs out of
+    // memory or never sees a rider cross a line.
+    {"barrier of too many points",
+     [](json& j) {
+         json points = json::array();
+         for (int i = 0; i < 5000; ++i) {
+             points.push_back({std::cos(i * 0.001), std::sin(i * 0.001)});
+         }
+         j["barriers"][0]["points"] = points;
+     },
+     "barriers[0].points: 5000 points, a chain may have at most 4096"},
+    {"sensors thinner than the physics notices", [](json& j) { j["sensorDepth"] = 1e-9; },
+     "sensorDepth: must be at least 0.05"},
+    {"sensor narrower than a rider",
+     [](json& j) {
+         j["sensors"][6]["left"] = {6.0, 0.05};
+         j["sensors"][6]["right"] = {6.0, -0.05};
+     },
+     "sensors[6]: its ends lie 0.100000 apart, narrower than a rider"},
     {"no sensors", [](json& j) { j.erase("sensors"); }, "sensors: missing"},
     {"sensors not an array", [](json& j) { j["sensors"] = 3; }, "sensors: expected an array"},
     {"too few sensors", [](json& j) { j["sensors"].erase(19); },
@@ -509,6 +531,87 @@ TEST(TrackDataFile, AMissingFileNamesItsPath)
     const auto r = scene::loadTrackData(path);
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.error, path + ": cannot be opened");
+}
+
+/// A folder of its own for files that are no ordinary track.
+class TrackFileFolder : public ::testing::Test {
+  protected:
+    TrackFileFolder()
+        : dir_(std::filesystem::temp_directory_path() /
+               ("banana-trackfile-" + std::to_string(::getpid())))
+    {
+        std::filesystem::create_directories(dir_);
+    }
+    ~TrackFileFolder() override
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    std::filesystem::path dir_;
+};
+
+TEST_F(TrackFileFolder, OnlyARegularFileOfAtMostOneMebibyteIsRead)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+        const char* expected;
+    };
+    const std::vector<Case> cases{
+        {"a link to itself",
+         [](const std::filesystem::path& f) { std::filesystem::create_symlink(f.filename(), f); },
+         ": a chain of symbolic links that does not end at a file"},
+        {"a link to an endless device",
+         [](const std::filesystem::path& f) { std::filesystem::create_symlink("/dev/zero", f); },
+         ": not a regular file"},
+        // Opened for reading, a pipe waits for a writer that never comes.
+        {"a pipe", [](const std::filesystem::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); },
+         ": not a regular file"},
+        {"a folder", [](const std::filesystem::path& f) { std::filesystem::create_directory(f); },
+         ": not a regular file"},
+        {"a file past the limit",
+         [](const std::filesystem::path& f) {
+             std::ofstream(f) << validFixture().dump() << std::string(1024 * 1024, ' ');
+         },
+         "bytes, a track file may have at most 1048576"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path file = dir_ / (std::string(c.name) + ".json");
+        c.make(file);
+        const auto r = scene::loadTrackData(file.string());
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.error.rfind(file.string(), 0), 0u) << r.error;
+        EXPECT_NE(r.error.find(c.expected), std::string::npos) << r.error;
+    }
+    // A link to a sound track file is followed, and a file just under the limit is read.
+    const std::filesystem::path real = dir_ / "real.json";
+    std::string text = validFixture().dump();
+    text += std::string(scene::kMaxTrackFileBytes - text.size(), ' ');
+    std::ofstream(real) << text;
+    std::filesystem::create_symlink(real, dir_ / "link.json");
+    EXPECT_TRUE(scene::loadTrackData(real.string()).ok());
+    EXPECT_TRUE(scene::loadTrackData((dir_ / "link.json").string()).ok());
+}
+
+TEST(TrackDataFile, TheFuzzCorpusIsRefusedWithAReasonOrWithinTheLimits)
+{
+    int refused = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(
+             std::filesystem::path(BANANA_SOURCE_DIR) / "fuzz" / "corpus")) {
+        SCOPED_TRACE(entry.path().filename().string());
+        const auto r = scene::loadTrackData(entry.path().string());
+        if (!r.ok()) {
+            EXPECT_FALSE(r.error.empty());
+            ++refused;
+            continue;
+        }
+        EXPECT_GE(r.data->sensorDepth, scene::kMinSensorDepth);
+        for (const auto& barrier : r.data->barriers) {
+            EXPECT_LE(barrier.points.size(), scene::kMaxShapePoints);
+        }
+    }
+    EXPECT_GE(refused, 5);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -92,6 +94,45 @@ TEST(UnavailableTrackRun, ARaceOnAnUnavailableTrackFromTheCommandLineExitsWithTw
     EXPECT_EQ(result.exitCode, 2) << result.output;
     EXPECT_NE(result.output.find("--race: track 2 is unavailable"), std::string::npos)
         << result.output;
+}
+
+TEST(UnavailableTrackRun, TrackFilesBeyondTheLimitsAreUnavailableSlotsWithTheirReasons)
+{
+    BrokenTracks assets;
+    // A barrier of thousands of points, a loop of links and an endless device.
+    std::ifstream in(assets.track(1));
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string points = "\"points\": [";
+    const auto at = text.find(points);
+    ASSERT_NE(at, std::string::npos);
+    std::string many;
+    for (int i = 0; i < 20000; ++i) {
+        many += "[" + std::to_string(i % 100) + ", " + std::to_string(i / 100) + "], ";
+    }
+    text.insert(at + points.size(), many);
+    std::ofstream(assets.track(1)) << text;
+    fs::remove(assets.track(2));
+    fs::create_symlink(assets.track(2).filename(), assets.track(2));
+    fs::create_symlink("/dev/zero", assets.track(3));
+    testrun::TempDir dir;
+    const auto launch = testrun::runGame(
+        {"--headless", "--data-dir", dir.path().string()},
+        "wait 1\npress startBtn\nuntil LvlNrInterface 5\nwait 0.8\nexpect-text textNrTrack 1\n",
+        dir);
+    EXPECT_EQ(launch.exitCode, 0) << launch.output;
+    EXPECT_NE(launch.output.find("track1.json: barriers[0].points: 20"), std::string::npos)
+        << launch.output;
+    EXPECT_NE(launch.output.find("track2.json: a chain of symbolic links"), std::string::npos);
+    EXPECT_NE(launch.output.find("track3.json: not a regular file"), std::string::npos);
+    for (const char* track : {"1", "2", "3"}) {
+        const auto race = testrun::runGame(
+            {"--headless", "--data-dir", dir.path().string(), "--race", track, "1"}, "", dir,
+            false);
+        EXPECT_EQ(race.exitCode, 2) << track << race.output;
+        EXPECT_NE(race.output.find(std::string("--race: track ") + track + " is unavailable"),
+                  std::string::npos)
+            << race.output;
+    }
 }
 
 } // namespace

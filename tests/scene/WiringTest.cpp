@@ -60,7 +60,6 @@ TEST_F(ScreensScene, AReferenceABuilderForgotIsNamedAndStopsTheGame)
     EXPECT_EQ(joined(platform::unwiredReferences(*scene)),
               "SecondPause: PauseInterfaceManager.gameMngrObj\n");
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    platform::Log::setEcho(true);
     EXPECT_DEATH(platform::requireWiring(*scene),
                  "unwired reference: SecondPause: PauseInterfaceManager.gameMngrObj");
 }

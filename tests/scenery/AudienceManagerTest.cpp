@@ -31,10 +31,10 @@ float turnOf(float q)
 /// One track's audience with plain templates, the fan sheet and two small tables.
 class Audience : public ::testing::Test {
   protected:
+    platform::LogQuiet quiet;
     void SetUp() override
     {
-        platform::Log::setEcho(false);
-        platform::Random::seed(7);
+        context.random.seed(7);
         fans = scenerytest::sheetOf(
             "fans", {"fanBigYellow", "fanBigGreen", "fanBigRed", "fanBigBrown", "fanBigAqua",
                      "fanBigDarkBrown", "fanBigViolet", "fanBigGrey", "fanSmallYellow",
@@ -61,7 +61,6 @@ class Audience : public ::testing::Test {
                                       {1, 1.51f, 0.025f, 5.534f, 0.025f, 360.0f, 1.5f, 0}};
         riders = {&scene.root().addChild("rider0"), &scene.root().addChild("rider1")};
     }
-    void TearDown() override { platform::Log::setEcho(true); }
 
     /// Applies the destroys of the frame.
     void endFrame() { scene.runFrame(frameDt); }

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 namespace {
 
 using scenery::BananasTypes;
@@ -28,16 +31,24 @@ TEST(BananasTypes, PoseNamesJoinTheColourAndAnExactPose)
     }
 }
 
-TEST(BananasTypes, ColourNamesByType)
+/// Whether the art has a picture of that name in that sheet (assets/sprites/SHEET/NAME.svg).
+bool drawn(const char* sheet, const std::string& name)
 {
-    const char* expected[] = {"Yellow", "Green",  "Red",    "Brown",
-                              "Aqua",   "DarkBr", "Violet", "Gray"};
+    return std::filesystem::is_regular_file(std::filesystem::path(BANANA_SOURCE_DIR) / "assets" /
+                                            "sprites" / sheet / (name + ".svg"));
+}
+
+// A colour's name is only good for the pictures it finds: each of the eight has its rider drawn
+// in every pose.
+TEST(BananasTypes, EveryColourHasItsRiderDrawnInEveryPose)
+{
     ASSERT_EQ(BananasTypes::getBananasTypes().size(), 8u);
     for (int type = 0; type < 8; ++type) {
-        EXPECT_EQ(BananasTypes::getBananaName(type), expected[type]);
+        for (const char* pose : {"turnLeft", "turnRight", "neutral"}) {
+            const std::string sprite(BananasTypes::getBananSpriteName(type, pose));
+            EXPECT_TRUE(drawn("riders", sprite)) << type << " " << pose << ": " << sprite;
+        }
     }
-    EXPECT_EQ(&BananasTypes::getBananasTypes(), &BananasTypes::getBananasTypes());
-    EXPECT_EQ(&BananasTypes::getBananasTypes(), &BananasTypes::bananas);
 }
 
 TEST(BananasTypesFans, SpriteNamesByTypeIncludingTheGreyAndGraySpellings)
@@ -51,6 +62,8 @@ TEST(BananasTypesFans, SpriteNamesByTypeIncludingTheGreyAndGraySpellings)
     for (int type = 0; type < 8; ++type) {
         EXPECT_EQ(BananasTypesFans::getFanBigName(type), big[type]);
         EXPECT_EQ(BananasTypesFans::getFanSmallName(type), small[type]);
+        EXPECT_TRUE(drawn("fans", big[type])) << big[type];
+        EXPECT_TRUE(drawn("fans", small[type])) << small[type];
     }
 }
 

@@ -110,7 +110,7 @@ TEST_F(Grandpa, EyesMoveAtTheirSpeedAndStopOnTheTarget)
 
 TEST_F(Grandpa, ABlinkClosesAndOpensFrameByFrame)
 {
-    platform::Random::seed(3);
+    context.random.seed(3);
     build(2);
     // Pictures shown, one entry per change; the closed frame stays twice as long.
     std::vector<std::string> shown;
@@ -149,7 +149,7 @@ TEST_F(Grandpa, ABlinkClosesAndOpensFrameByFrame)
 
 TEST_F(Grandpa, TheEyesLeaveThePlayerForAComputerRiderAndNeverComeBack)
 {
-    platform::Random::seed(11);
+    context.random.seed(11);
     build(2);
     for (int frame = 0; frame < 240; ++frame) { // 4.8 s: the first check is at 5 s
         scene.runFrame(0.02f);
@@ -172,7 +172,7 @@ TEST_F(Grandpa, TheEyesLeaveThePlayerForAComputerRiderAndNeverComeBack)
 
 TEST_F(Grandpa, InALargeFieldEveryComputerRiderGetsWatchedButNeverThePlayerAgain)
 {
-    platform::Random::seed(5);
+    context.random.seed(5);
     build(11);
     std::vector<int> watched(11, 0);
     for (int frame = 0; frame < 20000; ++frame) {

@@ -90,7 +90,7 @@ struct EngineLogic : ::testing::Test {
     void SetUp() override
     {
         context.audio = &device;
-        platform::Random::seed(7);
+        context.random.seed(7);
         rider = std::make_unique<RiderSound>(scene.root().addChild("rider"), 4);
         frame(); // the components start
     }
@@ -250,7 +250,7 @@ struct EngineHeard : ::testing::Test {
     {
         ASSERT_NE(device, nullptr);
         context.audio = device.get();
-        platform::Random::seed(11);
+        context.random.seed(11);
         rider = std::make_unique<RiderSound>(scene.root().addChild("rider"), 4);
         frame();
     }
@@ -299,7 +299,7 @@ TEST_F(EngineHeard, HarderHitsCrashLouder)
     device->setEffectsGain(0.25f);
     std::vector<float> levels;
     for (const float force : {2.0f, 6.0f, 6.0f}) {
-        platform::Random::seed(3); // the same clip each time
+        context.random.seed(3); // the same clip each time
         rider->crash->playSoundCollision(force, levels.size() == 2);
         std::vector<float> heard;
         for (int i = 0; i < 50; ++i) {

@@ -21,7 +21,7 @@ class BigBananas : public ::testing::Test {
   protected:
     void SetUp() override
     {
-        platform::Random::seed(21);
+        context.random.seed(21);
         sheet = scenerytest::sheetOf("big", {"bigBlue", "bigBrown", "bigDark", "bigDarkBrown",
                                              "bigGreen", "bigRed", "bigViolet", "bigYellow"});
         platform::Object& holder = scene.root().addChild("TransitionBananas");

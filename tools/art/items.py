@@ -76,9 +76,17 @@ def particle(i):
 
 
 def spark():
-    s = SVG(16, 16)
-    s.circle(8, 8, 7.5, fill=s.rad([(0, "#ffffff", 0.9), (1, "#ffffff", 0.0)]))
-    s.path(smooth_closed(star_pts(8, 8, 7.5, 1.6, 4, -90), k=0.2), fill="#ffffff")
+    """A hit's spark, seen on a phone: a hot four-ray star with a second, shorter star between its
+    rays over a small halo, and a dark rim so it also reads on pale sand."""
+    s = SVG(32, 32)
+    s.circle(16, 16, 11, fill=s.rad([(0, "#ffffff", 0.8), (0.45, "#ffffff", 0.35), (1, "#ffffff", 0.0)]))
+    long_rays = smooth_closed(star_pts(16, 16, 15, 3.4, 4, -90), k=0.2)
+    short_rays = smooth_closed(star_pts(16, 16, 9.5, 2.8, 4, -45), k=0.2)
+    s.path(long_rays, fill="none", stroke="#2a1a08", sw=2.4, stroke_opacity=0.75)
+    s.path(short_rays, fill="none", stroke="#2a1a08", sw=2.0, stroke_opacity=0.6)
+    s.path(long_rays, fill="#ffffff")
+    s.path(short_rays, fill="#ffffff")
+    s.circle(16, 16, 4.4, fill="#ffffff")
     return s
 
 
@@ -103,6 +111,15 @@ def firework():
         s.line(16 + r0 * math.cos(a), 16 + r0 * math.sin(a), 16 + r1 * math.cos(a), 16 + r1 * math.sin(a),
                stroke="#ffffff", sw=2.2 if i % 2 == 0 else 1.6)
     s.circle(16, 16, 3.5, fill="#ffffff")
+    return s
+
+
+def flame():
+    """A puff of nitro flame in its own colours (drawn untinted): a white-hot heart, yellow, then
+    orange going to a deep red rim that keeps it apart from the sand."""
+    s = SVG(32, 32)
+    s.circle(16, 16, 15.5, fill=s.rad([(0, "#fff8d8", 1), (0.28, "#ffe04a", 1), (0.62, "#ff8a1c", 0.95),
+                                       (0.86, "#d8361a", 0.8), (1, "#b02010", 0.0)]))
     return s
 
 

@@ -169,6 +169,7 @@ def particles_sheet():
     items.confetti_star().save(ROOT, "particles", "confettiStar", REG, "finish confetti star (tinted)")
     items.firework().save(ROOT, "particles", "firework", REG, "firework burst particle (tinted)")
     items.glow().save(ROOT, "particles", "glow", REG, "soft glow particle (tinted)")
+    items.flame().save(ROOT, "particles", "flame", REG, "nitro flame puff (own colours)")
 
 
 def trophy_sheet():
@@ -267,8 +268,8 @@ def write_readme():
              "and a white gloss, rounded shapes; background pictures use a softer outline so the interface "
              "stays on top.", "",
              "The files are written by `tools/art/make_sprites.py` (run `python3 tools/art/make_sprites.py`; "
-             "change the art there, not in the SVGs). `tools/contact_sheet` renders them into `docs/sprites-*.png` "
-             "for review (see `tools/CMakeLists.txt`).", ""]
+             "change the art there, not in the SVGs). `tools/art/render_docs.sh` renders them into "
+             "`build-art/sprites-*.png` for review (see `tools/CMakeLists.txt`).", ""]
     sheets = {}
     for sheet, name, w, h, purpose in REG:
         sheets.setdefault(sheet, []).append((name, w, h, purpose))

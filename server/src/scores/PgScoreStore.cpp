@@ -68,6 +68,7 @@ void prepareStatements(pqxx::connection& c)
     c.prepare("touch_token",
               "UPDATE players SET token_used_ms = $2 WHERE id = $1 AND token_used_ms < $2");
     c.prepare("revoke_token", "UPDATE players SET token_hash = '' WHERE id = $1");
+    c.prepare("names", "SELECT id, name FROM players WHERE id = ANY($1::BIGINT[])");
     c.prepare("lock_score", "SELECT score FROM scores WHERE board = $1 AND player = $2 FOR UPDATE");
     c.prepare("insert_score", "INSERT INTO scores(board, player, score, achieved_ms)"
                               " VALUES($1, $2, $3, $4) ON CONFLICT DO NOTHING RETURNING 1");
@@ -290,6 +291,7 @@ SubmitOutcome PgScoreStore::submit(std::int64_t player, const std::string& board
                                    std::int64_t score)
 {
     SubmitOutcome outcome;
+    const std::int64_t reachedMs = nowMs();
     runWrite([&](pqxx::dbtransaction& tx, CountChanges& counts) {
         for (int attempt = 1;; ++attempt) {
             const pqxx::result current = tx.exec_prepared("lock_score", board, player);
@@ -299,10 +301,10 @@ SubmitOutcome PgScoreStore::submit(std::int64_t player, const std::string& board
                     outcome = {old, false};
                     return;
                 }
-                tx.exec_prepared("update_score", board, player, score, nowMs());
+                tx.exec_prepared("update_score", board, player, score, reachedMs);
                 counts.scores[{board, old}] -= 1;
                 counts.buckets[{board, old / scoreBucketSize}] -= 1;
-            } else if (tx.exec_prepared("insert_score", board, player, score, nowMs()).empty()) {
+            } else if (tx.exec_prepared("insert_score", board, player, score, reachedMs).empty()) {
                 // Another server stored this player's first score a moment ago: lock that one.
                 if (attempt >= writeAttempts) {
                     throw StoreError("postgresql: submission kept colliding");
@@ -311,7 +313,7 @@ SubmitOutcome PgScoreStore::submit(std::int64_t player, const std::string& board
             }
             counts.scores[{board, score}] += 1;
             counts.buckets[{board, score / scoreBucketSize}] += 1;
-            outcome = {score, true};
+            outcome = {score, true, reachedMs};
             return;
         }
     });
@@ -412,6 +414,50 @@ BoardPage PgScoreStore::readBoard(const std::string& board, std::int64_t limit, 
             page.entries.push_back(std::move(entry));
         }
         return page;
+    });
+}
+
+void PgScoreStore::forEachScore(
+    const std::string& board,
+    const std::function<void(std::int64_t, std::int64_t, std::int64_t)>& row)
+{
+    guarded([&] {
+        Lease c(*this);
+        // A cursor in one snapshot: a board of ten million rows never sits in memory whole.
+        pqxx::work tx(*c);
+        tx.exec_params("DECLARE board_rows NO SCROLL CURSOR FOR SELECT player, score, achieved_ms"
+                       " FROM scores WHERE board = $1",
+                       board);
+        for (;;) {
+            const pqxx::result rows = tx.exec("FETCH 10000 FROM board_rows");
+            for (const auto& r : rows) {
+                row(r[0].as<std::int64_t>(), r[1].as<std::int64_t>(), r[2].as<std::int64_t>());
+            }
+            if (rows.size() < 10000) {
+                break;
+            }
+        }
+        tx.commit();
+        return 0;
+    });
+}
+
+std::unordered_map<std::int64_t, std::string>
+PgScoreStore::names(const std::vector<std::int64_t>& players)
+{
+    return guarded([&] {
+        std::string list = "{";
+        for (std::size_t i = 0; i < players.size(); ++i) {
+            list += (i == 0 ? "" : ",") + std::to_string(players[i]);
+        }
+        list += "}";
+        Lease c(*this);
+        pqxx::nontransaction tx(*c);
+        std::unordered_map<std::int64_t, std::string> found;
+        for (const auto& r : tx.exec_prepared("names", list)) {
+            found.emplace(r[0].as<std::int64_t>(), r[1].as<std::string>());
+        }
+        return found;
     });
 }
 

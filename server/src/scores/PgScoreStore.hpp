@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 namespace pqxx {
@@ -43,6 +44,12 @@ class PgScoreStore final : public ScoreStore {
                         std::optional<std::int64_t> player) override;
     bool healthy() override;
     int schemaVersion() override;
+
+    /// Every score of the board in one snapshot: `row(player, level, achievedMs)`.
+    void forEachScore(const std::string& board,
+                      const std::function<void(std::int64_t, std::int64_t, std::int64_t)>& row);
+    /// The names of the given players (those that exist).
+    std::unordered_map<std::int64_t, std::string> names(const std::vector<std::int64_t>& players);
 
   private:
     class Lease;

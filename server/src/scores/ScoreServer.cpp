@@ -168,6 +168,7 @@ ScoreServer::ScoreServer(const ServerConfig& config, ScoreStore& store, std::ost
     metrics_.addGauge({"banana_scores_requests_queued",
                        "Requests read whole and waiting for a worker.",
                        [this] { return static_cast<double>(http_->queuedRequests()); }});
+    store_.addGauges(metrics_);
     if (!config.metricsHost.empty()) {
         // Its own listener, so that scraping never waits behind players, and the API port
         // never shows what the server counts.
@@ -230,7 +231,7 @@ void ScoreServer::routes()
         if (request.path == "/v1/health" || request.path == "/v1/health/live") {
             return HttpFront::HandlerResponse::Unhandled;
         }
-        if (!addressLimiter_.allow(clientAddress(request))) {
+        if (!allow(addressLimiter_, config_.addressLimit, "address:", clientAddress(request))) {
             response.set_header("Retry-After", std::to_string(addressLimiter_.retryAfterSeconds()));
             fault(response, 429, "too many requests from this address");
             return HttpFront::HandlerResponse::Handled;
@@ -351,6 +352,17 @@ void ScoreServer::preflight(const httplib::Request& request, httplib::Response& 
     response.set_header("Access-Control-Max-Age", "600");
 }
 
+bool ScoreServer::allow(RateLimiter& local, const RateLimit& limit, const char* kind,
+                        const std::string& key)
+{
+    // The buckets every process shares while the store has them; this process's own while
+    // it cannot reach them (each process then allows the full rate).
+    if (const auto shared = store_.allowShared(kind + key, limit.perSecond, limit.burst)) {
+        return *shared;
+    }
+    return local.allow(key);
+}
+
 std::string ScoreServer::clientAddress(const httplib::Request& request) const
 {
     const auto trusted = [this](const std::string& address) {
@@ -410,7 +422,7 @@ std::optional<StoredPlayer> ScoreServer::authenticate(const httplib::Request& re
     if (now - player->tokenUsedMs >= tokenRenewalMs) {
         store_.touchToken(player->id, now);
     }
-    if (!tokenLimiter_.allow(std::to_string(player->id))) {
+    if (!allow(tokenLimiter_, config_.tokenLimit, "player:", std::to_string(player->id))) {
         response.set_header("Retry-After", std::to_string(tokenLimiter_.retryAfterSeconds()));
         fault(response, 429, "too many requests for this player");
         return std::nullopt;
@@ -420,7 +432,7 @@ std::optional<StoredPlayer> ScoreServer::authenticate(const httplib::Request& re
 
 void ScoreServer::signIn(const httplib::Request& request, httplib::Response& response)
 {
-    if (!signInLimiter_.allow(clientAddress(request))) {
+    if (!allow(signInLimiter_, config_.signInLimit, "signin:", clientAddress(request))) {
         response.set_header("Retry-After", std::to_string(signInLimiter_.retryAfterSeconds()));
         fault(response, 429, "too many new players from this address");
         return;

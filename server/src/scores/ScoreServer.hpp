@@ -56,6 +56,8 @@ class ScoreServer {
     /// an allowed page, 403 otherwise.
     void preflight(const httplib::Request& request, httplib::Response& response,
                    bool pageAllowed) const;
+    bool allow(RateLimiter& local, const RateLimit& limit, const char* kind,
+               const std::string& key);
     /// The signed-in player of the request, or nothing after answering 401 or 429.
     std::optional<StoredPlayer> authenticate(const httplib::Request& request,
                                              httplib::Response& response);

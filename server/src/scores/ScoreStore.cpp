@@ -1,6 +1,8 @@
 #include "scores/ScoreStore.hpp"
 
 #include "scores/PgScoreStore.hpp"
+#include "scores/RankedStore.hpp"
+#include "scores/ServerConfig.hpp"
 #include "scores/SqliteScoreStore.hpp"
 
 namespace scores {
@@ -16,6 +18,16 @@ std::unique_ptr<ScoreStore> openStore(const std::string& db, int connections)
         return std::make_unique<PgScoreStore>(db, connections);
     }
     return std::make_unique<SqliteScoreStore>(db, connections);
+}
+
+std::unique_ptr<ScoreStore> openStore(const ServerConfig& config)
+{
+    if (!config.redis.empty() && isPostgresUrl(config.db)) {
+        return std::make_unique<RankedStore>(
+            std::make_unique<PgScoreStore>(config.db, config.dbConnections), config.redis,
+            config.dbConnections, config.boards);
+    }
+    return openStore(config.db, config.dbConnections);
 }
 
 } // namespace scores

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "scores/Metrics.hpp"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -8,6 +10,8 @@
 #include <vector>
 
 namespace scores {
+
+struct ServerConfig;
 
 /// A player as stored: the secret only as its SHA-256 hex digest (empty once revoked).
 struct StoredPlayer {
@@ -40,8 +44,9 @@ struct BoardPage {
 };
 
 struct SubmitOutcome {
-    std::int64_t best = 0; ///< the board's kept score for the player after this submission
-    bool improved = false; ///< whether this submission raised it
+    std::int64_t best = 0;       ///< the board's kept score for the player after this submission
+    bool improved = false;       ///< whether this submission raised it
+    std::int64_t achievedMs = 0; ///< when the kept score was reached (set when improved)
 };
 
 /// The storage failed (disk, database connection): the request answers 503 and nothing is
@@ -79,6 +84,17 @@ class ScoreStore {
     virtual bool healthy() = 0;
     /// The schema version the store runs on (after its migrations).
     virtual int schemaVersion() = 0;
+    /// Takes a request from the rate-limit bucket `key` shared by every server process of the
+    /// store; nothing when the store keeps none (the server then limits in its own process).
+    virtual std::optional<bool> allowShared(const std::string& key, double perSecond, double burst)
+    {
+        (void)key;
+        (void)perSecond;
+        (void)burst;
+        return std::nullopt;
+    }
+    /// Adds what the store can tell about itself to `/metrics`.
+    virtual void addGauges(Metrics& metrics) { (void)metrics; }
 };
 
 /// The schema version this server writes. A database of an older version is migrated forward
@@ -91,6 +107,10 @@ constexpr std::int64_t scoreBucketSize = 1024;
 
 /// Whether `--db` names a PostgreSQL database rather than a SQLite file.
 bool isPostgresUrl(const std::string& db);
+
+/// Opens the store the configuration names: `--db`, with the ranks in Redis when `--redis` is
+/// given (PostgreSQL only). Throws StoreError when it cannot be opened.
+std::unique_ptr<ScoreStore> openStore(const ServerConfig& config);
 
 /// Opens the store named by `--db`: a postgresql:// or postgres:// connection string, or else
 /// a SQLite file path. Throws StoreError when it cannot be opened.

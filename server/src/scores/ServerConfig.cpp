@@ -1,5 +1,7 @@
 #include "scores/ServerConfig.hpp"
 
+#include "scores/ScoreStore.hpp"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -92,6 +94,8 @@ The Banana Racer score server: players, their best scores on the game's boards, 
 
   --db FILE | postgresql://...  storage: a SQLite file (default banana-racer-scores.sqlite3,
                                 made when missing) or a PostgreSQL connection string
+  --redis HOST:PORT | SOCKET    keep the ranks in Redis beside a PostgreSQL --db (rebuilt from
+                                it when needed; PostgreSQL answers while Redis is down)
   --listen HOST:PORT            address to listen on (default 127.0.0.1:8080; port 0 picks a
                                 free one and prints it)
   --metrics-listen HOST:PORT|off
@@ -184,6 +188,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args)
             return HelpRequest{};
         } else if (flag == "--db") {
             config.db = value();
+        } else if (flag == "--redis") {
+            config.redis = value();
         } else if (flag == "--listen") {
             parseListen(flag, value(), config.host, config.port);
         } else if (flag == "--metrics-listen") {
@@ -247,6 +253,9 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args)
     }
     if (config.cert.empty() != config.key.empty()) {
         throw std::invalid_argument("--cert and --key go together");
+    }
+    if (!config.redis.empty() && !isPostgresUrl(config.db)) {
+        throw std::invalid_argument("--redis keeps the ranks of a postgresql:// --db only");
     }
     if (config.db.empty()) {
         throw std::invalid_argument("--db needs a file or a postgresql:// connection string");

@@ -47,6 +47,8 @@ struct ServerConfig {
     bool requestLog = true;
     /// Where `/metrics` listens: its own listener, on loopback unless told otherwise (port 0
     /// picks a free one and prints it). An empty host switches it off.
+    /// Redis for the ranks (HOST:PORT or a Unix socket path), beside a PostgreSQL `db`.
+    std::string redis;
     std::string metricsHost = "127.0.0.1";
     int metricsPort = 0;
 };

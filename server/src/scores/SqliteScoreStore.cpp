@@ -268,9 +268,12 @@ SqliteScoreStore::SqliteScoreStore(const std::string& path, int readers)
             idleReaders_.push_back(reader);
         }
     } catch (...) {
+        // The migration's cached statements hold the connection open until they are finalised.
         for (sqlite3* reader : allReaders_) {
+            forgetStatements(reader);
             sqlite3_close(reader);
         }
+        forgetStatements(writer_);
         sqlite3_close(writer_);
         throw;
     }

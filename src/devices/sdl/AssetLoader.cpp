@@ -547,7 +547,9 @@ std::vector<fs::path> sortedEntries(const fs::path& dir)
 
 bool isPicture(const fs::path& p)
 {
-    return fs::is_regular_file(p) && (p.extension() == ".svg" || p.extension() == ".png");
+    // A link that loops or points nowhere is no picture, and no reason to stop.
+    std::error_code ec;
+    return fs::is_regular_file(p, ec) && (p.extension() == ".svg" || p.extension() == ".png");
 }
 
 } // namespace
@@ -562,13 +564,16 @@ float artScaleFor(float drawScale)
     return drawScale > 1.0f ? static_cast<float>(kArtScale) : 1.0f;
 }
 
-std::unique_ptr<Assets> loadAssets(const fs::path& assetDir, const fs::path& cacheDir,
-                                   float artScale)
+namespace {
+
+/// Every picture under sprites/ (a sheet per folder) and tracks/ (the roads apart), in name
+/// order.
+std::vector<Job> collectJobs(const fs::path& assetDir)
 {
-    const RasterCache cache(cacheDir);
     std::vector<Job> jobs;
     for (const fs::path& dir : sortedEntries(assetDir / "sprites")) {
-        if (!fs::is_directory(dir)) {
+        std::error_code ec;
+        if (!fs::is_directory(dir, ec)) {
             continue;
         }
         for (const fs::path& file : sortedEntries(dir)) {
@@ -593,15 +598,14 @@ std::unique_ptr<Assets> loadAssets(const fs::path& assetDir, const fs::path& cac
             jobs.push_back(std::move(job));
         }
     }
-    if (jobs.empty()) {
-        Log::line("assets: no pictures found under " + assetDir.string());
-    }
+    return jobs;
+}
 
-    for (Job& job : jobs) {
-        prepare(job, artScale);
-    }
-    // Rasterising is the slow part: spread it over the machine's cores, biggest pictures first
-    // so that no large one is left alone at the end.
+/// The pictures of the prepared jobs, in the jobs' order. Rasterising is the slow part: it is
+/// spread over the machine's cores, biggest pictures first so that no large one is left alone
+/// at the end. A picture the cache holds is left to be read when first drawn.
+std::vector<Picture> rasteriseAll(const std::vector<Job>& jobs, const RasterCache& cache)
+{
     std::vector<std::size_t> byCost(jobs.size());
     for (std::size_t i = 0; i < jobs.size(); ++i) {
         byCost[i] = i;
@@ -636,6 +640,50 @@ std::unique_ptr<Assets> loadAssets(const fs::path& assetDir, const fs::path& cac
     for (auto& t : threads) {
         t.join();
     }
+    return pictures;
+}
+
+/// Adds a road to its sheet. Each road is its own texture: the riders paint it and it is
+/// uploaded alone. The riders paint a white layer over the picture, which multiplies it: a
+/// trace darkens sand, planks and stone alike instead of laying its own grey on them. The
+/// picture is read when the road is first drawn, and the white layer is made when first
+/// painted: the roads of other tracks cost nothing in a race.
+void addRoad(SpriteSheet& sheet, const Job& job, Picture& pic, const RasterCache& cache)
+{
+    Texture::Filler base;
+    if (pic.deferred) {
+        base = [late = std::make_shared<const Job>(job), cache] {
+            const Picture read = readLate(*late, cache);
+            std::vector<std::uint8_t> bytes(read.rgba.size());
+            blitFlipped(read, bytes, read.width, 0, 0);
+            return bytes;
+        };
+    } else {
+        auto bytes = std::make_shared<std::vector<std::uint8_t>>(pic.rgba.size());
+        blitFlipped(pic, *bytes, pic.width, 0, 0);
+        std::vector<std::uint8_t>().swap(pic.rgba);
+        base = [bytes] { return std::move(*bytes); };
+    }
+    auto texture = std::make_shared<Texture>(pic.width, pic.height, Texture::Filler{});
+    texture->setMultiplyBase(std::move(base));
+    sheet.add(std::make_unique<Sprite>(job.name, std::move(texture),
+                                       PixelRect{0, 0, pic.width, pic.height}, pic.pixelsPerUnit));
+}
+
+} // namespace
+
+std::unique_ptr<Assets> loadAssets(const fs::path& assetDir, const fs::path& cacheDir,
+                                   float artScale)
+{
+    const RasterCache cache(cacheDir);
+    std::vector<Job> jobs = collectJobs(assetDir);
+    if (jobs.empty()) {
+        Log::line("assets: no pictures found under " + assetDir.string());
+    }
+    for (Job& job : jobs) {
+        prepare(job, artScale);
+    }
+    std::vector<Picture> pictures = rasteriseAll(jobs, cache);
 
     std::set<std::uint64_t> used;
     for (const Job& job : jobs) {
@@ -667,31 +715,7 @@ std::unique_ptr<Assets> loadAssets(const fs::path& assetDir, const fs::path& cac
         packSheet(sheet, members, jobs, pictures, cache);
         for (std::size_t i = 0; i < jobs.size(); ++i) {
             if (jobs[i].sheet == name && jobs[i].kind == Kind::Road) {
-                // Each road is its own texture: the riders paint it and it is uploaded alone.
-                // The riders paint a white layer over the picture, which multiplies it: a trace
-                // darkens sand, planks and stone alike instead of laying its own grey on them.
-                // The picture is read when the road is first drawn, and the white layer is made
-                // when first painted: the roads of other tracks cost nothing in a race.
-                Picture& pic = pictures[i];
-                Texture::Filler base;
-                if (pic.deferred) {
-                    base = [job = std::make_shared<const Job>(jobs[i]), cache] {
-                        const Picture late = readLate(*job, cache);
-                        std::vector<std::uint8_t> bytes(late.rgba.size());
-                        blitFlipped(late, bytes, late.width, 0, 0);
-                        return bytes;
-                    };
-                } else {
-                    auto bytes = std::make_shared<std::vector<std::uint8_t>>(pic.rgba.size());
-                    blitFlipped(pic, *bytes, pic.width, 0, 0);
-                    std::vector<std::uint8_t>().swap(pic.rgba);
-                    base = [bytes] { return std::move(*bytes); };
-                }
-                auto texture = std::make_shared<Texture>(pic.width, pic.height, Texture::Filler{});
-                texture->setMultiplyBase(std::move(base));
-                sheet.add(std::make_unique<Sprite>(jobs[i].name, std::move(texture),
-                                                   PixelRect{0, 0, pic.width, pic.height},
-                                                   pic.pixelsPerUnit));
+                addRoad(sheet, jobs[i], pictures[i], cache);
             }
         }
     }

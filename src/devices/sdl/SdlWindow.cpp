@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace platform {
 
@@ -115,119 +116,22 @@ DisplayEvents SdlWindow::pollEvents(Input& input)
             out.quit = true;
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-                input.setFocus(true);
-            }
-            if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                e.window.event == SDL_WINDOWEVENT_SHOWN ||
-                e.window.event == SDL_WINDOWEVENT_RESTORED) {
-                // What was shown is gone or the wrong size: the next frame is drawn.
-                needsRedraw_ = true;
-            }
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                out.focusLost = true;
-                input.setFocus(false);
-                // The button's release will go to another window: do not leave the touch stuck.
-                releaseAll();
-            }
+            onWindowEvent(e, input, out);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            // Touches come again as fingers; count each press once.
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) {
-                break;
-            }
-            mouseHeld_ = e.type == SDL_MOUSEBUTTONDOWN;
-            pressedThisFrame_ = pressedThisFrame_ || mouseHeld_;
-            input.addPointerEvent(
-                {mouseHeld_ ? PointerEvent::Kind::Down : PointerEvent::Kind::Up,
-                 toInterface(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
+            onMouseButton(e, input);
             break;
         case SDL_MOUSEMOTION:
-            input.noteActivity();
-            // Only a held pointer drags (a slider's handle); hovering means nothing on a phone.
-            if (e.motion.which != SDL_TOUCH_MOUSEID && mouseHeld_) {
-                input.addPointerEvent(
-                    {PointerEvent::Kind::Move,
-                     toInterface(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))});
-            }
+            onMouseMotion(e, input);
             break;
         case SDL_FINGERMOTION:
-            if (e.tfinger.fingerId == primaryFinger_) {
-                input.addPointerEvent({PointerEvent::Kind::Move,
-                                       toInterface(e.tfinger.x * kWidth, e.tfinger.y * kHeight)});
-            }
-            break;
         case SDL_FINGERDOWN:
-            ++fingersDown_;
-            pressedThisFrame_ = true;
-            if (primaryFinger_ < 0) {
-                primaryFinger_ = e.tfinger.fingerId;
-                // The renderer maps finger positions into the logical screen, 0..1 each way.
-                input.addPointerEvent({PointerEvent::Kind::Down,
-                                       toInterface(e.tfinger.x * kWidth, e.tfinger.y * kHeight)});
-            }
-            break;
         case SDL_FINGERUP:
-            fingersDown_ = std::max(0, fingersDown_ - 1);
-            if (e.tfinger.fingerId == primaryFinger_) {
-                primaryFinger_ = -1;
-                input.addPointerEvent({PointerEvent::Kind::Up,
-                                       toInterface(e.tfinger.x * kWidth, e.tfinger.y * kHeight)});
-            }
+            onFinger(e, input);
             break;
         case SDL_KEYDOWN:
-            if (e.key.keysym.sym == SDLK_BACKSPACE && typing) {
-                // Held backspace deletes on, as in any text field.
-                input.pressKey(Key::Backspace);
-                break;
-            }
-            if (e.key.repeat != 0) {
-                break;
-            }
-            if (typing && (e.key.keysym.sym == SDLK_SPACE || e.key.keysym.sym == SDLK_r)) {
-                // Letters typed into a name neither touch nor reload the scene.
-                break;
-            }
-            switch (e.key.keysym.sym) {
-            case SDLK_SPACE:
-                spaceHeld_ = true;
-                pressedThisFrame_ = true;
-                input.pressKey(Key::Space);
-                break;
-            case SDLK_r:
-                input.pressKey(Key::R);
-                break;
-            case SDLK_ESCAPE:
-                input.pressKey(Key::Escape);
-                break;
-            case SDLK_F11:
-                toggleFullscreen();
-                input.pressKey(Key::F11);
-                break;
-            case SDLK_RETURN:
-            case SDLK_KP_ENTER:
-                input.pressKey(Key::Enter);
-                break;
-            case SDLK_LEFT:
-                input.pressKey(Key::Left);
-                break;
-            case SDLK_RIGHT:
-                input.pressKey(Key::Right);
-                break;
-            case SDLK_UP:
-                input.pressKey(Key::Up);
-                break;
-            case SDLK_DOWN:
-                input.pressKey(Key::Down);
-                break;
-            case SDLK_BACKSPACE:
-                input.pressKey(Key::Backspace);
-                break;
-            default:
-                break;
-            }
+            onKeyDown(e, typing, input);
             break;
         case SDL_TEXTINPUT:
             if (input.textInputWanted()) {
@@ -235,9 +139,7 @@ DisplayEvents SdlWindow::pollEvents(Input& input)
             }
             break;
         case SDL_KEYUP:
-            if (e.key.keysym.sym == SDLK_SPACE) {
-                spaceHeld_ = false;
-            }
+            onKeyUp(e);
             break;
         default:
             break;
@@ -245,6 +147,129 @@ DisplayEvents SdlWindow::pollEvents(Input& input)
     }
     input.setTouchHeld(mouseHeld_ || spaceHeld_ || fingersDown_ > 0 || pressedThisFrame_);
     return out;
+}
+
+void SdlWindow::onWindowEvent(const SDL_Event& e, Input& input, DisplayEvents& out)
+{
+    if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+        input.setFocus(true);
+    }
+    if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+        e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+        e.window.event == SDL_WINDOWEVENT_RESTORED) {
+        // What was shown is gone or the wrong size: the next frame is drawn.
+        needsRedraw_ = true;
+    }
+    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        out.focusLost = true;
+        input.setFocus(false);
+        // The button's release will go to another window: do not leave the touch stuck.
+        releaseAll();
+    }
+}
+
+void SdlWindow::onMouseButton(const SDL_Event& e, Input& input)
+{
+    // Touches come again as fingers; count each press once.
+    if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) {
+        return;
+    }
+    mouseHeld_ = e.type == SDL_MOUSEBUTTONDOWN;
+    pressedThisFrame_ = pressedThisFrame_ || mouseHeld_;
+    input.addPointerEvent(
+        {mouseHeld_ ? PointerEvent::Kind::Down : PointerEvent::Kind::Up,
+         toInterface(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
+}
+
+void SdlWindow::onMouseMotion(const SDL_Event& e, Input& input)
+{
+    input.noteActivity();
+    // Only a held pointer drags (a slider's handle); hovering means nothing on a phone.
+    if (e.motion.which != SDL_TOUCH_MOUSEID && mouseHeld_) {
+        input.addPointerEvent(
+            {PointerEvent::Kind::Move,
+             toInterface(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))});
+    }
+}
+
+void SdlWindow::onFinger(const SDL_Event& e, Input& input)
+{
+    // The renderer maps finger positions into the logical screen, 0..1 each way.
+    const Vec2 at = toInterface(e.tfinger.x * kWidth, e.tfinger.y * kHeight);
+    switch (e.type) {
+    case SDL_FINGERMOTION:
+        if (e.tfinger.fingerId == primaryFinger_) {
+            input.addPointerEvent({PointerEvent::Kind::Move, at});
+        }
+        break;
+    case SDL_FINGERDOWN:
+        ++fingersDown_;
+        pressedThisFrame_ = true;
+        if (primaryFinger_ < 0) {
+            primaryFinger_ = e.tfinger.fingerId;
+            input.addPointerEvent({PointerEvent::Kind::Down, at});
+        }
+        break;
+    case SDL_FINGERUP:
+        fingersDown_ = std::max(0, fingersDown_ - 1);
+        if (e.tfinger.fingerId == primaryFinger_) {
+            primaryFinger_ = -1;
+            input.addPointerEvent({PointerEvent::Kind::Up, at});
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void SdlWindow::onKeyDown(const SDL_Event& e, bool typing, Input& input)
+{
+    const SDL_Keycode sym = e.key.keysym.sym;
+    if (sym == SDLK_BACKSPACE && typing) {
+        // Held backspace deletes on, as in any text field.
+        input.pressKey(Key::Backspace);
+        return;
+    }
+    if (e.key.repeat != 0) {
+        return;
+    }
+    if (typing && (sym == SDLK_SPACE || sym == SDLK_r)) {
+        // Letters typed into a name neither touch nor reload the scene.
+        return;
+    }
+    if (sym == SDLK_SPACE) {
+        spaceHeld_ = true;
+        pressedThisFrame_ = true;
+    } else if (sym == SDLK_F11) {
+        toggleFullscreen();
+    }
+    // The keys the game knows, by SDL's name for them.
+    static constexpr std::pair<SDL_Keycode, Key> keys[] = {
+        {SDLK_SPACE, Key::Space},
+        {SDLK_r, Key::R},
+        {SDLK_ESCAPE, Key::Escape},
+        {SDLK_F11, Key::F11},
+        {SDLK_RETURN, Key::Enter},
+        {SDLK_KP_ENTER, Key::Enter},
+        {SDLK_LEFT, Key::Left},
+        {SDLK_RIGHT, Key::Right},
+        {SDLK_UP, Key::Up},
+        {SDLK_DOWN, Key::Down},
+        {SDLK_BACKSPACE, Key::Backspace},
+    };
+    for (const auto& [code, key] : keys) {
+        if (code == sym) {
+            input.pressKey(key);
+            return;
+        }
+    }
+}
+
+void SdlWindow::onKeyUp(const SDL_Event& e)
+{
+    if (e.key.keysym.sym == SDLK_SPACE) {
+        spaceHeld_ = false;
+    }
 }
 
 void SdlWindow::draw(const Scene& scene)

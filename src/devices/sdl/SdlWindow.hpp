@@ -10,6 +10,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+union SDL_Event;
 
 namespace platform {
 
@@ -68,6 +69,14 @@ class SdlWindow : public Display {
     /// A point of the logical 720 x 1280 screen (y down) in interface units (centre, y up).
     static Vec2 toInterface(float logicalX, float logicalY);
     void releaseAll();
+
+    // One handler per kind of event `pollEvents` takes from SDL.
+    void onWindowEvent(const SDL_Event& e, Input& input, DisplayEvents& out);
+    void onMouseButton(const SDL_Event& e, Input& input);
+    void onMouseMotion(const SDL_Event& e, Input& input);
+    void onFinger(const SDL_Event& e, Input& input);
+    void onKeyDown(const SDL_Event& e, bool typing, Input& input);
+    void onKeyUp(const SDL_Event& e);
 
     SDL_Window* window_;
     SDL_Renderer* renderer_;

@@ -16,6 +16,10 @@ class InstanceLock {
         Held,           ///< this process holds the folder now
         TakenByAnother, ///< another running copy holds it
         NotPossible,    ///< the lock file cannot be made (an unwritable folder): nothing to guard
+        /// Something in the lock's place cannot be opened or locked (a folder, a file of another
+        /// user, a file system without locks): whether another copy runs is unknown, so the
+        /// save must not be written.
+        CannotTell,
     };
 
     /// Name of the lock file inside the data directory.

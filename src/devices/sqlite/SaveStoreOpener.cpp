@@ -115,6 +115,24 @@ fs::path SaveStoreOpener::resolveDataDir(const std::string& dataDirOption, const
     return {};
 }
 
+SaveStoreOpener::Result SaveStoreOpener::openReadOnly(const fs::path& dataDir)
+{
+    Result result{std::make_unique<MemoryStore>(),
+                  "The game cannot tell whether another copy of it is using the save folder " +
+                      dataDir.string() +
+                      ", so your progress was loaded but will not be saved this time.",
+                  false};
+    const fs::path file = dataDir / fileName;
+    std::error_code ec;
+    std::string why;
+    if (fs::is_regular_file(file, ec) && !SqliteStore::copyReadOnly(file, *result.store, why)) {
+        Log::line("save store: could not read the saved progress (" + why + ")");
+    }
+    Log::line("save store: cannot tell whether another copy uses " + dataDir.string() +
+              "; progress is read from the save and kept in memory only");
+    return result;
+}
+
 SaveStoreOpener::Result SaveStoreOpener::open(const fs::path& dataDir)
 {
     if (dataDir.empty()) {
@@ -143,7 +161,7 @@ SaveStoreOpener::Result SaveStoreOpener::open(const fs::path& dataDir)
     }
 
     if (opened.problem == SqliteStore::Problem::None) {
-        return {std::move(opened.store), {}, true};
+        return {std::move(opened.store), opened.notice, true};
     }
 
     if (opened.problem == SqliteStore::Problem::Unusable) {

@@ -49,6 +49,10 @@ class SaveStoreOpener {
 
     /// Creates `dataDir` when needed and opens the save file in it. Never throws.
     static Result open(const std::filesystem::path& dataDir);
+    /// The save's progress copied into a store in memory, the file and folder left untouched:
+    /// for a run that cannot tell whether another copy of the game writes the save. The
+    /// message says so. Never throws.
+    static Result openReadOnly(const std::filesystem::path& dataDir);
 };
 
 } // namespace platform

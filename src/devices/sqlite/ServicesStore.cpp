@@ -4,9 +4,12 @@
 #include "engine/core/Log.hpp"
 #include "engine/services/GameServices.hpp"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cctype>
 #include <system_error>
 
 namespace platform {
@@ -54,27 +57,41 @@ void bindText(sqlite3_stmt* statement, int index, const std::string& text)
                       SQLITE_TRANSIENT);
 }
 
-/// Whether the file is ours: empty, or holding the settings table, and passing the quick check.
-bool looksSound(sqlite3* db, std::string& reason)
+/// Whether SQLite's error blames the file's content rather than the disk that serves it.
+bool contentAtFault(sqlite3* db)
 {
+    const int primary = sqlite3_errcode(db) & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
+}
+
+/// Whether the file is ours: empty, or holding the settings table, and passing the quick check.
+/// A failure sets `reason`, and `damaged` when the content is at fault (not a disk that cannot
+/// serve the file right now).
+bool looksSound(sqlite3* db, std::string& reason, bool& damaged)
+{
+    const auto failed = [&](const std::string& doing) {
+        reason = doing + ": " + sqlite3_errmsg(db);
+        damaged = contentAtFault(db);
+        return false;
+    };
     Statement tables = prepare(db, "SELECT count(*), sum(name = 'settings') FROM sqlite_schema");
-    if (!tables) {
-        reason = sqlite3_errmsg(db);
-        return false;
-    }
-    if (sqlite3_step(tables.get()) != SQLITE_ROW) {
-        reason = std::string("reading its tables: ") + sqlite3_errmsg(db);
-        return false;
+    if (!tables || sqlite3_step(tables.get()) != SQLITE_ROW) {
+        return failed("reading its tables");
     }
     const sqlite3_int64 objects = sqlite3_column_int64(tables.get(), 0);
     const sqlite3_int64 ours = sqlite3_column_int64(tables.get(), 1);
     if (objects > 0 && ours != 1) {
         reason = "it holds tables that are not the game services'";
+        damaged = true;
         return false;
     }
     Statement check = prepare(db, "PRAGMA quick_check");
-    if (!check || sqlite3_step(check.get()) != SQLITE_ROW || textAt(check.get(), 0) != "ok") {
+    if (!check || sqlite3_step(check.get()) != SQLITE_ROW) {
+        return failed("checking its integrity");
+    }
+    if (textAt(check.get(), 0) != "ok") {
         reason = "it fails its integrity check";
+        damaged = true;
         return false;
     }
     return true;
@@ -94,14 +111,15 @@ sqlite3* openDatabase(const std::string& file, std::string& reason, bool& damage
         return nullptr;
     }
     sqlite3_busy_timeout(db, busyTimeoutMs);
-    if (!looksSound(db, reason)) {
-        damaged = true;
+    if (!looksSound(db, reason, damaged)) {
         sqlite3_close(db);
         return nullptr;
     }
     char* error = nullptr;
+    // A forgotten token (signing out) is overwritten on disk, not left in a free page.
     const std::string setup =
-        std::string("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;") + schemaSql;
+        std::string("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA secure_delete=ON;") +
+        schemaSql;
     if (sqlite3_exec(db, setup.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
         reason = error != nullptr ? error : "cannot make its tables";
         const int primary = sqlite3_errcode(db) & 0xff;
@@ -111,6 +129,86 @@ sqlite3* openDatabase(const std::string& file, std::string& reason, bool& damage
         return nullptr;
     }
     return db;
+}
+
+constexpr mode_t ownerOnly = S_IRWXG | S_IRWXO;
+
+/// Takes group and other access away from `path` when it has any (logged when `say`); false
+/// when that failed.
+bool keepToOwner(const fs::path& path, mode_t mode, bool say)
+{
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0 || S_ISLNK(info.st_mode) ||
+        (info.st_mode & ownerOnly) == 0) {
+        return true;
+    }
+    if (say) {
+        Log::line("services store: " + path.filename().string() +
+                  " could be read by other users; now only by its owner");
+    }
+    return chmod(path.c_str(), mode) == 0;
+}
+
+/// The file may hold the player's secret token, and its log and index hold it too until the
+/// next checkpoint: all three are made the owner's alone, in a folder only the owner may list,
+/// before SQLite opens them (SQLite makes the log and index with the main file's permissions).
+void keepFilesToOwner(const fs::path& dataDir, const fs::path& file)
+{
+    // Quietly for the folder: the game makes it with the usual mode on a first run.
+    keepToOwner(dataDir, S_IRWXU, false);
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        keepToOwner(file.string() + suffix, S_IRUSR | S_IWUSR, true);
+    }
+}
+
+/// Percent-encodes a path for an SQLite file: URI.
+std::string uriOf(const fs::path& file)
+{
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const char c : fs::absolute(file).string()) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) != 0 || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri += c;
+        } else {
+            uri += '%';
+            uri += hex[byte >> 4];
+            uri += hex[byte & 0x0f];
+        }
+    }
+    return uri;
+}
+
+/// A copy in memory of the file's content, read without writing anything beside it (for a disk
+/// that cannot serve the file as a database right now); null when even that fails.
+sqlite3* copyIntoMemory(const fs::path& file)
+{
+    for (const char* mode : {"?mode=ro", "?immutable=1"}) {
+        sqlite3* source = nullptr;
+        const std::string uri = uriOf(file) + mode;
+        if (sqlite3_open_v2(uri.c_str(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                            nullptr) != SQLITE_OK) {
+            sqlite3_close(source);
+            continue;
+        }
+        std::string reason;
+        bool damaged = false;
+        sqlite3* copy = openDatabase(":memory:", reason, damaged);
+        sqlite3_backup* backup =
+            copy != nullptr ? sqlite3_backup_init(copy, "main", source, "main") : nullptr;
+        const bool copied = backup != nullptr && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
+        sqlite3_backup_finish(backup);
+        sqlite3_close(source);
+        if (copied && looksSound(copy, reason, damaged)) {
+            return copy;
+        }
+        sqlite3_close(copy);
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -149,6 +247,7 @@ ServicesStore::Opened ServicesStore::open(const fs::path& dataDir)
         damaged = true;
         reason = "something other than a file is in its place";
     } else {
+        keepFilesToOwner(dataDir, file);
         db = openDatabase(file.string(), reason, damaged);
     }
     if (db == nullptr && damaged) {
@@ -162,9 +261,9 @@ ServicesStore::Opened ServicesStore::open(const fs::path& dataDir)
         }
         Log::line("services store: kept the damaged file as " + kept.string() +
                   " and started a fresh one");
+        keepFilesToOwner(dataDir, file);
         db = openDatabase(file.string(), reason, damaged);
         if (db != nullptr) {
-            chmod(file.c_str(), S_IRUSR | S_IWUSR);
             return {std::unique_ptr<ServicesStore>(new ServicesStore(db)),
                     "The leaderboard profile was damaged, so a new one was made. The old file was "
                     "kept as " +
@@ -175,10 +274,20 @@ ServicesStore::Opened ServicesStore::open(const fs::path& dataDir)
     if (db == nullptr) {
         Log::line("services store: cannot use " + file.string() + " (" + reason +
                   "); the leaderboards keep nothing this time");
+        // The disk, not the file, is at fault (no space, a read error): the file stays as it is
+        // and this run plays on a copy of it, so the boards, the name and the token are there.
+        if (existed) {
+            if (sqlite3* copy = copyIntoMemory(file)) {
+                return {std::unique_ptr<ServicesStore>(new ServicesStore(copy)),
+                        "The leaderboard profile could not be written just now (" + reason +
+                            "). It was left untouched; changes to it are not kept this time.",
+                        false};
+            }
+            return memory("The leaderboard profile could not be read just now (" + reason +
+                          "). It was left untouched; changes to it are not kept this time.");
+        }
         return memory("");
     }
-    // A provider may keep a secret here: only the player's own account may read the file.
-    chmod(file.c_str(), S_IRUSR | S_IWUSR);
     return {std::unique_ptr<ServicesStore>(new ServicesStore(db)), {}, true};
 }
 

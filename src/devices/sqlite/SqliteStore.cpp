@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <ctime>
 #include <limits>
 #include <string_view>
 #include <system_error>
@@ -109,10 +110,10 @@ FileCheck checkFile(sqlite3* db)
     if (rc != SQLITE_DONE) {
         return failed(db, rc, "reading its tables");
     }
-    if (objects == 0) {
-        return {SqliteStore::Problem::None, {}, true};
-    }
-    if (!hasPrefs) {
+    // A file without tables is still checked whole: a damaged header (say, a wrong count of
+    // free pages) hides nothing yet but breaks the file as soon as the game writes to it.
+    const bool fresh = objects == 0;
+    if (!fresh && !hasPrefs) {
         return {SqliteStore::Problem::Damaged, "it holds no prefs table", false};
     }
 
@@ -138,7 +139,7 @@ FileCheck checkFile(sqlite3* db)
     if (rc != SQLITE_DONE) {
         return failed(db, rc, "reading the prefs columns");
     }
-    if (!matches || seen != expected.size()) {
+    if (!fresh && (!matches || seen != expected.size())) {
         return {SqliteStore::Problem::Damaged, "its prefs table has other columns", false};
     }
 
@@ -162,7 +163,7 @@ FileCheck checkFile(sqlite3* db)
         }
         return {SqliteStore::Problem::Damaged, "integrity check failed: " + verdict, false};
     }
-    return {};
+    return {SqliteStore::Problem::None, {}, fresh};
 }
 
 /// An open connection, or null with `reason` set.
@@ -177,6 +178,29 @@ Connection connect(const std::string& name, int flags, std::string& reason)
     }
     sqlite3_busy_timeout(db.get(), busyTimeoutMs);
     return db;
+}
+
+/// Renames the -wal beside `file` to `NAME-wal.foreign-YYYYMMDD-HHMMSS` (a name not yet taken)
+/// and removes its -shm index; the new name, or empty when the rename failed.
+std::filesystem::path setStrayLogAside(const std::filesystem::path& file)
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::array<char, 32> stamp{};
+    std::strftime(stamp.data(), stamp.size(), "%Y%m%d-%H%M%S", &local);
+    const std::string base = file.string() + "-wal.foreign-" + stamp.data();
+    std::string target = base;
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(target, ec)); ++n) {
+        target = base + "-" + std::to_string(n);
+    }
+    std::filesystem::rename(file.string() + "-wal", target, ec);
+    if (ec) {
+        return {};
+    }
+    std::filesystem::remove(file.string() + "-shm", ec);
+    return target;
 }
 
 /// Percent-encodes a path for an SQLite file: URI.
@@ -209,11 +233,33 @@ SqliteStore::Opened SqliteStore::open(const std::filesystem::path& file)
     FileCheck check;
     bool checked = false;
     std::error_code ec;
-    if (WalPairing::check(file) == WalPairing::Verdict::Foreign) {
+    const WalPairing::Verdict logVerdict = WalPairing::check(file);
+    if (logVerdict == WalPairing::Verdict::Foreign) {
         // Before any connection: opening would replay that log into the save.
-        return {nullptr, Problem::Damaged,
+        return {nullptr,
+                Problem::Damaged,
                 "its write-ahead log " + file.filename().string() +
-                    "-wal was written on another save file"};
+                    "-wal was written on another save file",
+                {}};
+    }
+    std::string notice;
+    if (logVerdict == WalPairing::Verdict::StrayLog) {
+        // The save is whole: only the log (and its index) goes aside, and the game says so.
+        const std::filesystem::path kept = setStrayLogAside(file);
+        if (kept.empty()) {
+            return {nullptr,
+                    Problem::Damaged,
+                    "its write-ahead log " + file.filename().string() +
+                        "-wal was written on another save file and cannot be moved",
+                    {}};
+        }
+        Log::line("save store: a write-ahead log from another save file lay beside the cleanly "
+                  "closed " +
+                  file.string() + "; kept it as " + kept.string());
+        notice = "A log file from another save was found beside yours and was not used; it was "
+                 "kept in " +
+                 kept.parent_path().string() + " as " + kept.filename().string() +
+                 ". Your progress is as you left it.";
     }
     if (std::filesystem::exists(file, ec)) {
         std::string reason;
@@ -221,7 +267,7 @@ SqliteStore::Opened SqliteStore::open(const std::filesystem::path& file)
         if (reader) {
             check = checkFile(reader.get());
             if (check.problem == Problem::Damaged) {
-                return {nullptr, check.problem, check.reason};
+                return {nullptr, check.problem, check.reason, {}};
             }
             // Anything else (say, a rollback journal only a writer can undo) is for the writer to
             // judge.
@@ -232,12 +278,12 @@ SqliteStore::Opened SqliteStore::open(const std::filesystem::path& file)
     std::string reason;
     Connection db = connect(file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, reason);
     if (!db) {
-        return {nullptr, Problem::Unusable, reason};
+        return {nullptr, Problem::Unusable, reason, {}};
     }
     if (!checked) {
         check = checkFile(db.get());
         if (check.problem != Problem::None) {
-            return {nullptr, check.problem, check.reason};
+            return {nullptr, check.problem, check.reason, {}};
         }
     }
 
@@ -247,41 +293,48 @@ SqliteStore::Opened SqliteStore::open(const std::filesystem::path& file)
     int step =
         eachRow(db.get(), "PRAGMA journal_mode=WAL", [&](sqlite3_stmt* s) { mode = textOf(s, 0); });
     if (step != SQLITE_DONE) {
-        return {nullptr, problemOf(step),
-                std::string("switching to a write-ahead log: ") + sqlite3_errmsg(db.get())};
+        return {nullptr,
+                problemOf(step),
+                std::string("switching to a write-ahead log: ") + sqlite3_errmsg(db.get()),
+                {}};
     }
     if (mode != "wal") {
-        return {nullptr, Problem::Unusable,
-                "it cannot keep a write-ahead log here (journal mode " + mode + ")"};
+        return {nullptr,
+                Problem::Unusable,
+                "it cannot keep a write-ahead log here (journal mode " + mode + ")",
+                {}};
     }
     step = sqlite3_exec(db.get(), "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
     if (step == SQLITE_OK && check.fresh) {
         step = sqlite3_exec(db.get(), createTableSql, nullptr, nullptr, nullptr);
     }
     if (step != SQLITE_OK) {
-        return {nullptr, problemOf(step), std::string("preparing it: ") + sqlite3_errmsg(db.get())};
+        return {
+            nullptr, problemOf(step), std::string("preparing it: ") + sqlite3_errmsg(db.get()), {}};
     }
 
     // SQLite quietly opens a file it may read but not write (a read-only file, or a -wal it
     // cannot write beside) as read-only; every write would then fail while the game went on as
     // if they were kept. Find that out now, with a write transaction that changes nothing.
     if (sqlite3_db_readonly(db.get(), "main") == 1) {
-        return {nullptr, Problem::Unusable, "the file can be read but not written"};
+        return {nullptr, Problem::Unusable, "the file can be read but not written", {}};
     }
     step = sqlite3_exec(db.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (step == SQLITE_OK) {
         sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
     } else if ((step & 0xff) != SQLITE_BUSY && (step & 0xff) != SQLITE_LOCKED) {
-        return {nullptr, Problem::Unusable,
-                std::string("it cannot be written: ") + sqlite3_errmsg(db.get())};
+        return {nullptr,
+                Problem::Unusable,
+                std::string("it cannot be written: ") + sqlite3_errmsg(db.get()),
+                {}};
     }
 
     std::unique_ptr<SqliteStore> store(new SqliteStore(db.release(), file));
     if (!store->prepare(reason)) {
-        return {nullptr, Problem::Unusable, reason};
+        return {nullptr, Problem::Unusable, reason, {}};
     }
     store->startLogGeneration();
-    return {std::move(store), Problem::None, {}};
+    return {std::move(store), Problem::None, {}, notice};
 }
 
 bool SqliteStore::copyReadOnly(const std::filesystem::path& file, KeyValueStore& target,
@@ -342,6 +395,9 @@ void SqliteStore::startLogGeneration()
     // Checkpoints are ours (see walCommitted), so the pairing record follows each of them.
     sqlite3_exec(db_, "PRAGMA wal_autocheckpoint=0", nullptr, nullptr, nullptr);
     sqlite3_wal_hook(db_, &SqliteStore::walCommitted, this);
+    // The record of the last clean close goes first: a crash right after this run's first
+    // commit must find a record that takes the log it started.
+    recordLogPairing(true);
     // A write that changes nothing starts this run's log now and records it, so the player's
     // first real write of the run never lands in a log the record does not know.
     std::int32_t version = 0;
@@ -384,9 +440,16 @@ SqliteStore::~SqliteStore()
 {
     // The waiting writes go first: their worker has a connection of its own.
     queue_.reset();
-    // Emptied and recorded now, closing has nothing left to copy into the main file.
-    sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-    recordLogPairing(true);
+    // Emptied and recorded now, closing has nothing left to copy into the main file. Only a
+    // checkpoint that emptied the log may say the save was closed with none: while another
+    // program holds the file, the log still carries commits of ours.
+    const int emptied =
+        sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (emptied == SQLITE_OK && !WalPairing::logSalts(file_)) {
+        WalPairing::record(file_, true);
+    } else {
+        recordLogPairing(true);
+    }
     sqlite3_finalize(select_);
     sqlite3_finalize(upsert_);
     sqlite3_finalize(exists_);
@@ -514,7 +577,7 @@ void SqliteStore::write(StoreBatch batch)
     }
     if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
         if (queue_ == nullptr) {
-            queue_ = std::make_unique<SqliteWriteQueue>(file_);
+            queue_ = std::make_unique<SqliteWriteQueue>(file_, std::chrono::seconds(3), clock_);
         }
         Log::line("save store: the save file is held by another program; the write waits in "
                   "memory until it is free");

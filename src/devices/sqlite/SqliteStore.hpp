@@ -38,6 +38,9 @@ class SqliteStore final : public KeyValueStore {
         std::unique_ptr<SqliteStore> store;
         Problem problem = Problem::None;
         std::string reason;
+        /// When the store opened after setting something aside (a stray log), what the player
+        /// should be told; empty otherwise.
+        std::string notice;
     };
 
     /// Opens the save file at `file`, creating it when absent. The file is checked (its
@@ -66,6 +69,10 @@ class SqliteStore final : public KeyValueStore {
     void deleteAll() override;
     std::string takeNotice() override;
     double secondsUntilNotice() override;
+
+    /// The clock a wait for the file is timed by (the steady clock unless a test sets its own
+    /// before the wait begins).
+    void setClock(SqliteWriteQueue::Clock clock) { clock_ = std::move(clock); }
 
   private:
     SqliteStore(sqlite3* db, std::filesystem::path file);
@@ -96,6 +103,7 @@ class SqliteStore final : public KeyValueStore {
     sqlite3_stmt* clear_ = nullptr;
     /// Made the first time the file is found held; its worker commits what waits.
     std::unique_ptr<SqliteWriteQueue> queue_;
+    SqliteWriteQueue::Clock clock_;
     /// The log generation the pairing record names.
     std::optional<std::pair<std::uint32_t, std::uint32_t>> recordedSalts_;
     /// Pages in the log after the last commit; the most an int holds when not known.

@@ -89,8 +89,10 @@ int commitBatch(sqlite3* db, sqlite3_stmt* upsert, sqlite3_stmt* clear, const St
 }
 
 SqliteWriteQueue::SqliteWriteQueue(std::filesystem::path file,
-                                   std::chrono::milliseconds noticeAfter)
-    : file_(std::move(file)), noticeAfter_(noticeAfter), worker_([this] { run(); })
+                                   std::chrono::milliseconds noticeAfter, Clock clock)
+    : file_(std::move(file)), noticeAfter_(noticeAfter),
+      clock_(clock ? std::move(clock) : Clock([] { return std::chrono::steady_clock::now(); })),
+      worker_([this] { run(); })
 {
 }
 
@@ -120,7 +122,7 @@ void SqliteWriteQueue::push(StoreBatch batch)
     {
         const std::lock_guard lock(mutex_);
         if (batches_.empty()) {
-            frontSince_ = std::chrono::steady_clock::now();
+            frontSince_ = clock_();
             noticeRaised_ = false;
         }
         batches_.push_back(std::move(batch));
@@ -148,8 +150,7 @@ SqliteWriteQueue::Pending SqliteWriteQueue::find(const std::string& key, StoreWr
 std::string SqliteWriteQueue::takeNotice()
 {
     const std::lock_guard lock(mutex_);
-    if (batches_.empty() || noticeRaised_ ||
-        std::chrono::steady_clock::now() - frontSince_ < noticeAfter_) {
+    if (batches_.empty() || noticeRaised_ || clock_() - frontSince_ < noticeAfter_) {
         return {};
     }
     noticeRaised_ = true;
@@ -163,8 +164,7 @@ double SqliteWriteQueue::secondsUntilNotice()
     if (batches_.empty() || noticeRaised_) {
         return std::numeric_limits<double>::infinity();
     }
-    const std::chrono::duration<double> left =
-        noticeAfter_ - (std::chrono::steady_clock::now() - frontSince_);
+    const std::chrono::duration<double> left = noticeAfter_ - (clock_() - frontSince_);
     return std::max(0.0, left.count());
 }
 
@@ -214,7 +214,7 @@ void SqliteWriteQueue::run()
             Log::line("save store: a write that waited for the file failed: " + failure);
         }
         batches_.pop_front();
-        frontSince_ = std::chrono::steady_clock::now();
+        frontSince_ = clock_();
         noticeRaised_ = false;
         wake_.notify_all();
     }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -49,8 +50,13 @@ int commitBatch(sqlite3* db, sqlite3_stmt* upsert, sqlite3_stmt* clear, const St
 /// Pushing and reading happen on the main thread; the worker only commits.
 class SqliteWriteQueue {
   public:
+    /// The time a wait is measured by: the steady clock, or a test's own.
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+
+    /// An empty `clock` is the steady clock. It is read on the worker thread too.
     explicit SqliteWriteQueue(std::filesystem::path file,
-                              std::chrono::milliseconds noticeAfter = std::chrono::seconds(3));
+                              std::chrono::milliseconds noticeAfter = std::chrono::seconds(3),
+                              Clock clock = {});
     /// Waits a little (at most `drainLimit`) for the last writes, then stops the worker; what
     /// is still waiting then is logged as lost.
     ~SqliteWriteQueue();
@@ -82,6 +88,7 @@ class SqliteWriteQueue {
 
     const std::filesystem::path file_;
     const std::chrono::milliseconds noticeAfter_;
+    const Clock clock_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<StoreBatch> batches_;

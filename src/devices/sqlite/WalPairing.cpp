@@ -70,7 +70,12 @@ struct Record {
     std::uint32_t salt2 = 0;
     std::size_t pageSize = 0;
     std::vector<std::uint64_t> pages;
+    /// Written by a clean close that left no log: any log found later came from elsewhere.
+    bool closed = false;
 };
+
+/// The word after the page hashes that marks a record of a clean close.
+constexpr const char* closedMark = "closed";
 
 std::optional<Record> readRecord(const fs::path& pairFile)
 {
@@ -86,6 +91,8 @@ std::optional<Record> readRecord(const fs::path& pairFile)
             return std::nullopt;
         }
     }
+    std::string mark;
+    r.closed = (in >> mark) && mark == closedMark;
     return r;
 }
 
@@ -156,6 +163,11 @@ WalPairing::Verdict WalPairing::check(const fs::path& file)
         return Verdict::Foreign;
     }
     const std::vector<std::uint64_t> now = pageHashes(*main, record->pageSize);
+    if (record->closed) {
+        // The game copied its log into the file and removed it when it closed this save: nothing
+        // of its own is left to replay.
+        return now == record->pages ? Verdict::StrayLog : Verdict::Foreign;
+    }
     if (now == record->pages) {
         // The main file is as recorded: the log is its current generation, or the next one
         // started just before a crash kept it from being recorded.
@@ -182,7 +194,7 @@ WalPairing::Verdict WalPairing::check(const fs::path& file)
     return Verdict::Belongs;
 }
 
-bool WalPairing::record(const fs::path& file)
+bool WalPairing::record(const fs::path& file, bool closed)
 {
     const auto main = readAll(file);
     if (!main) {
@@ -195,6 +207,9 @@ bool WalPairing::record(const fs::path& file)
     text << salts.first << ' ' << salts.second << ' ' << pageSize << ' ' << pages.size();
     for (const std::uint64_t h : pages) {
         text << ' ' << h;
+    }
+    if (closed) {
+        text << ' ' << closedMark;
     }
     text << '\n';
     const std::string bytes = text.str();

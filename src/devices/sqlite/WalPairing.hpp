@@ -16,7 +16,9 @@ namespace platform {
 /// A log belongs when the main file is as recorded and the log is the recorded generation (or
 /// the next one, or any after a record made with no log), or when the log is the recorded
 /// generation and every page of the main file that changed is a version the log holds (a
-/// checkpoint cut short by a crash). Anything else is foreign.
+/// checkpoint cut short by a crash). A save the game closed cleanly has no log of its own (the
+/// close copied it into the file and removed it) and its record says so: any log found beside it
+/// is stray (the save is whole; only the log must not be replayed). Anything else is foreign.
 class WalPairing {
   public:
     /// What the files beside the save say.
@@ -25,6 +27,9 @@ class WalPairing {
         Belongs, ///< the log was written on this very main file
         Unknown, ///< no record yet (a save from before records were kept): trusted
         Foreign, ///< the log was written on another file: replaying it would damage the save
+        /// A log beside a save the game closed cleanly and nobody changed since: the log came
+        /// from elsewhere, the save itself is whole.
+        StrayLog,
     };
 
     /// The companion file's suffix after the save file's name.
@@ -33,8 +38,9 @@ class WalPairing {
     /// Judges the -wal beside `file` without opening the database.
     static Verdict check(const std::filesystem::path& file);
     /// Records the current log generation and main file; false when it cannot be written (the
-    /// check then trusts the next log as a save without a record).
-    static bool record(const std::filesystem::path& file);
+    /// check then trusts the next log as a save without a record). `closed` marks the record
+    /// of a clean close that left no log.
+    static bool record(const std::filesystem::path& file, bool closed = false);
 
     /// The two salts of the -wal's header, or nothing when there is no valid header.
     static std::optional<std::pair<std::uint32_t, std::uint32_t>>

@@ -42,6 +42,10 @@ class Component {
     /// The scene of the owning object.
     Scene& scene() const;
 
+    /// Called once as the component joins its object, before anything else of the scene sees it:
+    /// for what must be taken from the run in the order components are made (an effect
+    /// generator's stream).
+    virtual void attached() {}
     virtual void start() {}
     virtual void frame() {}
     virtual void fixedStep() {}

@@ -2,6 +2,8 @@
 
 #include "engine/core/Random.hpp"
 
+#include <cassert>
+
 namespace platform {
 
 namespace {
@@ -17,10 +19,11 @@ std::uint64_t mix(std::uint64_t x)
 
 } // namespace
 
-EffectRandom::EffectRandom() : state_(mix(Random::effectStreamSeed()) | 1u) {}
+EffectRandom::EffectRandom(Random& run) : state_(mix(run.effectStreamSeed()) | 1u) {}
 
 std::uint64_t EffectRandom::next()
 {
+    assert(state_ != 0 && "an effect generator draws before it was derived from the run");
     // xorshift64*: quick, and far more than good enough for the look of an effect.
     state_ ^= state_ >> 12;
     state_ ^= state_ << 25;

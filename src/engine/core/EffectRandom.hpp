@@ -4,16 +4,22 @@
 
 namespace platform {
 
+class Random;
+
 /// A random generator of one effect's own (a crash sound's pick, a fan's blink, a flame's
 /// flicker), apart from the game's one generator (`Random`). Whatever an effect draws, and
 /// however often, the races of a seeded run stay the same.
 ///
-/// Each generator made after `Random::seed` gets its own stream derived from that seed and
-/// from how many effect generators were made before it since, so a run with the same seed
-/// repeats its effects too, and a fresh launch without a seed shows fresh ones.
+/// Each generator derived from the run's `Random` after its seed gets its own stream derived
+/// from that seed and from how many effect generators were derived before it since, so a run
+/// with the same seed repeats its effects too, and a fresh launch without a seed shows fresh
+/// ones. A component derives its generator as it joins its object (`Component::attached`).
 class EffectRandom {
   public:
-    EffectRandom();
+    /// A generator not yet derived from the run; drawing from it is a programmer's error (a
+    /// component derives its own in `attached`).
+    EffectRandom() = default;
+    explicit EffectRandom(Random& run);
 
     /// A uniform real in [0, 1], both ends included.
     float value();
@@ -25,7 +31,7 @@ class EffectRandom {
   private:
     std::uint64_t next();
 
-    std::uint64_t state_;
+    std::uint64_t state_ = 0;
 };
 
 } // namespace platform

@@ -34,25 +34,36 @@ Log::Sink Log::setSink(Sink newSink)
     return old;
 }
 
-void Log::setEcho(bool on)
+bool Log::setEcho(bool on)
 {
+    const bool was = echo();
     echo() = on;
+    return was;
 }
 
-LogCapture::LogCapture()
+LogSink::LogSink(Log::Sink sink)
 {
-    previous_ = Log::setSink([this](std::string_view text) {
-        lines_.emplace_back(text);
+    previous_ = Log::setSink([this, own = std::move(sink)](std::string_view text) {
+        own(text);
         if (previous_) {
             previous_(text);
         }
     });
 }
 
-LogCapture::~LogCapture()
+LogSink::~LogSink()
 {
     Log::setSink(std::move(previous_));
 }
+
+LogQuiet::LogQuiet() : previous_(Log::setEcho(false)) {}
+
+LogQuiet::~LogQuiet()
+{
+    Log::setEcho(previous_);
+}
+
+LogCapture::LogCapture() : sink_([this](std::string_view text) { lines_.emplace_back(text); }) {}
 
 bool LogCapture::contains(std::string_view text) const
 {

@@ -8,26 +8,55 @@
 namespace platform {
 
 /// The engine's debug log: plain text lines, one per call, written to standard error.
-/// Scripts and tests wait on these lines; no game behaviour depends on them.
+/// Scripts and tests wait on these lines; no game behaviour depends on them. Whoever owns a run
+/// attaches what listens to it (`LogSink`, `LogCapture`) and quietens it (`LogQuiet`) for as long
+/// as it holds the guard, so nothing is left attached or silenced when the owner goes.
 class Log {
   public:
     using Sink = std::function<void(std::string_view)>;
 
-    /// Writes one line (no trailing newline needed) to stderr and to the capturing sink, if any.
+    /// Writes one line (no trailing newline needed) to stderr and to every attached sink.
     static void line(std::string_view text);
 
-    /// Installs a sink that sees every line (tests, the script runner); returns the previous one.
+  private:
+    friend class LogSink;
+    friend class LogQuiet;
+    /// Installs a sink that sees every line; returns the previous one.
     static Sink setSink(Sink sink);
+    /// Switches the copy to standard error on or off; returns whether it was on.
+    static bool setEcho(bool on);
+};
 
-    /// Switches the copy to standard error on or off (benchmarks and noisy tests turn it off).
-    static void setEcho(bool on);
+/// Hands every line to `sink` (then to the sink attached before it) for the lifetime of the
+/// object, restoring the previous sink afterwards.
+class LogSink {
+  public:
+    explicit LogSink(Log::Sink sink);
+    ~LogSink();
+    LogSink(const LogSink&) = delete;
+    LogSink& operator=(const LogSink&) = delete;
+
+  private:
+    Log::Sink previous_;
+};
+
+/// Keeps the copy to standard error off for the lifetime of the object (benchmarks and noisy
+/// tests), then puts back what was there, whatever way the holder leaves.
+class LogQuiet {
+  public:
+    LogQuiet();
+    ~LogQuiet();
+    LogQuiet(const LogQuiet&) = delete;
+    LogQuiet& operator=(const LogQuiet&) = delete;
+
+  private:
+    bool previous_;
 };
 
 /// Captures the log for the lifetime of the object, restoring the previous sink afterwards.
 class LogCapture {
   public:
     LogCapture();
-    ~LogCapture();
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
@@ -38,7 +67,7 @@ class LogCapture {
 
   private:
     std::vector<std::string> lines_;
-    Log::Sink previous_;
+    LogSink sink_;
 };
 
 } // namespace platform

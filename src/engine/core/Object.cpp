@@ -230,6 +230,7 @@ void Object::attach(std::unique_ptr<Component> component)
 {
     component->object_ = this;
     components_.push_back(std::move(component));
+    components_.back()->attached();
     scene_->componentAdded(*components_.back());
 }
 

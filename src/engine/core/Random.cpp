@@ -4,36 +4,32 @@ namespace platform {
 
 namespace {
 constexpr std::uint64_t defaultSeed = 0x0B4A4A4A5EEDULL;
-
-std::mt19937_64& engine()
-{
-    static std::mt19937_64 instance{defaultSeed};
-    return instance;
-}
-
-struct EffectStreams {
-    std::uint64_t seed = defaultSeed;
-    std::uint64_t made = 0;
-};
-
-EffectStreams& effectStreams()
-{
-    static EffectStreams streams;
-    return streams;
-}
+constexpr std::uint64_t particleStep = 0x9E3779B97F4A7C15ull;
 } // namespace
+
+Random::Random() : Random(defaultSeed) {}
+
+Random::Random(std::uint64_t seed) : engine_(seed), effectSeed_(seed), particleCount_(particleStep)
+{
+}
 
 void Random::seed(std::uint64_t value)
 {
-    engine().seed(value);
-    effectStreams() = {value, 0};
+    engine_.seed(value);
+    effectSeed_ = value;
+    effectsMade_ = 0;
 }
 
 std::uint64_t Random::effectStreamSeed()
 {
-    EffectStreams& streams = effectStreams();
-    ++streams.made;
-    return streams.seed ^ (streams.made * 0xD1B54A32D192ED03ull);
+    ++effectsMade_;
+    return effectSeed_ ^ (effectsMade_ * 0xD1B54A32D192ED03ull);
+}
+
+std::uint64_t Random::particleStreamSeed()
+{
+    particleCount_ += particleStep;
+    return particleCount_ | 1u;
 }
 
 float Random::value()
@@ -41,7 +37,7 @@ float Random::value()
     // 24 random bits spread over [0, 1] with both ends reachable, like a float range with an
     // inclusive top.
     constexpr std::uint64_t steps = (1ULL << 24) - 1;
-    const std::uint64_t bits = engine()() >> 40;
+    const std::uint64_t bits = engine_() >> 40;
     return static_cast<float>(static_cast<double>(bits) / static_cast<double>(steps));
 }
 
@@ -56,7 +52,7 @@ int Random::range(int low, int high)
         return low;
     }
     std::uniform_int_distribution<int> dist(low, high - 1);
-    return dist(engine());
+    return dist(engine_);
 }
 
 } // namespace platform

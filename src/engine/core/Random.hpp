@@ -5,28 +5,42 @@
 
 namespace platform {
 
-/// The one random generator of the whole game: what decides a race (riders' skill, aim,
-/// looks, the save file's check indices). Seeded from --seed when given, else from the
-/// operating system at every launch, so a scripted run with a seed repeats itself exactly.
-/// Effects that draw during a race (sounds, scenery, particles) use a generator of their own
-/// (`EffectRandom`), so they never shift this sequence.
+/// The random generator that decides a race (riders' skill, aim, looks, the save file's check
+/// indices). The run holds one (`EngineContext::random`), seeded from --seed when given, else
+/// from the operating system at every launch, so a scripted run with a seed repeats itself
+/// exactly; it outlives a scene reload, so an R reload draws on where the last scene stopped.
+/// Effects that draw during a race (sounds, scenery, particles) use generators of their own
+/// derived from it (`EffectRandom`, a particle system's), so they never shift this sequence.
 class Random {
   public:
+    /// A generator on the game's default seed (what a test gets without seeding).
+    Random();
+    explicit Random(std::uint64_t seed);
+
     /// Reseeds the generator; the same seed gives the same sequence.
-    static void seed(std::uint64_t value);
+    void seed(std::uint64_t value);
 
     /// For `EffectRandom`: the last seed mixed with a count of the effect generators made since,
     /// without drawing from the game's sequence.
-    static std::uint64_t effectStreamSeed();
+    std::uint64_t effectStreamSeed();
+    /// For a particle system: a seed of its own, the next of a count that runs on for the whole
+    /// run (reseeding leaves it alone), without drawing from the game's sequence.
+    std::uint64_t particleStreamSeed();
 
     /// A uniform real in [0, 1], both ends included.
-    static float value();
+    float value();
 
     /// A uniform real between the two bounds, both included; the bounds may come in either order.
-    static float range(float a, float b);
+    float range(float a, float b);
 
     /// A uniform integer from `low` up to but not including `high`; returns `low` when high <= low.
-    static int range(int low, int high);
+    int range(int low, int high);
+
+  private:
+    std::mt19937_64 engine_;
+    std::uint64_t effectSeed_;
+    std::uint64_t effectsMade_ = 0;
+    std::uint64_t particleCount_;
 };
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include "engine/core/Input.hpp"
 #include "engine/core/Object.hpp"
+#include "engine/core/Random.hpp"
 #include "engine/core/Time.hpp"
 
 #include <filesystem>
@@ -29,6 +30,9 @@ using Template = std::function<void(Object& root)>;
 /// What outlives a scene reload: the save store, the loaded pictures and sounds, the sound
 /// device and the services. Owned by the application; the scene only borrows it.
 struct EngineContext {
+    /// The run's one generator of what decides a race: seeded once at launch, it outlives every
+    /// scene of the run.
+    Random random;
     KeyValueStore* store = nullptr;
     Assets* assets = nullptr;
     /// The folder of the game's pictures and data (sprites/, tracks/), found at start-up.
@@ -78,6 +82,8 @@ class Scene {
 
     Time& time() { return time_; }
     const Time& time() const { return time_; }
+    /// The run's generator (`EngineContext::random`).
+    Random& random() const { return context_->random; }
     Input& input() { return input_; }
     const Input& input() const { return input_; }
     PhysicsWorld& physics() { return *physics_; }

@@ -8,20 +8,14 @@
 
 namespace platform {
 
-namespace {
+ParticleSystem::ParticleSystem() : randomState_(1) {}
 
-/// Each system draws from its own generator, so the look of the effects never shifts the
-/// game's random sequence (a scripted run with --seed races the same with dust on or off).
-std::uint64_t nextSeed()
+void ParticleSystem::attached()
 {
-    static std::uint64_t counter = 0x9E3779B97F4A7C15ull;
-    counter += 0x9E3779B97F4A7C15ull;
-    return counter | 1u;
+    // Each system draws from its own generator, so the look of the effects never shifts the
+    // game's random sequence (a scripted run with --seed races the same with dust on or off).
+    randomState_ = scene().random().particleStreamSeed();
 }
-
-} // namespace
-
-ParticleSystem::ParticleSystem() : randomState_(nextSeed()) {}
 
 float ParticleSystem::pick(FloatRange range)
 {
@@ -161,6 +155,10 @@ void ParticleSystem::simulate(float dt)
         particles_.reserve(static_cast<std::size_t>(std::max(0, main_.maxParticles)));
     }
 
+    // Drag slows exactly, whatever the frame's length: over dt a particle covers
+    // (1 - e^-drag*dt) / drag of its speed and keeps e^-drag*dt of it.
+    const float slowing = main_.drag > 0.0f ? std::exp(-main_.drag * dt) : 1.0f;
+    const float travel = main_.drag > 0.0f ? (1.0f - slowing) / main_.drag : dt;
     for (std::size_t i = 0; i < particles_.size();) {
         Particle& p = particles_[i];
         p.age += dt;
@@ -170,7 +168,8 @@ void ParticleSystem::simulate(float dt)
             continue;
         }
         p.velocity.y -= main_.gravity * dt;
-        p.position += p.velocity * dt;
+        p.position += p.velocity * travel;
+        p.velocity = p.velocity * slowing;
         p.rotation += p.rotationSpeed * dt;
         ++i;
     }

@@ -61,6 +61,9 @@ class ParticleSystem : public Component {
         Color startColor;
         /// Acceleration along world -y in world units per second squared (0: a top-down world).
         float gravity = 0.0f;
+        /// How fast particles slow down, per second: a particle's speed falls by e^(-drag * t),
+        /// so one thrown out fast stops within speed / drag world units (0: never slows).
+        float drag = 0.0f;
         Space simulationSpace = Space::World;
         /// Most particles alive at once; further emissions are dropped.
         int maxParticles = 200;
@@ -124,6 +127,7 @@ class ParticleSystem : public Component {
     static constexpr float kTeleportDistance = 2.0f;
 
     ParticleSystem();
+    void attached() override;
 
     /// Settings handles: change them at any time; they apply to particles emitted afterwards
     /// (the renderer settings at the next draw).

@@ -80,6 +80,16 @@ class GameServices {
     /// On success `displayName()` gives the new name, trimmed.
     virtual void setDisplayName(const std::string& name, ResultCallback done) = 0;
 
+    /// Whether the player can sign out here (a profile on a server, which its token names).
+    virtual bool canSignOut() const { return false; }
+    /// Signs the player out: the token is forgotten on this machine and revoked on the server;
+    /// the scores stay with that player, and the next sign-in makes a new one. Calls back once
+    /// with whether the server confirmed it (forgotten here in either case).
+    virtual void signOut(ResultCallback done)
+    {
+        deliver([done = std::move(done)] { done(false); });
+    }
+
     /// Opens the game's board display (the provider has no display of its own: the scene
     /// hands in how to open its screen with `setLeaderboardDisplay`). Nothing happens while
     /// no display is set.

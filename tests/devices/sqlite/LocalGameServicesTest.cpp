@@ -1,4 +1,5 @@
 #include "devices/sqlite/LocalGameServices.hpp"
+#include "devices/sqlite/FileSizeLimit.hpp"
 #include "devices/sqlite/ServicesStore.hpp"
 #include "devices/sqlite/TempDir.hpp"
 #include "engine/core/Log.hpp"
@@ -234,6 +235,92 @@ TEST(ServicesStoreFile, KeepsSettingsOwnerOnlyAndMovesADamagedFileAside)
     }
     EXPECT_EQ(kept, 1);
     EXPECT_TRUE(log.contains("is damaged"));
+}
+
+/// The permission bits of `path`.
+unsigned modeOf(const std::filesystem::path& path)
+{
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 07777;
+}
+
+TEST(ServicesStoreFile, TheTokenFileAndItsLogAreTheOwnersAloneWhileTheGameRuns)
+{
+    platform::storetest::TempDir tmp;
+    const auto folder = tmp.path() / "data";
+    std::filesystem::create_directory(folder);
+    std::filesystem::permissions(folder, std::filesystem::perms(0755));
+    const auto file = folder / ServicesStore::fileName;
+    const mode_t previous = umask(022);
+    {
+        auto opened = ServicesStore::open(folder);
+        ASSERT_TRUE(opened.persistent);
+        opened.store->setSetting("onlineToken http://127.0.0.1:1", "7.secret");
+        // The log holds the token until the next checkpoint: it is as private as the file.
+        ASSERT_TRUE(std::filesystem::exists(file.string() + "-wal"));
+        EXPECT_EQ(modeOf(file), 0600u);
+        EXPECT_EQ(modeOf(file.string() + "-wal"), 0600u);
+        EXPECT_EQ(modeOf(file.string() + "-shm"), 0600u);
+        EXPECT_EQ(modeOf(folder), 0700u);
+    }
+    // Widened behind the game's back (a copy, a restore, another program): mended at the next
+    // open, before anything is read.
+    std::filesystem::permissions(folder, std::filesystem::perms(0755));
+    std::filesystem::permissions(file, std::filesystem::perms(0644));
+    std::ofstream(file.string() + "-shm").close();
+    std::filesystem::permissions(file.string() + "-shm", std::filesystem::perms(0666));
+    {
+        auto opened = ServicesStore::open(folder);
+        EXPECT_EQ(opened.store->setting("onlineToken http://127.0.0.1:1"), "7.secret");
+        opened.store->setSetting("displayName", "Banana 0001");
+        EXPECT_EQ(modeOf(file), 0600u);
+        EXPECT_EQ(modeOf(file.string() + "-wal"), 0600u);
+        EXPECT_EQ(modeOf(file.string() + "-shm"), 0600u);
+        EXPECT_EQ(modeOf(folder), 0700u);
+    }
+    umask(previous);
+}
+
+TEST(ServicesStoreFile, ADiskThatCannotServeTheFileNowIsNoDamage)
+{
+    platform::storetest::TempDir tmp;
+    const auto file = tmp.path() / ServicesStore::fileName;
+    {
+        auto opened = ServicesStore::open(tmp.path());
+        opened.store->setSetting(ServicesStore::displayNameKey, "Banana 0042");
+        ASSERT_NE(opened.store->addPlayer("Banana 0042"), 0);
+        ASSERT_TRUE(opened.store->submitBest(board, 1, 12));
+    }
+    ASSERT_FALSE(std::filesystem::exists(file.string() + "-wal")) << "closed cleanly";
+    std::ifstream in(file, std::ios::binary);
+    const std::string before{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    {
+        // A full disk: no file may grow, so SQLite cannot even make its index beside the file.
+        platform::storetest::FileSizeLimit full(1);
+        platform::LogCapture log;
+        auto opened = ServicesStore::open(tmp.path());
+        EXPECT_FALSE(opened.persistent);
+        EXPECT_NE(opened.playerMessage, "") << "no notice";
+        EXPECT_EQ(opened.playerMessage.find("damaged"), std::string::npos) << opened.playerMessage;
+        // The boards and the name are there for this run, in memory.
+        EXPECT_EQ(opened.store->setting(ServicesStore::displayNameKey), "Banana 0042");
+        EXPECT_EQ(opened.store->score(board, 1), 12);
+        EXPECT_FALSE(log.contains("is damaged"));
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(tmp.path())) {
+        EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos)
+            << entry.path();
+    }
+    std::ifstream again(file, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), std::istreambuf_iterator<char>()),
+              before)
+        << "the file stays where it is, untouched";
+    // With space again the next start reads it whole.
+    auto opened = ServicesStore::open(tmp.path());
+    EXPECT_TRUE(opened.persistent);
+    EXPECT_EQ(opened.playerMessage, "");
+    EXPECT_EQ(opened.store->setting(ServicesStore::displayNameKey), "Banana 0042");
+    EXPECT_EQ(opened.store->score(board, 1), 12);
 }
 
 } // namespace

@@ -213,6 +213,15 @@ INSTANTIATE_TEST_SUITE_P(
                        bytes.replace(bytes.size() / 2 / 4096 * 4096 + 8, 4000, noise, 0, 4000);
                        writeFile(f, bytes);
                    }},
+        DamageCase{"DamagedHeaderWithNoTables",
+                   [](const fs::path& f) {
+                       // A save with no tables yet, its header claiming 16 free pages it lacks:
+                       // it opens, and breaks once the game has written a session into it.
+                       runSql(f, "PRAGMA user_version=7");
+                       std::string bytes = readFile(f);
+                       bytes.replace(36, 4, std::string("\0\0\0\x10", 4));
+                       writeFile(f, bytes);
+                   }},
         DamageCase{"DirectoryInItsPlace",
                    [](const fs::path& f) {
                        fs::create_directory(f);
@@ -468,6 +477,47 @@ TEST(SaveStoreOpenerLog, ALogCopiedFromAnotherSaveIsNotReplayed)
     auto result = SaveStoreOpener::open(crashed);
     EXPECT_NE(result.store->getInt("money", 0), 98) << "the other save's log was replayed";
     EXPECT_EQ(keptFiles(crashed).size(), 1u);
+}
+
+TEST(SaveStoreOpenerLog, ALogBesideACleanlyClosedSaveIsForeignAndKeptAside)
+{
+    platform::storetest::TempDir tmp;
+    const fs::path ours = tmp.path() / "ours" / "prefs.sqlite3";
+    const fs::path theirs = tmp.path() / "theirs" / "prefs.sqlite3";
+    fs::create_directories(ours.parent_path());
+    fs::create_directories(theirs.parent_path());
+    saveMoney(ours, 12345);
+    ASSERT_FALSE(fs::exists(ours.string() + "-wal")) << "a clean close leaves no log";
+    saveMoney(theirs, 1);
+    auto other = platform::SqliteStore::open(theirs);
+    other.store->setInt("money", 4242);
+    fs::copy_file(theirs.string() + "-wal", ours.string() + "-wal");
+
+    const std::string strayLog = readFile(ours.string() + "-wal");
+
+    platform::LogCapture log;
+    auto result = SaveStoreOpener::open(ours.parent_path());
+    EXPECT_EQ(result.store->getInt("money", 0), 12345) << "the other save's log was replayed";
+    EXPECT_TRUE(result.persistent);
+    EXPECT_TRUE(log.contains("a write-ahead log from another save file"));
+    EXPECT_NE(result.playerMessage.find("was not used"), std::string::npos) << result.playerMessage;
+    EXPECT_TRUE(keptFiles(ours.parent_path()).empty()) << "the save itself is whole";
+    std::vector<fs::path> keptLogs;
+    for (const auto& entry : fs::directory_iterator(ours.parent_path())) {
+        if (entry.path().filename().string().rfind("prefs.sqlite3-wal.foreign-", 0) == 0) {
+            keptLogs.push_back(entry.path());
+        }
+    }
+    ASSERT_EQ(keptLogs.size(), 1u);
+    EXPECT_EQ(readFile(keptLogs[0]), strayLog);
+    EXPECT_NE(result.playerMessage.find(keptLogs[0].filename().string()), std::string::npos);
+
+    // Played on and closed again, the save opens quietly with the progress of both sessions.
+    result.store->setInt("money", 12346);
+    result.store.reset();
+    auto reopened = SaveStoreOpener::open(ours.parent_path());
+    EXPECT_EQ(reopened.playerMessage, "");
+    EXPECT_EQ(reopened.store->getInt("money", 0), 12346);
 }
 
 } // namespace

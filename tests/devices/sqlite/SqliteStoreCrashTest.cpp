@@ -30,7 +30,7 @@ std::string keyOf(int round, int n)
 /// only after the store has returned from it without complaint. Never returns.
 [[noreturn]] void writeUntilKilled(const std::filesystem::path& file, int round, int reportFd)
 {
-    platform::Log::setEcho(false);
+    platform::LogQuiet quiet;
     platform::LogCapture log;
     auto opened = SqliteStore::open(file);
     if (!opened.store) {

@@ -5,6 +5,8 @@
 #include "engine/core/Log.hpp"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 #include <sqlite3.h>
 
 #include <chrono>
@@ -198,21 +200,22 @@ TEST_F(SqliteStoreTest, WritesThatFindTheFileHeldWaitInMemoryAndLandInOrderOnceI
     EXPECT_EQ(query("SELECT value FROM prefs WHERE key='money'"), "100");
 
     other.letGo();
-    std::string landed;
-    for (int i = 0; i < 200 && landed != "250"; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        landed = query("SELECT value FROM prefs WHERE key='money'");
-    }
-    EXPECT_EQ(landed, "250");
+    EXPECT_TRUE(store->takeNotice().empty()) << "a short wait needs no notice";
+    store.reset(); // closing waits for the last writes
+    EXPECT_EQ(query("SELECT value FROM prefs WHERE key='money'"), "250");
     EXPECT_EQ(query("SELECT value FROM prefs WHERE key='maxLvl'"), "4");
     EXPECT_EQ(query("SELECT value FROM prefs WHERE key='SmaxLvlS'"), "99");
     EXPECT_EQ(query("SELECT value FROM prefs WHERE key='shpActiveLook'"), "look02");
-    EXPECT_TRUE(store->takeNotice().empty()) << "a short wait needs no notice";
 }
 
 TEST_F(SqliteStoreTest, AFileHeldForLongRaisesOneNoticeAndAClearWaitsLikeAnyWrite)
 {
     auto store = openStore();
+    // The wait is timed by a clock of the test's own, moved on by hand.
+    std::atomic<std::int64_t> nowMs{0};
+    store->setClock([&nowMs] {
+        return std::chrono::steady_clock::time_point(std::chrono::milliseconds(nowMs.load()));
+    });
     store->setInt("money", 100);
     OutsideWriter other(file);
     store->deleteAll();
@@ -223,7 +226,7 @@ TEST_F(SqliteStoreTest, AFileHeldForLongRaisesOneNoticeAndAClearWaitsLikeAnyWrit
     // A window asleep on the menu wakes when the notice is due.
     EXPECT_GT(store->secondsUntilNotice(), 1.0);
     EXPECT_LE(store->secondsUntilNotice(), 3.0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(3200));
+    nowMs += 3200;
     EXPECT_EQ(store->secondsUntilNotice(), 0.0);
     const std::string notice = store->takeNotice();
     EXPECT_NE(notice.find("holding your save file"), std::string::npos) << notice;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform {
 namespace {
@@ -186,6 +187,29 @@ TEST_F(ParticleSystemTest, ParticlesMoveAtTheirStartSpeedAndShrinkAndFadeOverThe
     EXPECT_NEAR(ps_.currentSize(p), 1.5f, 1e-4f);
     EXPECT_NEAR(ps_.currentColor(p).a, 0.4f, 1e-4f);
     EXPECT_EQ(ps_.currentColor(p).r, 1.0f);
+}
+
+TEST_F(ParticleSystemTest, DragSlowsAParticleSoItStopsWithinSpeedOverDragWhateverTheFrames)
+{
+    // A spark thrown at 7 units/s with a drag of 7: e^-7t of its speed left after t seconds, and
+    // never more than 1 unit from where it started, in long frames or short ones.
+    object_.setRotation(-90.0f); // facing +x
+    ps_.shape().spread = 0.0f;
+    ps_.main().startSpeed = FloatRange::constant(7.0f);
+    ps_.main().drag = 7.0f;
+    for (const float dt : {1.0f / 240.0f, 1.0f / 60.0f, 1.0f / 15.0f}) {
+        SCOPED_TRACE(dt);
+        ps_.clear();
+        ps_.emit(1);
+        run(0.4f, dt);
+        ASSERT_EQ(ps_.particleCount(), 1);
+        const auto& p = ps_.particles()[0];
+        EXPECT_NEAR(p.velocity.x, 7.0f * std::exp(-7.0f * 0.4f), 1e-3f);
+        EXPECT_LT(p.position.x, 1.0f);
+        EXPECT_GT(p.position.x, 0.8f) << "most of the way out in the first moments";
+        run(2.0f, dt);
+        EXPECT_LE(ps_.particles()[0].position.x, 1.0f + 1e-5f);
+    }
 }
 
 TEST_F(ParticleSystemTest, WorldParticlesStayBehindAndLocalOnesFollowTheObject)

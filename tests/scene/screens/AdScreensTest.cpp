@@ -7,10 +7,10 @@
 #include "engine/ui/EscapeControl.hpp"
 #include "playerdata/PlayerData.hpp"
 #include "playerdata/ProgressDataManager.hpp"
+#include "screens/AdInterfaceManager.hpp"
 #include "screens/AdvBtnManagerEndRace.hpp"
 #include "screens/EndRaceInterfaceManager.hpp"
 #include "screens/LvlNrInterfaceAdButtonManager.hpp"
-#include "services/AdInterfaceManager.hpp"
 #include "services/HouseAdService.hpp"
 
 #include <string>
@@ -38,10 +38,7 @@ struct AdScreens : ScreensScene {
     {
         return *at(tab).get<screens::LvlNrInterfaceAdButtonManager>();
     }
-    services::AdInterfaceManager& cardMgr()
-    {
-        return *at(card).get<services::AdInterfaceManager>();
-    }
+    screens::AdInterfaceManager& cardMgr() { return *at(card).get<screens::AdInterfaceManager>(); }
     /// A frame in which the key went down.
     void frameWithKey(platform::Key key)
     {
@@ -136,7 +133,7 @@ TEST_F(AdScreens, TheEndRaceButtonPaysItsOfferAndPlaysTheCashAnimation)
     pressPlay();
     ASSERT_TRUE(runUntil([&] { return shown("RaceInterface"); }));
     const int prize = screens.progressDataMgr->moneyForWinLvl(23);
-    const int offer = screens::AdvBtnManagerEndRace::cashForAdv(2, 23, prize);
+    const int offer = playerdata::ProgressDataManager::cashForAdv(2, 23, prize);
     ASSERT_GT(offer, 10);
     screens.endRaceInterfaceMgr->showEndRaceInterface(2, 30.0f, 10.0f);
     EXPECT_TRUE(shown("EndRaceInterface/adBtnEndRace"));
@@ -210,11 +207,11 @@ TEST_F(AdScreens, TheHouseAdClosesAsWatchedOnceItHasPlayedAndDrawsNoRandomNumber
     EXPECT_FALSE(shown("AdInterface/adCloseBtn"));
     EXPECT_NE(cardMgr().promo().title, nullptr);
 
-    platform::Random::seed(77);
-    const float expected = platform::Random::value();
-    platform::Random::seed(77);
-    runFor(services::AdInterfaceManager::videoLength);
-    EXPECT_EQ(platform::Random::value(), expected) << "the card's motion drew random numbers";
+    context.random.seed(77);
+    const float expected = context.random.value();
+    context.random.seed(77);
+    runFor(screens::AdInterfaceManager::videoLength);
+    EXPECT_EQ(context.random.value(), expected) << "the card's motion drew random numbers";
 
     EXPECT_FALSE(shown("AdInterface/adSkipBtn")) << "played to the end: no more skipping";
     EXPECT_TRUE(shown("AdInterface/adCloseBtn"));

@@ -46,7 +46,15 @@ class HeldServices final : public platform::GameServices {
         page.boardId = boardId;
         deliver([done = std::move(done), page]() mutable { done(true, std::move(page)); });
     }
-    std::string displayName() const override { return "Held"; }
+    std::string displayName() const override { return name; }
+    bool canSignOut() const override { return signOutAllowed; }
+    void signOut(ResultCallback done) override
+    {
+        ++signOuts;
+        name.clear();
+        signedIn = false;
+        deliver([done = std::move(done)] { done(true); });
+    }
     void setDisplayName(const std::string&, ResultCallback done) override
     {
         deliver([done = std::move(done)] { done(false); });
@@ -60,7 +68,10 @@ class HeldServices final : public platform::GameServices {
 
     int setUps = 0;
     int signIns = 0;
+    int signOuts = 0;
     bool signedIn = false;
+    bool signOutAllowed = false;
+    std::string name = "Held";
     std::vector<std::pair<std::string, std::int64_t>> reports;
     std::vector<ResultCallback> held;
 };
@@ -255,6 +266,108 @@ TEST_F(LeaderboardScene, TheFifthAnswerOpensTheDisplayWhateverItIs)
     }
     step(0.05f);
     EXPECT_TRUE(shown(display));
+}
+
+/// A held client in place of the scene's own for one test.
+struct HeldClient {
+    HeldClient(screenscene::ScreensScene& scene, HeldServices& held) : scene_(scene)
+    {
+        scene.screens.loMgr->gameServices = &held;
+        scene.screens.leaderboardInterfaceMgr->gameServices = &held;
+        held.setLeaderboardDisplay(
+            [&scene] { scene.screens.leaderboardInterfaceMgr->animatorStartShow(); });
+    }
+    ~HeldClient() { scene_.screens.leaderboardInterfaceMgr->gameServices = &scene_.services; }
+    HeldClient(const HeldClient&) = delete;
+    HeldClient& operator=(const HeldClient&) = delete;
+
+  private:
+    screenscene::ScreensScene& scene_;
+};
+
+TEST_F(LeaderboardScene, ASecondPressWhileTheScoresAreOnTheirWaySaysStillSendingAndSendsNothing)
+{
+    HeldServices held;
+    HeldClient swap(*this, held);
+    const auto step = [&](float seconds) {
+        for (float t = 0.0f; t < seconds; t += frameDt) {
+            held.pump();
+            frame();
+        }
+    };
+    constexpr const char* note = "LvlNrInterface/leaderboardGroup/leaderboardNote";
+    openLevelScreen();
+    ASSERT_EQ(press(button), "");
+    step(0.1f);
+    ASSERT_EQ(held.reports.size(), 5u);
+    EXPECT_FALSE(shown(note));
+
+    platform::LogCapture log;
+    ASSERT_EQ(press(button), "");
+    step(0.1f);
+    EXPECT_EQ(held.reports.size(), 5u) << "a second batch behind the first";
+    EXPECT_TRUE(shown(note));
+    EXPECT_EQ(textOf(note), "still sending");
+    EXPECT_TRUE(log.contains("leaderboards: still sending"));
+    EXPECT_TRUE(waiting());
+
+    for (std::size_t i = 0; i < 5; ++i) {
+        held.answer(i, true);
+    }
+    step(0.05f);
+    EXPECT_TRUE(shown(display));
+    EXPECT_FALSE(shown(note)) << "the batch is answered";
+    step(0.6f);
+    ASSERT_EQ(press("LeaderboardInterface/topBar/leaderboardBackBtn"), "");
+    step(0.6f);
+    ASSERT_EQ(press(button), "");
+    step(0.1f);
+    EXPECT_EQ(held.reports.size(), 10u) << "answered, the next press sends again";
+}
+
+TEST_F(LeaderboardScene, SigningOutWarnsThatTheScoresStayThenSignsOutOnTheSecondPress)
+{
+    constexpr const char* signOut = "LeaderboardInterface/signOutBtn";
+    constexpr const char* hint = "LeaderboardInterface/nameGroup/playerNameHint";
+    openLevelScreen();
+    ASSERT_TRUE(pressAndOpen());
+    EXPECT_FALSE(shown(signOut)) << "the local profile has nobody to sign out";
+    closeDisplay();
+
+    HeldServices held;
+    held.signOutAllowed = true;
+    held.name = "Peel Driver";
+    HeldClient swap(*this, held);
+    const auto step = [&](float seconds) {
+        for (float t = 0.0f; t < seconds; t += frameDt) {
+            held.pump();
+            frame();
+        }
+    };
+    screens.leaderboardInterfaceMgr->animatorStartShow();
+    step(0.8f);
+    ASSERT_TRUE(shown(signOut));
+    EXPECT_EQ(textOf("LeaderboardInterface/signOutBtn/signOutText"), "SIGN OUT");
+
+    ASSERT_EQ(press(signOut), "");
+    step(0.05f);
+    EXPECT_EQ(held.signOuts, 0) << "the first press only warns";
+    EXPECT_EQ(textOf(hint), "your scores stay with Peel Driver");
+    EXPECT_EQ(textOf("LeaderboardInterface/signOutBtn/signOutText"), "SURE?");
+    // Back takes the warning away and keeps the display open.
+    ASSERT_EQ(press("LeaderboardInterface/topBar/leaderboardBackBtn"), "");
+    step(0.05f);
+    EXPECT_TRUE(shown(display));
+    EXPECT_FALSE(screens.leaderboardInterfaceMgr->signOutWarned());
+    EXPECT_EQ(textOf("LeaderboardInterface/signOutBtn/signOutText"), "SIGN OUT");
+
+    ASSERT_EQ(press(signOut), "");
+    ASSERT_EQ(press(signOut), "");
+    step(0.05f);
+    EXPECT_EQ(held.signOuts, 1);
+    EXPECT_EQ(textOf(hint), "signed out: next time, a new player");
+    EXPECT_EQ(textOf("LeaderboardInterface/nameGroup/playerNameText"), "Banana");
+    EXPECT_FALSE(shown(signOut)) << "nobody left to sign out";
 }
 
 TEST_F(LeaderboardScene, TheDisplayHighlightsTheOwnEntryInsideAndOutsideTheTop)

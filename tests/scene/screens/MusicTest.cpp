@@ -60,15 +60,17 @@ TEST_F(Music, EachTrackHasItsLoopDuckedUnderTheCountdownQuieterInAPauseAndTheMen
         EXPECT_EQ(audio.musicFile(), song(loops[track]));
         ASSERT_TRUE(runUntil([&] { return shown("RaceInterface/countingDown"); }));
         frame();
-        EXPECT_FLOAT_EQ(audio.musicGainTarget(), MusicManager::raceGain * MusicManager::duckFactor);
+        // Level 2: three riders, whose engines leave the music much of the bed.
+        const float raceGain = MusicManager::raceGainFor(3);
+        EXPECT_GT(raceGain, MusicManager::raceGainFor(11));
+        EXPECT_FLOAT_EQ(audio.musicGainTarget(), raceGain * MusicManager::duckFactor);
         ASSERT_TRUE(runUntil([&] { return !shown("RaceInterface/countingDown"); }));
         frame();
-        EXPECT_FLOAT_EQ(audio.musicGainTarget(), MusicManager::raceGain);
+        EXPECT_FLOAT_EQ(audio.musicGainTarget(), raceGain);
         at("PauseInterface").setActive(true);
         frame();
         EXPECT_EQ(audio.musicFile(), song(loops[track])) << "the music goes on in a pause";
-        EXPECT_FLOAT_EQ(audio.musicGainTarget(),
-                        MusicManager::raceGain * MusicManager::pauseFactor);
+        EXPECT_FLOAT_EQ(audio.musicGainTarget(), raceGain * MusicManager::pauseFactor);
         at("PauseInterface").setActive(false);
         race.gameMngr->forceEndLvl();
         at("RaceInterface").setActive(false);

@@ -374,6 +374,7 @@ TEST(ScriptedRuns, TheOptionsFollowTheirRulesAndStoreEveryChangeAtOnce)
     };
     for (const Fresh& f : {Fresh{"options-fresh-graphics.json", "tggDustOnRoad", true},
                            Fresh{"options-fresh-graphics.json", "tggTraceOfTires", true},
+                           Fresh{"options-fresh-graphics.json", "tggShake", true},
                            Fresh{"options-fresh-sound.json", "tggSoundsAll", true},
                            Fresh{"options-fresh-sound.json", "tggSounds", true},
                            Fresh{"options-fresh-sound.json", "tggSoundMusic", true},
@@ -418,6 +419,8 @@ TEST(ScriptedRuns, TheOptionsFollowTheirRulesAndStoreEveryChangeAtOnce)
     EXPECT_EQ(save.getInt("optSoundSounds", -1), 0);
     EXPECT_EQ(save.getInt("optSoundMusic", -1), 0);
     EXPECT_EQ(save.getInt("optMoreStats", -1), 1);
+    EXPECT_EQ(save.getInt("optShake", -1), 0);
+    EXPECT_FALSE(run.data->getOptShake());
     EXPECT_EQ(run.data->getEnginePowerLvl(), 1);
     EXPECT_EQ(run.data->getMassLvl(), 1);
     const nlohmann::json after = run.dump("options-after-reset.json");
