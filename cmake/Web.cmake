@@ -37,6 +37,8 @@ add_library(Fontconfig::Fontconfig INTERFACE IMPORTED)
 
 set(BANANA_WEB_FONTS "/usr/share/fonts/truetype/dejavu" CACHE PATH
   "The folder of the two DejaVu Sans faces to pack (scripts/web.sh cuts them down)")
+set(BANANA_SCORES_URL "" CACHE STRING
+  "The score server the page's online boards use (https://...); empty keeps the boards local")
 set(BANANA_WEB_ART "" CACHE PATH "The folder of the rasterised art sets (scripts/web.sh makes it)")
 if(NOT EXISTS "${BANANA_WEB_ART}/2x/index.json" OR NOT EXISTS "${BANANA_WEB_ART}/3x/index.json")
   message(FATAL_ERROR "BANANA_WEB_ART must name the art sets made by tools/web_art.cpp "
@@ -96,7 +98,7 @@ function(banana_web_app target)
   # Runs after every build: cheap, and the service worker's build id follows the game's files.
   add_custom_target(${target}-page ALL
     COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR}/web -DOUT=${CMAKE_BINARY_DIR}
-      -DSITE=${CMAKE_BINARY_DIR}/site -DART=${BANANA_WEB_ART}
+      -DSITE=${CMAKE_BINARY_DIR}/site -DART=${BANANA_WEB_ART} -DSCORES_URL=${BANANA_SCORES_URL}
       -DMUSIC=${CMAKE_SOURCE_DIR}/assets/music -DSONGS=${lazy_song_names}
       -P ${CMAKE_SOURCE_DIR}/cmake/WebPage.cmake
     DEPENDS ${target}

@@ -8,7 +8,8 @@
 #   scripts/web.sh --serve    build, then serve the site on http://127.0.0.1:8000/ (PORT=... to
 #                             change; HOST=0.0.0.0 to let a phone on the same network in)
 #
-# BANANA_WEB_CACHE names the cache folder (default ~/.cache/banana-racer-web).
+# BANANA_WEB_CACHE names the cache folder (default ~/.cache/banana-racer-web); BANANA_SCORES_URL
+# names the score server the page's online boards use (start it with --allow-origin SITE).
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="$here/build-web"
@@ -230,7 +231,7 @@ done
 # --- the game ---------------------------------------------------------------------------------
 emcmake cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DBANANA_WEB_ART="$art" \
-  -DBANANA_WEB_FONTS="$fonts" \
+  -DBANANA_WEB_FONTS="$fonts" -DBANANA_SCORES_URL="${BANANA_SCORES_URL:-}" \
   -DBANANA_TESTS=OFF -DBANANA_BENCH=OFF > "$cache/configure.log" 2>&1 ||
   { cat "$cache/configure.log"; exit 1; }
 rm -f "$cache/configure.log"

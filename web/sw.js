@@ -56,7 +56,8 @@ self.addEventListener('message', (event) => {
 self.addEventListener('fetch', (event) => {
   if (event.request.method !== 'GET') return;
   const url = new URL(event.request.url);
-  if (url.origin !== self.location.origin) return;
+  // The score server's answers are never kept: a board read offline is no board.
+  if (url.origin !== self.location.origin || url.pathname.includes('/v1/')) return;
   const key = event.request.url.split('?')[0];
   event.respondWith(caches.open(CACHE).then((cache) => (arriving.get(key) || Promise.resolve())
     .then(() => cache.match(event.request, {ignoreSearch: true})).then((hit) => {

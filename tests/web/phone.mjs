@@ -22,6 +22,8 @@ const option = (name) => {
   return i > 0 ? args[i + 1] : undefined;
 };
 const shots = option('--shots');
+const scoresUrl = option('--scores');
+const scoresLog = option('--scores-log');
 const benchFile = option('--bench');
 if (!url) {
   console.error('usage: node tests/web/phone.mjs URL [--shots DIR] [--bench FILE]');
@@ -390,6 +392,47 @@ try {
     log.filter((l) => l.startsWith('tab1: web: game running')).length >= 3, 60);
   check('the game starts offline once loaded', true);
   await context.setOffline(false);
+
+  if (scoresUrl) {
+    // The online boards against a real score server on loopback that answers this site's page:
+    // a fresh player signs in, the five scores go up and the five boards come back with the
+    // player's own rank.
+    const online = await browser.newContext(phone);
+    const board = await online.newPage();
+    watch(board, 'online');
+    await board.goto(`${url}?seed=9&scores=${encodeURIComponent(scoresUrl)}`,
+      {waitUntil: 'load', timeout: 60000});
+    await until('the online game to start', () => logHas('online: web: game running'), 60);
+    check('the page plays with the online provider', logHas('online: services: online provider'));
+    await board.evaluate(() => {
+      for (const [key, value] of [['maxLvl', 12], ['maxLvl1', 5]]) {
+        Module.ccall('banana_web_store_int', null, ['string', 'number'], [key, value]);
+      }
+    });
+    await tap(board, 'startBtn');
+    await tap(board, 'leaderboardBtn');
+    const reads = () => log.filter((l) => l.startsWith('online: services: read board')).length;
+    const allRead = await until('the five boards', () => reads() >= 5, 60).catch(() => false);
+    // The server logs one JSON object an answer.
+    const sent = fs.readFileSync(scoresLog, 'utf8').split('\n').filter((l) => {
+      try {
+        const a = JSON.parse(l);
+        return a.method === 'POST' && /^\/v1\/boards\/[^/]+\/scores$/.test(a.path) &&
+          a.status === 200;
+      } catch (e) {
+        return false;
+      }
+    }).length;
+    check('signed in, five scores sent, five boards read back', allRead &&
+      logHas('online: services: signed in as player') && sent === 5,
+      `${sent} scores taken by the server, ${reads()} boards read`);
+    const ranks = await board.evaluate(() => [0, 1, 2, 3, 4].map((i) =>
+      Module.text(`board${i}/own/rank`)));
+    check('the boards show the player\'s own rank', ranks.includes('1st'), ranks.join(', '));
+    const token = log.some((l) => l.startsWith('online:') && /[0-9]+\.[0-9a-f]{64}/.test(l));
+    check('the token is never logged', !token);
+    await online.close();
+  }
 } catch (e) {
   failed = true;
   console.error(`web test: ${e.message}`);
