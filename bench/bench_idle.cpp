@@ -182,7 +182,11 @@ void MainMenuCpu(benchmark::State& state)
     const double length = rest ? measuredSeconds() : 5.0;
     Scratch scratch;
     const std::vector<std::string> env{"BANANA_RASTER_CACHE=" + (scratch.dir / "cache").string(),
-                                       "ALSOFT_DRIVERS=null"};
+                                       "ALSOFT_DRIVERS=null",
+                                       // The window's memory and its log stay in the scratch
+                                       // folder, not the developer's own.
+                                       "XDG_CONFIG_HOME=" + (scratch.dir / "config").string(),
+                                       "XDG_STATE_HOME=" + (scratch.dir / "state").string()};
     const std::vector<std::string> game{gamePath().string(), "--data-dir",
                                         (scratch.dir / "data").string()};
     // A first launch fills the raster cache, so the measured one starts like a player's.

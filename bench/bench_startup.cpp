@@ -9,6 +9,7 @@
 //   xvfb-run -a build/bench/bench_startup (window figures too)
 // Sound as in the tests: ALSOFT_DRIVERS=null opens OpenAL's silent output (songs still stream).
 #include "ProcessBench.hpp"
+#include "app/AssetDir.hpp"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -321,6 +322,76 @@ BENCHMARK(ProcessStartToFirstFrame)
     ->Args({1, 0, 2})
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
+
+/// Bytes on disk and pixel bytes (what the entries hold once unpacked) of the raster cache's
+/// entries, from their headers (width and height follow the 8-byte magic and the format).
+void measureCache(const fs::path& dir, double& diskMiB, double& pixelMiB, int& entries)
+{
+    diskMiB = 0.0;
+    pixelMiB = 0.0;
+    entries = 0;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dir, ec)) {
+        if (e.path().extension() != ".picture") {
+            continue;
+        }
+        diskMiB += static_cast<double>(fs::file_size(e.path(), ec)) / (1024.0 * 1024.0);
+        std::ifstream in(e.path(), std::ios::binary);
+        char head[20] = {};
+        in.read(head, sizeof head);
+        std::uint32_t w = 0;
+        std::uint32_t h = 0;
+        std::memcpy(&w, head + 12, sizeof w);
+        std::memcpy(&h, head + 16, sizeof h);
+        pixelMiB += static_cast<double>(w) * h * 4.0 / (1024.0 * 1024.0);
+        ++entries;
+    }
+}
+
+/// The raster cache after a first start has shown every screen's art (a start rasterises all of
+/// it) at 1x, headless, and again at 2x in a window larger than the interface (with a
+/// display): its size on disk beside what its pictures hold unpacked, and beside the install's
+/// own art (the floor: the SVG and PNG files it is drawn from). The target is 15 MiB at most.
+void RasterCacheAfterEveryScreen(benchmark::State& state)
+{
+    Scratch scratch;
+    const fs::path script = scratch.write("every.script", "wait 0.1\nquit\n");
+    const std::string cache = "BANANA_RASTER_CACHE=" + (scratch.dir / "cache").string();
+    double diskMiB = 0.0;
+    double pixelMiB = 0.0;
+    int entries = 0;
+    bool twice = false;
+    for (auto _ : state) {
+        fs::remove_all(scratch.dir / "cache");
+        runChild(gameArgs(false, scratch, script), {cache});
+        if (haveDisplay()) {
+            runChild(gameArgs(true, scratch, script, {"--window", "1440x2560"}),
+                     {cache, "XDG_CONFIG_HOME=" + (scratch.dir / "config").string()});
+            twice = true;
+        }
+        measureCache(scratch.dir / "cache", diskMiB, pixelMiB, entries);
+    }
+    double artMiB = 0.0;
+    std::error_code ec;
+    // The art the game beside this benchmark finds (the source tree's, from a build folder).
+    for (const auto& e : fs::recursive_directory_iterator(app::assetDir(), ec)) {
+        const auto ext = e.path().extension();
+        if (e.is_regular_file(ec) && (ext == ".svg" || ext == ".png")) {
+            artMiB += static_cast<double>(e.file_size(ec)) / (1024.0 * 1024.0);
+        }
+    }
+    state.counters["cache_MiB"] = diskMiB;
+    state.counters["pixels_MiB"] = pixelMiB;
+    state.counters["entries"] = entries;
+    state.counters["scales"] = twice ? 2 : 1;
+    state.counters["floor_art_MiB"] = artMiB;
+    state.counters["cache_x_floor"] = artMiB > 0.0 ? diskMiB / artMiB : 0.0;
+    state.counters["target_MiB"] = 15.0;
+    if (diskMiB > 15.0) {
+        state.SkipWithError("the cache is larger than 15 MiB");
+    }
+}
+BENCHMARK(RasterCacheAfterEveryScreen)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 /// Peak memory of a scripted race (the beach, level 10, past its first lap), warm cache.
 void RacePeakMemory(benchmark::State& state)

@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
-# Builds Banana Racer and plays it. Without a display it runs a short headless demo race
-# instead and says so.
+# Builds Banana Racer and plays it, installing only what the desktop game needs to build and
+# run. Without a display it runs a short headless demo race instead and says so.
+#
+#   scripts/play.sh [GAME OPTIONS]
+#   scripts/play.sh --dry-run    list the packages it would install on a machine with none
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
-"$here/tests/scripts/install-deps.sh"
+if [ "${1:-}" = "--dry-run" ]; then
+  BANANA_DEPS_ASSUME_NONE=1 exec "$here/scripts/install-deps.sh" --dry-run play
+fi
+"$here/scripts/install-deps.sh" play
 cmake -S "$here" -B "$here/build-release" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DBANANA_TESTS=OFF -DBANANA_BENCH=OFF > /dev/null
+  -DBANANA_TESTS=OFF -DBANANA_BENCH=OFF -DBANANA_SERVER=OFF > /dev/null
 cmake --build "$here/build-release" --target banana-racer
 game="$here/build-release/banana-racer"
 

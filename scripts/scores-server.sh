@@ -7,7 +7,7 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="$here/build"
 if [ ! -x "$build/server/banana-racer-scores" ] || [ "${SCORES_REBUILD:-1}" = 1 ]; then
-  "$here/scripts/install-deps.sh"
+  "$here/scripts/install-deps.sh" play test
   cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
   cmake --build "$build" --target banana-racer-scores > /dev/null
 fi

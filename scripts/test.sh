@@ -4,7 +4,7 @@
 # runs too (scripts/web-test.sh: the game in Chromium emulating a phone).
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
-"$here/scripts/install-deps.sh"
+"$here/scripts/install-deps.sh" play test
 
 build="$here/build-test"
 flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)

@@ -35,7 +35,8 @@ def beach():
         "name": "beach",
         "width": 1.8,
         "sensor_spacing": 0.88,
-        "lane": {"half": 0.06, "shift": 0.6, "max_shift": 0.8, "look": 0.4, "ahead": 1.0},
+        "lane": {"skills": [[0.05, 0.12], [0.75, 0.88]], "shift": 0.6, "max_shift": 0.8, "look": 0.4, "ahead": 1.6},
+        "grid": {"stagger": 0.0, "rows": [[-0.69, -0.23, 0.23, 0.69], [0.0, 0.46, -0.46]]},
         # Counter-clockwise: the start straight runs along the grandstand, the right side
         # swings round the cove, the left side round the palm grove. Wide and open: every
         # bend can be ridden at full power without a touch.
@@ -77,7 +78,8 @@ def log():
         "name": "log",
         "width": 1.6,
         "sensor_spacing": 0.62,
-        "lane": {"half": 0.06, "shift": -0.3, "max_shift": 0.8, "look": 0.4, "ahead": 1.5},
+        "lane": {"skills": [[0.05, 0.2], [0.75, 0.8]], "shift": -0.3, "max_shift": 0.8, "look": 0.4, "ahead": 1.7},
+        "grid": {"stagger": 0.0, "rows": [[-0.4, 0.4]]},
         # Counter-clockwise: the long straight up the right bank (the second compliment's
         # stretch, sensors 1-7, runs from the start line into the top bend), a wide left-hand
         # sweep over the top, then down the left side one long S round the fans' first row and
@@ -188,7 +190,7 @@ def cave():
         # The diagonal heading down to the right goes over the bridge.
         "crossing": {"upper_heading_deg": -45.0, "zone": 2.3},
         "cover": {"name": "caveBridge", "half_length": 0.86},
-        "grid": {"count": 12},
+        "grid": {"count": 12, "stagger": 0.0, "rows": [[-0.45, 0.45]]},
         "markers": {
             "posLapNrInfo": marker(-0.53, 2.78, 1.02, 0.5),
             "posPositionNrInfo": marker(0.53, 2.78, 1.02, 0.5),

@@ -255,6 +255,15 @@ class Track:
         every bend. With a layout's "lane" the markers sit `ahead` units further down the road,
         `half` of the road's width either side of a line that moves `shift` times the road's
         curvature there towards the inside of the bend (outwards when negative).
+
+        A lane may instead say where the skills land (`skills`: [[s0, f0], [s1, f1]], skill s0
+        at road fraction f0 and s1 at f1, so the end markers themselves may lie beyond the
+        walls): the riders' skills span 0.05 to 0.75 in all, but a field of one level draws
+        from only a part of that (0.35 to 0.75 at the first levels), so a lane as wide as the
+        road would leave each field a narrow strip of it. Spread over the road, the skills of
+        one field take its riders on lines far enough apart to overtake, while the strongest
+        riders (skill 0.05 to 0.4) keep to the inner part, where a full-power rider still rides
+        clean. The curvature shift moves that span, which stays `margin` off both walls.
         """
         lane = self.desc.get("lane")
         if not lane:
@@ -265,44 +274,57 @@ class Track:
         k = sum(self.frame(at + look * i / steps)[3] for i in range(steps + 1)) / (steps + 1)
         # Positive curvature turns left: the inside is the left wall, fraction 0.
         shift = max(-lane["max_shift"], min(lane["max_shift"], lane["shift"] * k))
-        h = lane["half"]
         margin = lane.get("margin", 0.08)
+        if "skills" in lane:
+            (s0, f0), (s1, f1) = lane["skills"]
+            width = (f1 - f0) / (s1 - s0)
+            move = max(margin - f0, min(1.0 - margin - f1, -shift / self.width))
+            left = f0 + move - s0 * width
+            return (round(left, 4), round(left + width, 4))
+        h = lane["half"]
         centre = max(margin + h, min(1.0 - margin - h, 0.5 - shift / self.width))
         return (round(centre - h, 4), round(centre + h, 4))
 
     # ----------------------------------------------------------------- grid
     def _build_grid(self):
-        """Two staggered lanes behind the start line, spaced along each lane's own path.
+        """Rows of places behind the start line, each place spaced along its own lane's path.
 
-        Places are numbered front to back, left lane first in each row: the race hands
-        them out in starting order, so the player (the last starting number) is at the back.
+        Places are numbered front to back and row by row. By default each row has two places,
+        the left lane first and the right one `stagger` further back, `lateral` apart. A layout
+        may instead list the rows (`rows`: for each row, the places' offsets to the left of the
+        road's middle in starting order; the last row repeats). The race hands the places out
+        in starting order, so the player (the last starting number) is in the last row taken.
         """
         gd = self.desc.get("grid", {})
         first = gd.get("first", 0.50)
         row = gd.get("row", 0.56)
         stagger = gd.get("stagger", 0.28)
         lateral = gd.get("lateral", 0.27)
+        rows = gd.get("rows", [[lateral, -lateral]])
         count = gd.get("count", 12)
         wanted = []
+        r, slot = 0, 0
         for i in range(count):
-            r, side = divmod(i, 2)
-            wanted.append((first + row * r + (stagger if side else 0.0), side, i))
+            offsets = rows[min(r, len(rows) - 1)]
+            wanted.append((first + row * r + stagger * slot, offsets[slot], i))
+            slot += 1
+            if slot == len(offsets):
+                r, slot = r + 1, 0
         self.grid = [None] * count
-        travelled = [0.0, 0.0]  # lane arc length behind the line, left and right lane
+        lanes = sorted(set(off for _, off, _ in wanted))
+        travelled = {off: 0.0 for off in lanes}  # each lane's arc length behind the line
         step = 0.005
         d = 0.0
         pending = sorted(wanted)
         while pending:
             _, _, _, k = self.frame(self.L - d)
             d += step
-            for side in (0, 1):
-                off = lateral if side == 0 else -lateral
-                travelled[side] += step * (1.0 - k * off)
+            for off in lanes:
+                travelled[off] += step * (1.0 - k * off)
             for item in list(pending):
-                want, side, i = item
-                if travelled[side] >= want:
+                want, off, i = item
+                if travelled[off] >= want:
                     p, t, n, _ = self.frame(self.L - d)
-                    off = lateral if side == 0 else -lateral
                     pos = g.add(p, g.mul(n, off))
                     rot = g.wrap_deg(g.heading_deg(t) - 90.0)
                     self.grid[i] = {"position": pos, "rotation": rot, "behind": d, "heading": t}

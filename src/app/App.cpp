@@ -6,9 +6,11 @@
 #include "app/GameRunner.hpp"
 #include "app/GameServicesChoice.hpp"
 #include "app/HeadlessGame.hpp"
+#include "app/PlayerTerminal.hpp"
 #include "app/Script.hpp"
 #include "app/ScriptRunner.hpp"
 #include "app/WindowLoop.hpp"
+#include "app/WindowMemory.hpp"
 #include "content/Synth.hpp"
 #include "content/SynthClips.hpp"
 #include "devices/headless/HeadlessDisplay.hpp"
@@ -162,23 +164,82 @@ std::optional<int> lockDataFolder(const std::filesystem::path& dataDir, bool hea
     return 1;
 }
 
+/// The game's drawing for the window's icon: beside the art in the source tree, or where the
+/// install puts the desktop's icons (share/icons, next to share/banana-racer).
+std::string iconPathFor(const std::filesystem::path& assetFolder)
+{
+    for (const std::filesystem::path& path : {assetFolder / "icons" / "banana-racer.svg",
+                                              assetFolder.parent_path() / "icons" / "hicolor" /
+                                                  "scalable" / "apps" / "banana-racer.svg"}) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(path, ec)) {
+            return path.string();
+        }
+    }
+    return {};
+}
+
+/// How the window opens: as the last player's run left it (made to fit the screens present),
+/// unless the command line asks for a size or full screen. A scripted run (a test, a benchmark)
+/// opens as its command line says, whatever a player left.
+platform::SdlWindow::Options windowOptionsFor(const Options& options,
+                                              const std::filesystem::path& assetFolder)
+{
+    platform::SdlWindow::Options window;
+    window.iconPath = iconPathFor(assetFolder);
+    const auto remembered =
+        options.script ? std::nullopt : WindowMemory::load(WindowMemory::defaultPath());
+    if (remembered) {
+        const auto fitted = WindowMemory::fitted(*remembered, platform::SdlWindow::usableAreas());
+        window.width = fitted.width;
+        window.height = fitted.height;
+        window.position = fitted.position;
+        window.fullscreen = fitted.fullscreen;
+        platform::Log::line("window: as last time, " + std::to_string(fitted.width) + "x" +
+                            std::to_string(fitted.height) +
+                            (fitted.fullscreen ? ", full screen" : ""));
+    }
+    if (options.windowWidth > 0) {
+        // A size asked for is a window of that size, not full screen.
+        window.width = options.windowWidth;
+        window.height = options.windowHeight;
+        window.fullscreen = false;
+    }
+    if (options.fullscreen) {
+        window.fullscreen = true;
+    }
+    return window;
+}
+
+/// A window with no display to show it would be a game no one sees: the exit code, said why,
+/// when SDL finds no display. (What the display libraries say while they look goes to the log,
+/// as the rest of their chatter does.)
+std::optional<int> checkVideoDevice(const Options& options)
+{
+    std::string noWindow;
+    if (options.headless || platform::SdlWindow::hasVideoDevice(noWindow)) {
+        return std::nullopt;
+    }
+    PlayerTerminal::say("banana-racer: cannot open a window: " + noWindow +
+                        "; run it with --headless to play without one (banana-racer "
+                        "--headless --script FILE)");
+    return 2;
+}
+
 /// The window, or the off-screen surface of a headless run; null (said why) when neither opens.
-std::unique_ptr<platform::Display> openDisplay(const Options& options)
+std::unique_ptr<platform::Display> openDisplay(const Options& options,
+                                               const std::filesystem::path& assetFolder)
 {
     std::unique_ptr<platform::Display> display;
     std::string error;
     if (options.headless) {
         display = platform::HeadlessDisplay::open(error);
     } else {
-        platform::SdlWindow::Options windowOptions;
-        windowOptions.width = options.windowWidth;
-        windowOptions.height = options.windowHeight;
-        windowOptions.fullscreen = options.fullscreen;
-        display = platform::SdlWindow::open(windowOptions, error);
+        display = platform::SdlWindow::open(windowOptionsFor(options, assetFolder), error);
     }
     if (!display) {
-        std::fprintf(stderr, "banana-racer: cannot open the %s: %s\n",
-                     options.headless ? "off-screen surface" : "window", error.c_str());
+        PlayerTerminal::say(std::string("banana-racer: cannot open the ") +
+                            (options.headless ? "off-screen surface" : "window") + ": " + error);
     }
     return display;
 }
@@ -195,8 +256,9 @@ std::optional<int> checkRaceTrack(const Options& options, const std::filesystem:
     if (track.ok()) {
         return std::nullopt;
     }
-    std::fprintf(stderr, "banana-racer: --race: track %d is unavailable: %s\n%s",
-                 *options.raceTrack, track.error.c_str(), usageText().c_str());
+    PlayerTerminal::say("banana-racer: --race: track " + std::to_string(*options.raceTrack) +
+                        " is unavailable: " + track.error + "\n" +
+                        usageText().substr(0, usageText().size() - 1));
     return 2;
 }
 
@@ -254,6 +316,11 @@ int runGame(platform::EngineContext& context, platform::Display& display, const 
         }
 #endif
         code = play(runner, script, options.headless);
+        if (auto* window = dynamic_cast<platform::SdlWindow*>(&display);
+            window != nullptr && !options.script) {
+            // The next run opens where and as this one ended.
+            WindowMemory::save(WindowMemory::defaultPath(), window->placement());
+        }
     }
     if (soundMaker.joinable()) {
         soundMaker.join();
@@ -270,11 +337,6 @@ int runApp(int argc, char** argv)
         return *code;
     }
     const Options options = std::get<Options>(read);
-    // Every launch draws its own races and check indices unless told a seed; the log names the
-    // seed either way, so any run can be replayed with --seed.
-    const std::uint64_t seed = options.seed ? *options.seed : entropySeed();
-    platform::Log::line("seed: " + std::to_string(seed));
-
     std::optional<std::vector<ScriptCommand>> script;
     if (auto code = loadScript(options, script)) {
         return *code;
@@ -292,6 +354,19 @@ int runApp(int argc, char** argv)
                              "folder\n");
         return 1;
     }
+    // A player's window run keeps its terminal for what a player needs; the whole log goes to
+    // a file. Headless and scripted runs keep the log on standard error, where tests read it.
+    std::unique_ptr<PlayerTerminal> terminal;
+    if (!options.headless && !options.script) {
+        terminal = PlayerTerminal::start(PlayerTerminal::defaultLogPath(), options.verbose);
+    }
+    if (auto code = checkVideoDevice(options)) {
+        return *code;
+    }
+    // Every launch draws its own races and check indices unless told a seed; the log names the
+    // seed either way, so any run can be replayed with --seed.
+    const std::uint64_t seed = options.seed ? *options.seed : entropySeed();
+    platform::Log::line("seed: " + std::to_string(seed));
     // The sound output and the pictures are made beside the save file and the window, which
     // take most of a start's time on the main thread. Pictures are rasterised for the screen
     // they are shown on, not larger: a window is expected to show them at 1x (see below).
@@ -315,7 +390,7 @@ int runApp(int argc, char** argv)
     ServicesChoice services =
         chooseGameServices(options, store.persistent ? dataDir : std::filesystem::path{});
 
-    std::unique_ptr<platform::Display> display = openDisplay(options);
+    std::unique_ptr<platform::Display> display = openDisplay(options, assetFolder);
     if (!display) {
         return 1;
     }

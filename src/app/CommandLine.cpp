@@ -193,9 +193,17 @@ const std::array flags = {
     Flag{"--window", "", 1, "[--window WxH]", true, "--window WxH",
          "open the window at that size in pixels (e.g. 540x960)", readWindow},
     Flag{"--fullscreen", "", 0, "[--fullscreen]", false, "--fullscreen",
-         "start in full screen (F11 toggles it)",
+         "start in full screen (F11 toggles it); otherwise the window\n"
+         "opens with the size, place and full screen it last had",
          [](Options& o, const std::string*) -> std::optional<std::string> {
              o.fullscreen = true;
+             return std::nullopt;
+         }},
+    Flag{"--verbose", "", 0, "[--verbose]", false, "--verbose",
+         "a window run writes its whole log to the terminal too (it\n"
+         "always goes to $XDG_STATE_HOME/banana-racer/log.txt)",
+         [](Options& o, const std::string*) -> std::optional<std::string> {
+             o.verbose = true;
              return std::nullopt;
          }},
     Flag{"--help", "-h", 0, "[--help]", false, "--help", "show this help and exit",
@@ -253,12 +261,14 @@ std::string helpText()
         }
     }
     return "Banana Racer: a one-touch, top-down arcade lap racer.\n"
-           "Hold the touch (mouse button or space bar) to turn left, let go to turn right,\n"
-           "tap quickly to ride straight and build nitro.\n\n" +
-           usageText() + "\n" + options +
+           "Hold the touch (mouse button, space bar, or a controller's A, B, X, Y or a\n"
+           "trigger) to turn left, let go to turn right, tap quickly to ride straight and\n"
+           "build nitro. In the menus the arrows, Tab or a controller's d-pad move the focus\n"
+           "and Enter, Space or A press; every binding is in docs/controls.md.\n\n" +
+           usageText() + "Every flag of one value also takes it as --name=value.\n\n" + options +
            "\n"
            "Examples:\n"
-           "  banana-racer --window 540x960\n"
+           "  banana-racer --window=540x960\n"
            "  banana-racer --race 2 5 --seed 7\n"
            "  banana-racer --headless --data-dir /tmp/br --script "
            "tests/scripts/first-race.script\n";
@@ -268,11 +278,27 @@ std::variant<Options, CommandLineError> parseCommandLine(const std::vector<std::
 {
     Options o;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        const Flag* flag = flagNamed(args[i]);
+        // "--name=value" is the same flag as "--name value" for a flag of one value.
+        const auto eq = args[i].find('=');
+        const bool inline_ = args[i].rfind("--", 0) == 0 && eq != std::string::npos;
+        const std::string name = inline_ ? args[i].substr(0, eq) : args[i];
+        const Flag* flag = flagNamed(name);
         if (flag == nullptr) {
             return CommandLineError{"unknown argument '" + args[i] + "'"};
         }
         const auto values = static_cast<std::size_t>(flag->values);
+        if (inline_) {
+            if (values != 1) {
+                return CommandLineError{
+                    values == 0 ? name + " takes no value, not '" + args[i].substr(eq + 1) + "'"
+                                : name + " takes its values after a space, as in --race 0 3"};
+            }
+            const std::string value = args[i].substr(eq + 1);
+            if (auto refused = flag->read(o, &value)) {
+                return CommandLineError{*refused};
+            }
+            continue;
+        }
         if (i + values >= args.size()) {
             return CommandLineError{flag->missing.empty() ? args[i] + " needs a value"
                                                           : std::string(flag->missing)};

@@ -30,6 +30,8 @@ struct Options {
     int windowWidth = 0;
     int windowHeight = 0;
     bool fullscreen = false;
+    /// `--verbose`: a window run writes its whole log to the terminal too.
+    bool verbose = false;
     bool help = false;
     bool version = false;
 };

@@ -58,6 +58,11 @@ void GameRunner::runFrameOf(float unscaledDt)
     // The window reports its own touch on every poll; a headless display reports none, so the
     // script's touch alone decides there, and a released script touch really lets go.
     input.setTouchHeld(false);
+    // A window plays a script's controller through a virtual controller of SDL's, as a
+    // player's; a headless run hands the buttons to the input below.
+    std::erase_if(scriptedPad_, [this](const auto& press) {
+        return display_.padButton(press.first, press.second);
+    });
     const platform::DisplayEvents events = display_.pollEvents(input);
     if (rasteriseArt_) {
         const float wanted = platform::artScaleFor(display_.drawScale());
@@ -66,13 +71,18 @@ void GameRunner::runFrameOf(float unscaledDt)
             rasteriseArt_(wanted);
         }
     }
-    if (scriptedTouch_) {
+    if (scriptedTouch_ || scriptedHeld_[static_cast<std::size_t>(platform::Key::Space)]) {
+        // A held space bar is the touch, as in the window.
         input.setTouchHeld(true);
     }
     for (platform::Key k : scriptedKeys_) {
-        input.pressKey(k);
+        input.keyDown(k);
     }
     scriptedKeys_.clear();
+    for (const auto& [button, down] : scriptedPad_) {
+        input.setPadButton(button, down);
+    }
+    scriptedPad_.clear();
     for (const platform::PointerEvent& e : scriptedPointer_) {
         input.addPointerEvent(e);
     }
@@ -87,8 +97,16 @@ void GameRunner::runFrameOf(float unscaledDt)
         quit_ = true;
         return;
     }
-    if (input.keyPressed(platform::Key::Escape)) {
-        // The screen in front declares what Esc presses there (back, continue, next…).
+    const platform::EscapeControl* front = platform::EscapeControl::front(*scene_);
+    // In a race a controller's B is the touch like its other face buttons; Esc still pauses.
+    const bool padBack =
+        input.navPressed(platform::Nav::Back) && (front == nullptr || !front->steers);
+    if (input.keyPressed(platform::Key::Escape) || padBack) {
+        // The screen in front declares what Esc (and a controller's B) presses there (back,
+        // continue, next…).
+        platform::EscapeControl::press(*scene_);
+    } else if (input.navPressed(platform::Nav::Pause) && front != nullptr && front->startPresses) {
+        // A controller's Start pauses a race and continues it; the menus have no use for it.
         platform::EscapeControl::press(*scene_);
     }
     if (events.focusLost) {
@@ -195,6 +213,20 @@ std::optional<std::string> GameRunner::press(platform::Object& object)
 void GameRunner::pressKey(platform::Key key)
 {
     scriptedKeys_.push_back(key);
+}
+
+void GameRunner::holdKey(platform::Key key, bool down)
+{
+    bool& held = scriptedHeld_[static_cast<std::size_t>(key)];
+    if (down && !held) {
+        scriptedKeys_.push_back(key);
+    }
+    held = down;
+}
+
+void GameRunner::padButton(platform::PadButton button, bool down)
+{
+    scriptedPad_.emplace_back(button, down);
 }
 
 std::optional<std::string> GameRunner::screenshot(const std::string& path)

@@ -63,6 +63,8 @@ class GameRunner : public ScriptHost {
     std::optional<std::string> press(platform::Object& object) override;
     void setTouch(bool held) override { scriptedTouch_ = held; }
     void pressKey(platform::Key key) override;
+    void holdKey(platform::Key key, bool down) override;
+    void padButton(platform::PadButton button, bool down) override;
     void pointer(platform::PointerEvent event) override { scriptedPointer_.push_back(event); }
     void typeText(const std::string& text) override { scriptedText_ += text; }
     void setAutopilot(bool on) override { context_.autopilot = on; }
@@ -85,6 +87,10 @@ class GameRunner : public ScriptHost {
     std::unique_ptr<platform::Scene> scene_;
     bool scriptedTouch_ = false;
     std::vector<platform::Key> scriptedKeys_;
+    /// Keys a script holds down (`key-down`) until it lets go (`key-up`).
+    bool scriptedHeld_[static_cast<std::size_t>(platform::Key::Count)] = {};
+    /// A script's controller buttons, in order, for the next frame.
+    std::vector<std::pair<platform::PadButton, bool>> scriptedPad_;
     std::vector<platform::PointerEvent> scriptedPointer_;
     std::string scriptedText_;
     bool scriptedActivity_ = false;

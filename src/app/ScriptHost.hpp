@@ -30,7 +30,13 @@ class ScriptHost {
     /// Clicks the control on the object; the reason when it is not shown or not pressable.
     virtual std::optional<std::string> press(platform::Object& object) = 0;
     virtual void setTouch(bool held) = 0;
+    /// A key pressed in the next frame, as a player's key goes down (its Nav included).
     virtual void pressKey(platform::Key key) = 0;
+    /// A key held from the next frame on (`down`) or let go; a held space bar is the touch.
+    virtual void holdKey(platform::Key key, bool down) = 0;
+    /// A game controller's button going down or up in the next frame, through the same input
+    /// path as a real controller's.
+    virtual void padButton(platform::PadButton button, bool down) = 0;
     /// A pointer event on the interface canvas, delivered in the next frame after the display's.
     virtual void pointer(platform::PointerEvent event) = 0;
     /// Types the characters (UTF-8) into the next frame, as a keyboard's text input would.

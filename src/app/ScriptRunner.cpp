@@ -154,11 +154,43 @@ std::optional<platform::Key> keyNamed(const std::string& name)
         {"R", Key::R},       {"Escape", Key::Escape},       {"Esc", Key::Escape},
         {"F11", Key::F11},   {"Space", Key::Space},         {"Enter", Key::Enter},
         {"Left", Key::Left}, {"Right", Key::Right},         {"Up", Key::Up},
-        {"Down", Key::Down}, {"Backspace", Key::Backspace},
+        {"Down", Key::Down}, {"Backspace", Key::Backspace}, {"Tab", Key::Tab},
     };
     for (const auto& [n, k] : keys) {
         if (name == n) {
             return k;
+        }
+    }
+    return std::nullopt;
+}
+
+/// A controller button by SDL's own name for it (`SDL_GameControllerGetStringForButton`), the
+/// triggers by their axes' names.
+std::optional<platform::PadButton> padButtonNamed(const std::string& name)
+{
+    using platform::PadButton;
+    static const std::pair<const char*, PadButton> buttons[] = {
+        {"a", PadButton::A},
+        {"b", PadButton::B},
+        {"x", PadButton::X},
+        {"y", PadButton::Y},
+        {"back", PadButton::Back},
+        {"guide", PadButton::Guide},
+        {"start", PadButton::Start},
+        {"leftstick", PadButton::LeftStick},
+        {"rightstick", PadButton::RightStick},
+        {"leftshoulder", PadButton::LeftShoulder},
+        {"rightshoulder", PadButton::RightShoulder},
+        {"dpup", PadButton::DpadUp},
+        {"dpdown", PadButton::DpadDown},
+        {"dpleft", PadButton::DpadLeft},
+        {"dpright", PadButton::DpadRight},
+        {"lefttrigger", PadButton::LeftTrigger},
+        {"righttrigger", PadButton::RightTrigger},
+    };
+    for (const auto& [n, b] : buttons) {
+        if (name == n) {
+            return b;
         }
     }
     return std::nullopt;
@@ -230,6 +262,11 @@ std::span<const ScriptRunner::Verb> ScriptRunner::verbs()
          &ScriptRunner::press},
         {"touch", "down|up", "the primary touch", &ScriptRunner::touch},
         {"key", "NAME", "a key pressed in this frame (e.g. R)", &ScriptRunner::key},
+        {"key-down", "NAME", "a key held from this frame on (a held Space is the touch)",
+         &ScriptRunner::keyDown},
+        {"key-up", "NAME", "a held key released", &ScriptRunner::keyUp},
+        {"pad", "BUTTON down|up",
+         "a game controller's button (a, b, start, dpup, lefttrigger, ...)", &ScriptRunner::pad},
         {"autopilot", "on|off", "the player's rider steers by the computer aim step",
          &ScriptRunner::autopilot},
         {"expect-text", "OBJECT TEXT",
@@ -344,6 +381,42 @@ std::string ScriptRunner::key(const std::string& rest)
         return "unknown key '" + rest + "'";
     }
     host_.pressKey(*key);
+    return {};
+}
+
+std::string ScriptRunner::keyDown(const std::string& rest)
+{
+    return holdKey(rest, true);
+}
+
+std::string ScriptRunner::keyUp(const std::string& rest)
+{
+    return holdKey(rest, false);
+}
+
+std::string ScriptRunner::holdKey(const std::string& rest, bool down)
+{
+    const auto key = keyNamed(rest);
+    if (!key) {
+        return "unknown key '" + rest + "'";
+    }
+    host_.holdKey(*key, down);
+    return {};
+}
+
+std::string ScriptRunner::pad(const std::string& rest)
+{
+    const auto space = rest.find(' ');
+    const std::string name = rest.substr(0, space);
+    const std::string state = space == std::string::npos ? "" : rest.substr(space + 1);
+    const auto button = padButtonNamed(name);
+    if (!button) {
+        return "unknown controller button '" + name + "' (a, b, x, y, start, dpup, ...)";
+    }
+    if (state != "down" && state != "up") {
+        return "pad " + name + " takes down or up, not '" + state + "'";
+    }
+    host_.padButton(*button, state == "down");
     return {};
 }
 
@@ -592,6 +665,10 @@ std::string ScriptRunner::dump(const std::string& path)
             }
             if (const auto* control = child->get<platform::Selectable>()) {
                 entry["interactable"] = control->interactable();
+                if (control->focused()) {
+                    // Only where the keyboard's or a controller's focus shows.
+                    entry["focused"] = true;
+                }
             }
             objects.push_back(std::move(entry));
             visit(*child);

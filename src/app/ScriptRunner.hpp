@@ -57,6 +57,10 @@ class ScriptRunner {
     std::string press(const std::string& rest);
     std::string touch(const std::string& rest);
     std::string key(const std::string& rest);
+    std::string keyDown(const std::string& rest);
+    std::string keyUp(const std::string& rest);
+    std::string holdKey(const std::string& rest, bool down);
+    std::string pad(const std::string& rest);
     std::string autopilot(const std::string& rest);
     std::string expectText(const std::string& rest);
     std::string expectActive(const std::string& rest);

@@ -219,7 +219,12 @@ RaceInterfaceParts buildRaceInterface(platform::Scene& scene, const platform::As
             .object();
     manager.soundBtnObj = &sound;
     parts.pauseBtnObj = &pause;
-    screen.add<platform::EscapeControl>().controls = {&pause};
+    auto& escape = screen.add<platform::EscapeControl>();
+    escape.controls = {&pause};
+    // The race is steered with the touch: Space, Enter and a controller's face buttons are
+    // that touch here, and Start pauses.
+    escape.steers = true;
+    escape.startPresses = true;
     parts.soundBtnObj = &sound;
 
     buildCountdown(parts, screen, assets, sounds);

@@ -406,6 +406,8 @@ void buildLevelScreen(const ScreenContext& context)
     buildAdTab(context, root, level);
 
     level.playBtnObj = root.find("bottomBar/playBtn");
+    // The keyboard's or controller's focus starts where a race does.
+    root.get<platform::EscapeControl>()->firstFocus = level.playBtnObj;
     wireShop(shop, shopBackground,
              {&background, level.bumniBtnObj, level.upgradesObj, root.findChild("levelGroup"),
               level.playBtnObj, root.find("bottomBar/tapForLvlInfo"),

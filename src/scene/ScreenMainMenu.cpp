@@ -107,7 +107,7 @@ void buildMainMenu(const ScreenContext& context)
 
     menu.topgroundObj = &addTopGround(root, "topground");
     // The front screen, where Esc does nothing: the quit button quits.
-    root.add<platform::EscapeControl>();
+    root.add<platform::EscapeControl>().firstFocus = &start.object();
     addClips(animator);
 
     context.refs.mainMenuInterfaceObj = &root;

@@ -70,7 +70,11 @@ void buildPause(const ScreenContext& context)
     platform::Button& resume =
         addButton(panel, "continueBtn", context.ui->find("btnPlay"), {0.0f, 10.0f, 0.0f},
                   context.sounds, [&pause] { pause.continueBtn(); });
-    root.add<platform::EscapeControl>().controls = {&resume.object()};
+    auto& escape = root.add<platform::EscapeControl>();
+    escape.controls = {&resume.object()};
+    // Start continues the race it paused.
+    escape.startPresses = true;
+    escape.firstFocus = &resume.object();
     addText(panel, "continueBtnCaption", "CONTINUE", {0.0f, -140.0f, 0.0f}, onPanel(40));
 
     platform::Object& row = addGroup(root, "buttonRow", {0.0f, -290.0f, 0.0f});

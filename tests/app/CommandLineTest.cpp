@@ -71,6 +71,47 @@ TEST(CommandLine, BadArgumentsGiveAReason)
     }
 }
 
+TEST(CommandLine, TakesEveryValueAfterAnEqualsSignToo)
+{
+    auto r = app::parseCommandLine({"--data-dir=/tmp/x", "--seed=42", "--script=a.script",
+                                    "--frame-dt=0.02", "--ads=skip", "--services=refuse",
+                                    "--window=540x960", "--services-url=http://127.0.0.1:9/a=b",
+                                    "--race", "1", "4", "--verbose"});
+    ASSERT_TRUE(std::holds_alternative<app::Options>(r))
+        << std::get<app::CommandLineError>(r).reason;
+    const auto& o = std::get<app::Options>(r);
+    EXPECT_EQ(*o.dataDir, "/tmp/x");
+    EXPECT_EQ(*o.seed, 42u);
+    EXPECT_EQ(*o.script, "a.script");
+    EXPECT_FLOAT_EQ(o.frameDt, 0.02f);
+    EXPECT_EQ(o.ads, "skip");
+    EXPECT_EQ(o.services, "refuse");
+    // Only the first '=' splits: an address keeps its own.
+    EXPECT_EQ(o.servicesUrl, "http://127.0.0.1:9/a=b");
+    EXPECT_EQ(o.windowWidth, 540);
+    EXPECT_EQ(o.windowHeight, 960);
+    EXPECT_EQ(*o.raceTrack, 1);
+    EXPECT_EQ(o.raceLevel, 4);
+    EXPECT_TRUE(o.verbose);
+    EXPECT_FALSE(o.headless);
+}
+
+TEST(CommandLine, RefusesAnEqualsSignWhereNoSingleValueGoes)
+{
+    const std::vector<std::vector<std::string>> bad = {
+        {"--headless=1"}, {"--fullscreen=yes"}, {"--verbose=no"}, {"--race=0", "3"},
+        {"--data-dir="},  {"--window="},        {"--seed=x"},     {"--window=big"},
+    };
+    for (const auto& args : bad) {
+        auto r = app::parseCommandLine(args);
+        ASSERT_TRUE(std::holds_alternative<app::CommandLineError>(r)) << args.front();
+        EXPECT_NE(std::get<app::CommandLineError>(r).reason.find(
+                      args.front().substr(0, args.front().find('='))),
+                  std::string::npos)
+            << std::get<app::CommandLineError>(r).reason;
+    }
+}
+
 TEST(Script, ParsesCommandsAndCommentsAndRejectsUnknownVerbs)
 {
     auto ok = app::parseScript("# a comment\n\nwait 1.5\nexpect-text textPlace 1  # trailing\n"
@@ -100,7 +141,8 @@ TEST(CommandLine, TheHelpShowsTheFlagsTheParserReads)
             inUsage.insert(word.substr(1, word.find_first_of(" ]") - 1));
         }
     }
-    EXPECT_EQ(inUsage.size(), 13u);
+    // Every flag the game reads; --verbose keeps a window run's whole log on the terminal.
+    EXPECT_EQ(inUsage.size(), 14u);
     for (const std::string& flag : inUsage) {
         EXPECT_NE(help.find("\n  " + flag + " "), std::string::npos) << flag;
         const auto r = app::parseCommandLine({flag});

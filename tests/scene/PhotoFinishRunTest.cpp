@@ -52,15 +52,15 @@ std::string gapShown(const json& dump)
 
 TEST(PhotoFinishRun, TheCardStaysOutOfViewWhileTheFinishCameraShowsTheRidersOnTheLine)
 {
-    // The race of tests/scripts/photo-finish.script: the player's rider waits 3.2 s before its
-    // autopilot takes over and beats a computer rider by 0.066 s, inside the 0.2 s of a close
+    // The race of tests/scripts/photo-finish.script: the player's rider waits 3.42 s before its
+    // autopilot takes over and beats a computer rider by 0.15 s, inside the 0.2 s of a close
     // finish.
     testrun::TempDir dir;
     const auto during = dir.path() / "during.json";
     const auto after = dir.path() / "after.json";
     const auto result = testrun::runGame(
-        {"--headless", "--seed", "2", "--data-dir", dir.path().string(), "--race", "0", "2"},
-        "autopilot off\nwait 3.2\nautopilot on\nuntil MetaCamera 60\n"
+        {"--headless", "--seed", "2", "--data-dir", dir.path().string(), "--race", "0", "3"},
+        "autopilot off\nwait 3.42\nautopilot on\nuntil MetaCamera 60\n"
         // The slow motion lasts 2.25 s of real time.
         "wait 1\nexpect-active MetaCamera\ndump " +
             during.string() +
@@ -77,7 +77,7 @@ TEST(PhotoFinishRun, TheCardStaysOutOfViewWhileTheFinishCameraShowsTheRidersOnTh
     ASSERT_NE(screen, nullptr);
     EXPECT_TRUE(screen->value("active", false)) << "the end-of-race screen opened at the finish";
     EXPECT_FALSE(cardInView(slow)) << "the card covers the photo finish";
-    EXPECT_EQ(gapShown(slow), "-00:00:066") << "the player won by 66 ms";
+    EXPECT_EQ(gapShown(slow), "-00:00:150") << "the player won by 150 ms";
     EXPECT_TRUE(cardInView(later)) << "the card flies in after the photo finish";
 }
 

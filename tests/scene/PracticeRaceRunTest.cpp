@@ -54,9 +54,10 @@ TEST(PracticeRaceRun, WithinTheUnlockedRangeItIsANormalRaceShowingTheLevelItRace
 {
     testrun::TempDir dir;
     const auto setup = testrun::runGame({"--headless", "--data-dir", dir.path().string()},
-                                        "wait 0.5\nset-int maxLvl 3\nexpect-int maxLvl 3\n", dir);
+                                        "wait 0.5\nset-int maxLvl 5\nexpect-int maxLvl 5\n", dir);
     ASSERT_EQ(setup.exitCode, 0) << setup.output;
-    // Level 3 pays 6$ for a win, and the card says so whatever the place.
+    // Level 3 pays 6$ for a win, and the card says so whatever the place; below the highest
+    // unlocked level a win moves the selected level on no more than a loss does.
     const auto result = testrun::runGame(
         {"--headless", "--seed", "4", "--data-dir", dir.path().string(), "--race", "0", "3"},
         std::string(raceToTheEnd) +
@@ -68,7 +69,7 @@ TEST(PracticeRaceRun, WithinTheUnlockedRangeItIsANormalRaceShowingTheLevelItRace
     EXPECT_EQ(result.exitCode, 0) << result.output;
     std::ifstream in(dir.path() / "end.json");
     const std::string dump((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const bool paysSix = dump.find("\"text\":\"6$\"") != std::string::npos ||
+    const bool paysSix = dump.find("\"text\": \"6$\"") != std::string::npos ||
                          dump.find("win to earn 6$") != std::string::npos;
     EXPECT_TRUE(paysSix) << "the card shows the prize of the level raced";
 }

@@ -123,24 +123,35 @@ TEST_P(RealTrack, SensorsSpanTheRoadWallToWallAndFaceTheWalls)
 
 TEST_P(RealTrack, EndMarkersLieOnTheRoadAWayAheadOfTheirSensor)
 {
-    // Riders aim between the end markers: the markers stay on the road, well clear of the walls
-    // of their level, a little further down the road than the sensor and not past the next one
-    // but one, so a rider at full power looks into a bend rather than at the wall beside it.
+    // Riders aim between the end markers, at their skill's fraction of the way from the left one
+    // to the right one. Every aim point a skill reaches (the riders' skills span 0.05 to 0.75)
+    // stays on the road, well clear of the walls of its level, a little further down the road
+    // than the sensor and not past the next one but one, so a rider at full power looks into a
+    // bend rather than at the wall beside it. The skills of one field (0.35 to 0.75 at the first
+    // levels) spread over a good part of the road, so its riders ride different lines: most on
+    // the beach, less on the log; the cave keeps its narrow lane, as a rider at full power
+    // scrapes its walls on any line but the middle.
+    const float fieldSpread[] = {0.7f, 0.5f, 0.08f};
     const TrackData t = loadReal(GetParam());
     const std::size_t n = t.sensors.size();
+    const auto aimAt = [](const TrackSensor& s, float skill) {
+        return TrackPoint{s.aimLeft.x + skill * (s.aimRight.x - s.aimLeft.x),
+                          s.aimLeft.y + skill * (s.aimRight.y - s.aimLeft.y)};
+    };
     for (std::size_t i = 0; i < n; ++i) {
         const TrackSensor& s = t.sensors[i];
         SCOPED_TRACE(s.name);
-        const TrackPoint aim{(s.aimLeft.x + s.aimRight.x) / 2, (s.aimLeft.y + s.aimRight.y) / 2};
+        const TrackPoint aim = aimAt(s, 0.4f);
         const TrackPoint dir = travel(s);
         const float ahead = (aim.x - middle(s).x) * dir.x + (aim.y - middle(s).y) * dir.y;
         EXPECT_GT(ahead, 0.3f);
         EXPECT_LT(distance(aim, middle(s)),
                   3.0f * distance(middle(s), middle(t.sensors[(i + 1) % n])));
-        for (const TrackPoint& end : {s.aimLeft, s.aimRight}) {
-            EXPECT_GT(nearestWall(t, end, s.layer).distance, 0.1f);
+        for (const float skill : {0.05f, 0.35f, 0.75f}) {
+            EXPECT_GT(nearestWall(t, aimAt(s, skill), s.layer).distance, 0.1f) << skill;
         }
-        EXPECT_LT(distance(s.aimLeft, s.aimRight), t.roadWidth / 2);
+        EXPECT_GT(distance(aimAt(s, 0.35f), aimAt(s, 0.75f)), fieldSpread[GetParam()]);
+        EXPECT_LT(distance(aimAt(s, 0.05f), aimAt(s, 0.75f)), t.roadWidth);
     }
 }
 
@@ -167,7 +178,8 @@ TEST_P(RealTrack, StartingPlacesStandBehindTheLineFacingIt)
     const TrackSensor& line = t.sensors.front();
     const TrackPoint ahead = travel(line);
     const auto& places = t.startingPlaces;
-    // The front rows stand on the straight behind the line, pole position first.
+    // The front rows stand behind the line, abreast or each place behind the one before, so
+    // the player (the last place a field takes) never starts ahead of a computer rider.
     float lastBehind = 0.0f;
     for (std::size_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
@@ -175,8 +187,8 @@ TEST_P(RealTrack, StartingPlacesStandBehindTheLineFacingIt)
         const float behind = -((p.position.x - middle(line).x) * ahead.x +
                                (p.position.y - middle(line).y) * ahead.y);
         EXPECT_GT(behind, 0.24f + t.sensorDepth / 2); // the whole rider is clear of the line
-        EXPECT_GT(behind, lastBehind);
-        lastBehind = behind;
+        EXPECT_GT(behind, lastBehind - 0.05f);
+        lastBehind = std::max(lastBehind, behind);
         const float heading = (p.rotation + 90.0f) * 3.14159265f / 180.0f;
         EXPECT_GT(std::cos(heading) * ahead.x + std::sin(heading) * ahead.y, 0.9f);
     }

@@ -43,7 +43,7 @@ std::unique_ptr<AudioDevice> OpenAlAudioDevice::openOrSilent()
     if (auto device = open()) {
         return device;
     }
-    Log::line("sound: no sound output, the game runs silent");
+    Log::notice("sound: no sound output, the game runs silent");
     return std::make_unique<NullAudioDevice>();
 }
 

@@ -13,6 +13,10 @@
 #include <system_error>
 #include <unistd.h>
 
+#if BANANA_RASTER_ZSTD
+#include <zstd.h>
+#endif
+
 namespace platform {
 
 namespace {
@@ -20,7 +24,19 @@ namespace {
 namespace fs = std::filesystem;
 
 /// Bumped whenever what a cached picture holds or how it is made changes.
-constexpr std::uint32_t kFormat = 2;
+constexpr std::uint32_t kFormat = 3;
+/// How an entry's pixels are stored: as they are, or compressed with Zstandard (the desktop's
+/// entries: the art's flat colours and clear margins shrink them about ten times, and a warm
+/// start reads a tenth of the bytes).
+enum class Codec : std::uint32_t { Raw = 0, Zstd = 1 };
+#if BANANA_RASTER_ZSTD
+constexpr Codec kCodec = Codec::Zstd;
+/// Zstandard's fastest ordinary level: a cold start compresses every picture once, and a
+/// higher level saves little on flat art while slowing both ways.
+constexpr int kZstdLevel = 1;
+#else
+constexpr Codec kCodec = Codec::Raw;
+#endif
 constexpr std::array<char, 8> kMagic{'B', 'R', 'R', 'A', 'S', 'T', 'E', 'R'};
 constexpr const char* kSuffix = ".picture";
 /// Far above any picture of ours (8192 px a side); a header claiming more is damaged.
@@ -72,15 +88,45 @@ struct Header {
     std::uint32_t height = 0;
     float pixelsPerUnit = 0.0f;
     std::uint64_t key = 0;
+    /// The pixels' size once unpacked: width x height x 4.
     std::uint64_t payloadSize = 0;
-    std::uint64_t payloadHash = 0;
+    /// The check sum of the bytes as stored (compressed ones: damage shows before unpacking).
+    std::uint64_t storedHash = 0;
+    /// The bytes that follow the header, as stored.
+    std::uint64_t storedSize = 0;
+    Codec codec = Codec::Raw;
+    std::uint32_t reserved = 0;
 };
+
+/// Whether a header read from an entry is one of ours for `key`.
+bool plausible(const Header& h, std::uint64_t key)
+{
+    const std::uint64_t expected = static_cast<std::uint64_t>(h.width) * h.height * 4u;
+    const bool codecKnown = h.codec == Codec::Raw ? h.storedSize == h.payloadSize
+                                                  : h.codec == kCodec && h.storedSize > 0 &&
+                                                        h.storedSize <= kLargestPayload;
+    return h.magic == kMagic && h.format == kFormat && h.key == key && h.width > 0 &&
+           h.height > 0 && h.payloadSize == expected && h.payloadSize <= kLargestPayload &&
+           h.pixelsPerUnit > 0.0f && codecKnown;
+}
 
 std::string hex(std::uint64_t v)
 {
     char text[17];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(v));
     return text;
+}
+
+/// Whether the entry was written in an earlier format of the cache (raw pixels before they were
+/// compressed): no run of this game reads it again, so it goes at once instead of in a week.
+bool olderFormat(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::array<char, 8> magic{};
+    std::uint32_t format = 0;
+    in.read(magic.data(), static_cast<std::streamsize>(magic.size()));
+    in.read(reinterpret_cast<char*>(&format), sizeof format);
+    return in && magic == kMagic && format < kFormat;
 }
 
 } // namespace
@@ -128,22 +174,32 @@ std::optional<RasterCache::Picture> RasterCache::load(std::uint64_t key) const
     }
     Header h;
     in.read(reinterpret_cast<char*>(&h), sizeof h);
-    const std::uint64_t expected = static_cast<std::uint64_t>(h.width) * h.height * 4u;
-    if (!in || h.magic != kMagic || h.format != kFormat || h.key != key || h.width == 0 ||
-        h.height == 0 || h.payloadSize != expected || h.payloadSize > kLargestPayload ||
-        !(h.pixelsPerUnit > 0.0f)) {
+    if (!in || !plausible(h, key)) {
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> stored(static_cast<std::size_t>(h.storedSize));
+    in.read(reinterpret_cast<char*>(stored.data()), static_cast<std::streamsize>(stored.size()));
+    if (!in || in.peek() != std::ifstream::traits_type::eof() ||
+        payloadSum(stored.data(), stored.size()) != h.storedHash) {
         return std::nullopt;
     }
     Picture picture;
     picture.width = static_cast<int>(h.width);
     picture.height = static_cast<int>(h.height);
     picture.pixelsPerUnit = h.pixelsPerUnit;
-    picture.rgba.resize(static_cast<std::size_t>(h.payloadSize));
-    in.read(reinterpret_cast<char*>(picture.rgba.data()),
-            static_cast<std::streamsize>(picture.rgba.size()));
-    if (!in || in.peek() != std::ifstream::traits_type::eof() ||
-        payloadSum(picture.rgba.data(), picture.rgba.size()) != h.payloadHash) {
+    if (h.codec == Codec::Raw) {
+        picture.rgba = std::move(stored);
+    } else {
+#if BANANA_RASTER_ZSTD
+        picture.rgba.resize(static_cast<std::size_t>(h.payloadSize));
+        const std::size_t unpacked =
+            ZSTD_decompress(picture.rgba.data(), picture.rgba.size(), stored.data(), stored.size());
+        if (ZSTD_isError(unpacked) != 0 || unpacked != picture.rgba.size()) {
+            return std::nullopt;
+        }
+#else
         return std::nullopt;
+#endif
     }
     // The entry's time is its last use, for pruning.
     std::error_code ec;
@@ -156,11 +212,18 @@ bool RasterCache::contains(std::uint64_t key, int width, int height) const
     if (!enabled() || width <= 0 || height <= 0) {
         return false;
     }
+    // Its header and size on disk; the check sum waits for `load`.
+    std::ifstream in(fileOf(key), std::ios::binary);
+    Header h;
+    if (!in || !in.read(reinterpret_cast<char*>(&h), sizeof h) || !plausible(h, key) ||
+        h.width != static_cast<std::uint32_t>(width) ||
+        h.height != static_cast<std::uint32_t>(height)) {
+        return false;
+    }
+    in.close();
     std::error_code ec;
     const std::uintmax_t size = fs::file_size(fileOf(key), ec);
-    const std::uint64_t expected = sizeof(Header) + static_cast<std::uint64_t>(width) *
-                                                        static_cast<std::uint64_t>(height) * 4u;
-    if (ec || size != expected) {
+    if (ec || size != sizeof(Header) + h.storedSize) {
         return false;
     }
     fs::last_write_time(fileOf(key), fs::file_time_type::clock::now(), ec);
@@ -186,12 +249,25 @@ void RasterCache::store(std::uint64_t key, const Picture& picture) const
     h.pixelsPerUnit = picture.pixelsPerUnit;
     h.key = key;
     h.payloadSize = picture.rgba.size();
-    h.payloadHash = payloadSum(picture.rgba.data(), picture.rgba.size());
+    const std::uint8_t* bytes = picture.rgba.data();
+    std::size_t byteCount = picture.rgba.size();
+    h.codec = Codec::Raw;
+#if BANANA_RASTER_ZSTD
+    std::vector<std::uint8_t> packed(ZSTD_compressBound(picture.rgba.size()));
+    const std::size_t packedSize = ZSTD_compress(packed.data(), packed.size(), picture.rgba.data(),
+                                                 picture.rgba.size(), kZstdLevel);
+    if (ZSTD_isError(packedSize) == 0) {
+        h.codec = Codec::Zstd;
+        bytes = packed.data();
+        byteCount = packedSize;
+    }
+#endif
+    h.storedSize = byteCount;
+    h.storedHash = payloadSum(bytes, byteCount);
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(&h), sizeof h);
-        out.write(reinterpret_cast<const char*>(picture.rgba.data()),
-                  static_cast<std::streamsize>(picture.rgba.size()));
+        out.write(reinterpret_cast<const char*>(bytes), static_cast<std::streamsize>(byteCount));
         out.flush();
         if (!out) {
             out.close();
@@ -224,7 +300,7 @@ void RasterCache::prune(const std::set<std::uint64_t>& used) const
             const bool unusedForAWeek =
                 fs::last_write_time(entry.path(), ec) <
                 fs::file_time_type::clock::now() - std::chrono::hours(24 * 7);
-            if (used.count(key) == 0 && unusedForAWeek && !ec) {
+            if (used.count(key) == 0 && (unusedForAWeek || olderFormat(entry.path())) && !ec) {
                 fs::remove(entry.path(), ec);
             }
         } else if (stale) {

@@ -10,6 +10,11 @@ Log::Sink& sink()
     static Log::Sink instance;
     return instance;
 }
+Log::Sink& noticeSink()
+{
+    static Log::Sink instance;
+    return instance;
+}
 bool& echo()
 {
     static bool instance = true;
@@ -25,6 +30,21 @@ void Log::line(std::string_view text)
     if (sink()) {
         sink()(text);
     }
+}
+
+void Log::notice(std::string_view text)
+{
+    line(text);
+    if (noticeSink()) {
+        noticeSink()(text);
+    }
+}
+
+Log::Sink Log::setNoticeSink(Sink newSink)
+{
+    Sink old = std::move(noticeSink());
+    noticeSink() = std::move(newSink);
+    return old;
 }
 
 Log::Sink Log::setSink(Sink newSink)
@@ -54,6 +74,13 @@ LogSink::LogSink(Log::Sink sink)
 LogSink::~LogSink()
 {
     Log::setSink(std::move(previous_));
+}
+
+LogNotices::LogNotices(Log::Sink sink) : previous_(Log::setNoticeSink(std::move(sink))) {}
+
+LogNotices::~LogNotices()
+{
+    Log::setNoticeSink(std::move(previous_));
 }
 
 LogQuiet::LogQuiet() : previous_(Log::setEcho(false)) {}

@@ -17,12 +17,18 @@ class Log {
 
     /// Writes one line (no trailing newline needed) to stderr and to every attached sink.
     static void line(std::string_view text);
+    /// A line a player needs to see (the game plays silent): logged as any line, and also
+    /// handed to the notice sink (`LogNotices`), which shows it where the log is not.
+    static void notice(std::string_view text);
 
   private:
     friend class LogSink;
     friend class LogQuiet;
+    friend class LogNotices;
     /// Installs a sink that sees every line; returns the previous one.
     static Sink setSink(Sink sink);
+    /// Installs where notices go besides the log; returns the previous one.
+    static Sink setNoticeSink(Sink sink);
     /// Switches the copy to standard error on or off; returns whether it was on.
     static bool setEcho(bool on);
 };
@@ -51,6 +57,19 @@ class LogQuiet {
 
   private:
     bool previous_;
+};
+
+/// Hands every notice (`Log::notice`) to `sink` for the lifetime of the object: a window run's
+/// terminal while its log goes to a file. Without one, notices are log lines like any other.
+class LogNotices {
+  public:
+    explicit LogNotices(Log::Sink sink);
+    ~LogNotices();
+    LogNotices(const LogNotices&) = delete;
+    LogNotices& operator=(const LogNotices&) = delete;
+
+  private:
+    Log::Sink previous_;
 };
 
 /// Captures the log for the lifetime of the object, restoring the previous sink afterwards.

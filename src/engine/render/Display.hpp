@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -8,6 +9,7 @@ namespace platform {
 class Input;
 class Scene;
 class Text;
+enum class PadButton : std::uint8_t;
 
 /// What the window told the game since the last poll.
 struct DisplayEvents {
@@ -51,6 +53,15 @@ class Display {
     virtual void waitForInput(double seconds) { (void)seconds; }
     /// Ends a `waitForInput` early; safe to call from any thread.
     virtual void wake() {}
+    /// A scripted game controller's button through the device's own controller path (a
+    /// window's virtual controller); false when it has none, and the caller hands the button
+    /// to the input itself (a headless run).
+    virtual bool padButton(PadButton button, bool down)
+    {
+        (void)button;
+        (void)down;
+        return false;
+    }
     /// Seconds between two refreshes of the screen the frames are shown on.
     virtual double refreshSeconds() const { return 1.0 / 60.0; }
 };

@@ -67,7 +67,8 @@ template <class Visitor> void walkDrawnWorld(const Object& object, Visitor& visi
 
 /// Visits the interface parts of `object` and below, depth first in scene order:
 ///   auto mark = visit.enter(const Object&)  before anything of a drawn object
-///   visit.held(const Selectable&)           each held control on it, before its images and
+///   visit.held(const Selectable&)           each held or focused control on it, before its images
+///   and
 ///                                           texts: a held control changes the look of an image
 ///                                           that may sit on the same object
 ///   visit.image(const Image&), visit.text(const Text&)
@@ -80,7 +81,9 @@ template <class Visitor> void walkDrawnInterface(const Object& object, Visitor& 
     const auto mark = visit.enter(object);
     for (const auto& c : object.components()) {
         const auto* sel = dynamic_cast<const Selectable*>(c.get());
-        if (sel != nullptr && sel->enabled() && sel->held() && sel->interactable()) {
+        // The focus of the keyboard or a controller changes the look as a held pointer does.
+        if (sel != nullptr && sel->enabled() && sel->interactable() &&
+            (sel->held() || sel->focused())) {
             visit.held(*sel);
         }
     }

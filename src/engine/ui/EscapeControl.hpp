@@ -21,6 +21,15 @@ class EscapeControl : public Component {
   public:
     /// The controls Esc presses, first shown and pressable wins. Not owned; set by the builder.
     std::vector<Object*> controls;
+    /// A screen where the touch steers (the race): the keyboard's and a game controller's
+    /// presses are the touch there, and the menus' focus stays away.
+    bool steers = false;
+    /// A game controller's Start presses the Esc controls here too (the race's pause, the
+    /// pause screen's continue); elsewhere Start does nothing.
+    bool startPresses = false;
+    /// The control the keyboard's or controller's focus starts on when it first shows on this
+    /// screen; none: the first pressable control in reading order. Not owned.
+    Object* firstFocus = nullptr;
 
     /// The screen in front of the scene, or nullptr when no shown screen declares one.
     static EscapeControl* front(const Scene& scene);

@@ -11,6 +11,9 @@ Selectable::~Selectable()
     if (capturedBy_ != nullptr) {
         capturedBy_->captured_ = nullptr;
     }
+    if (focusedBy_ != nullptr) {
+        focusedBy_->focus_ = nullptr;
+    }
 }
 
 Image* Selectable::targetImage() const

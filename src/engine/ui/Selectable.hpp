@@ -11,8 +11,9 @@ class UiSystem;
 /// hit area; pointer hits on its descendants (the button's picture, its label) count as hits on
 /// it. A control that is not interactable still blocks the pointer but does nothing.
 ///
-/// Look: while the pointer is held on it, the renderer draws the target image multiplied by
-/// `lookTint()` and scaled by `lookScale()` about its centre; otherwise as it is.
+/// Look: while the pointer is held on it, or the keyboard's or controller's focus is shown on
+/// it, the renderer draws the target image multiplied by `lookTint()` and scaled by
+/// `lookScale()` about its centre; otherwise as it is.
 class Selectable : public Widget {
   public:
     /// Scale of the target image while held.
@@ -33,9 +34,24 @@ class Selectable : public Widget {
 
     /// Whether a pointer went down on the control and has not been released yet.
     bool held() const { return capturedBy_ != nullptr; }
-    /// The target image's scale and tint for the current state (see the class comment).
-    float lookScale() const { return held() && interactable_ ? pressedScale : 1.0f; }
-    Color lookTint() const { return held() && interactable_ ? pressedTint : Color{}; }
+    /// Scale of the target image while the keyboard's or controller's focus is on it.
+    static constexpr float focusScale = 1.15f;
+    /// Tint of the target image while focused: a golden cast over its colours, which no other
+    /// state of a control shows.
+    static constexpr Color focusTint{1.0f, 0.8f, 0.45f, 1.0f};
+
+    /// Whether the keyboard's or controller's focus is shown on the control.
+    bool focused() const { return focusedBy_ != nullptr; }
+    /// The target image's scale and tint for the current state (see the class comment); a
+    /// held look wins over the focus.
+    float lookScale() const
+    {
+        return held() && interactable_ ? pressedScale : focused() ? focusScale : 1.0f;
+    }
+    Color lookTint() const
+    {
+        return held() && interactable_ ? pressedTint : focused() ? focusTint : Color{};
+    }
 
   protected:
     Selectable() : Widget(true) {}
@@ -56,6 +72,8 @@ class Selectable : public Widget {
     Image* targetImage_ = nullptr;
     /// The system holding this control under the pointer; cleared on release or destruction.
     UiSystem* capturedBy_ = nullptr;
+    /// The system whose shown focus is on this control; cleared when the focus moves or hides.
+    UiSystem* focusedBy_ = nullptr;
 };
 
 } // namespace platform

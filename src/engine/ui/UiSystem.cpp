@@ -4,10 +4,13 @@
 #include "engine/core/Scene.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
+#include "engine/ui/EscapeControl.hpp"
 #include "engine/ui/Slider.hpp"
 #include "engine/ui/Toggle.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace platform {
@@ -80,11 +83,185 @@ Vec2 localPointOf(const Selectable& control, const Canvas& canvas, Vec2 canvasPo
     return control.object().inverseTransformPoint(world).xy();
 }
 
+/// Every button, toggle and slider in the subtree, in tree order.
+void collectControls(const Object& object, std::vector<Selectable*>& out)
+{
+    if (!object.activeSelf() || object.destroyed()) {
+        return;
+    }
+    if (Selectable* control = pressableOn(object)) {
+        out.push_back(control);
+    } else if (auto* slider = object.get<Slider>(); slider != nullptr && slider->enabled()) {
+        out.push_back(slider);
+    }
+    for (const auto& child : object.children()) {
+        collectControls(*child, out);
+    }
+}
+
+Vec2 centreOf(const Selectable& control)
+{
+    const Canvas* canvas = Canvas::of(control.object());
+    return canvas != nullptr ? control.canvasCentre(*canvas) : Vec2{};
+}
+
+/// The control nearest in the direction from `from` (a unit vector in canvas space, y up):
+/// only those ahead count, and one off to the side counts as twice as far as one straight on.
+Selectable* nearestToward(const std::vector<Selectable*>& controls, const Selectable& from,
+                          Vec2 direction)
+{
+    const Vec2 at = centreOf(from);
+    Selectable* best = nullptr;
+    float bestCost = std::numeric_limits<float>::max();
+    for (Selectable* c : controls) {
+        if (c == &from) {
+            continue;
+        }
+        const Vec2 d = centreOf(*c) - at;
+        const float ahead = d.x * direction.x + d.y * direction.y;
+        const float aside = std::abs(d.x * direction.y - d.y * direction.x);
+        if (ahead <= 1.0f) {
+            continue;
+        }
+        const float cost = ahead + 2.0f * aside;
+        if (cost < bestCost) {
+            bestCost = cost;
+            best = c;
+        }
+    }
+    return best;
+}
+
 } // namespace
 
 UiSystem::~UiSystem()
 {
     release();
+    setFocus(nullptr);
+}
+
+std::vector<Selectable*> UiSystem::focusable(const Scene& scene)
+{
+    std::vector<Selectable*> controls;
+    if (EscapeControl* screen = EscapeControl::front(scene)) {
+        collectControls(screen->object(), controls);
+    } else {
+        for (const Canvas* canvas : Canvas::inDrawOrder(scene)) {
+            collectControls(canvas->object(), controls);
+        }
+    }
+    std::erase_if(controls, [](Selectable* c) {
+        return unreachable(c->object(), *c, centreOf(*c)).has_value();
+    });
+    // Reading order: rows from the top (y up), a row's controls from the left. Controls whose
+    // centres lie within a few units of each other's height share a row.
+    std::stable_sort(controls.begin(), controls.end(), [](Selectable* a, Selectable* b) {
+        const Vec2 pa = centreOf(*a);
+        const Vec2 pb = centreOf(*b);
+        if (std::abs(pa.y - pb.y) > 8.0f) {
+            return pa.y > pb.y;
+        }
+        return pa.x < pb.x;
+    });
+    return controls;
+}
+
+void UiSystem::setFocus(Selectable* control)
+{
+    if (focus_ != nullptr) {
+        focus_->focusedBy_ = nullptr;
+    }
+    focus_ = control;
+    if (focus_ != nullptr) {
+        focus_->focusedBy_ = this;
+    }
+}
+
+void UiSystem::navigate()
+{
+    const Input& input = scene().input();
+    if (!input.pointerEvents().empty() || input.pointerMoved()) {
+        // A mouse or a finger is in charge again: the focus hides until the next move.
+        setFocus(nullptr);
+        return;
+    }
+    const EscapeControl* screen = EscapeControl::front(scene());
+    if (screen != nullptr && screen->steers) {
+        setFocus(nullptr);
+        return;
+    }
+    const bool press = input.navPressed(Nav::Press);
+    const bool moved = input.navPressed(Nav::Up) || input.navPressed(Nav::Down) ||
+                       input.navPressed(Nav::Left) || input.navPressed(Nav::Right) ||
+                       input.navPressed(Nav::Next) || input.navPressed(Nav::Previous);
+    if (!press && !moved) {
+        // A frame without a key or button costs nothing more than this: the focus leaves a
+        // control whose screen went away, and is looked for again on the next move.
+        if (focus_ != nullptr && !focus_->object().activeInHierarchy()) {
+            setFocus(nullptr);
+        }
+        return;
+    }
+    const std::vector<Selectable*> controls = focusable(scene());
+    const auto current = std::find(controls.begin(), controls.end(), focus_);
+    if (current == controls.end()) {
+        // The focused control went away (its screen closed, an overlay covers it): the focus
+        // shows again only when asked for, where the screen starts it.
+        setFocus(nullptr);
+        Selectable* first = controls.empty() ? nullptr : controls.front();
+        if (screen != nullptr && screen->firstFocus != nullptr) {
+            if (Selectable* wanted = pressableOn(*screen->firstFocus);
+                std::find(controls.begin(), controls.end(), wanted) != controls.end()) {
+                first = wanted;
+            }
+        }
+        setFocus(first);
+        return;
+    }
+    if (auto* slider = dynamic_cast<Slider*>(focus_)) {
+        // A focused slider takes left and right (and a press steps it on, round to its
+        // start): a tenth of its range, or one whole number.
+        const float step =
+            slider->wholeNumbers() ? 1.0f : (slider->maxValue() - slider->minValue()) * 0.1f;
+        if (input.navPressed(Nav::Left) || input.navPressed(Nav::Right)) {
+            slider->setValue(slider->value() + (input.navPressed(Nav::Left) ? -step : step));
+            return;
+        }
+        if (press) {
+            const bool atEnd = slider->value() >= slider->maxValue();
+            slider->setValue(atEnd ? slider->minValue() : slider->value() + step);
+            return;
+        }
+    }
+    if (press) {
+        Object& target = focus_->object();
+        (void)UiSystem::press(target);
+        return;
+    }
+    const auto at = static_cast<std::size_t>(current - controls.begin());
+    Selectable* next = nullptr;
+    if (input.navPressed(Nav::Next)) {
+        next = controls[(at + 1) % controls.size()];
+    } else if (input.navPressed(Nav::Previous)) {
+        next = controls[(at + controls.size() - 1) % controls.size()];
+    } else {
+        const Vec2 direction = input.navPressed(Nav::Up)     ? Vec2{0.0f, 1.0f}
+                               : input.navPressed(Nav::Down) ? Vec2{0.0f, -1.0f}
+                               : input.navPressed(Nav::Left) ? Vec2{-1.0f, 0.0f}
+                                                             : Vec2{1.0f, 0.0f};
+        next = nearestToward(controls, *focus_, direction);
+        if (next == nullptr) {
+            // Nothing further that way: up and down wrap round the screen as Tab does.
+            if (direction.y > 0.0f) {
+                next = controls[(at + controls.size() - 1) % controls.size()];
+            } else if (direction.y < 0.0f) {
+                next = controls[(at + 1) % controls.size()];
+            }
+        }
+    }
+    if (next != nullptr) {
+        setFocus(next);
+    }
 }
 
 void UiSystem::release()
@@ -125,6 +302,7 @@ Selectable* UiSystem::controlOf(const Widget& widget)
 
 void UiSystem::frame()
 {
+    navigate();
     // Handlers may switch screens (and so touch the input); work on this frame's copy.
     const std::vector<PointerEvent> events = scene().input().pointerEvents();
     for (const PointerEvent& event : events) {

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -25,6 +26,14 @@ class Widget;
 /// Events, in the order they arrived this frame: a press captures the interactable control under
 /// it; the release goes to the captured control, telling it whether it is still the top-most one
 /// under the release point (a button clicks, a toggle flips only then; a slider takes the value).
+///
+/// Focus: the keyboard's arrows and Tab and a game controller's d-pad and stick (the input's
+/// Nav) move a shown focus between the buttons, toggles and sliders of the screen in front (see
+/// EscapeControl) that a tap could reach there and then: never one covered, switched off or not
+/// interactable. The first move shows it (on the screen's first focus, else the first control
+/// in reading order); Press presses the focused control as a tap would (a focused slider takes
+/// left and right itself, and a press steps it on). A pointer event or a moved mouse hides it
+/// again, as does a screen where the touch steers.
 class UiSystem : public Component {
   public:
     ~UiSystem() override;
@@ -51,13 +60,24 @@ class UiSystem : public Component {
     /// canvas; nullptr when none.
     static Selectable* controlOf(const Widget& widget);
 
+    /// The control the shown focus is on; nullptr while it is hidden.
+    Selectable* focused() const { return focus_; }
+
+    /// The buttons, toggles and sliders of the screen in front that a tap could reach now, in
+    /// reading order (top to bottom, then left to right): where the focus may go.
+    static std::vector<Selectable*> focusable(const Scene& scene);
+
   private:
     friend class Selectable;
+    /// Moves, shows, hides or presses with the focus as the frame's Nav asks.
+    void navigate();
+    void setFocus(Selectable* control);
     /// Why a player could not reach the control at the canvas point, or nothing when they could.
     static std::optional<std::string> unreachable(Object& object, Selectable& control, Vec2 at);
     void release();
 
     Selectable* captured_ = nullptr;
+    Selectable* focus_ = nullptr;
 };
 
 } // namespace platform

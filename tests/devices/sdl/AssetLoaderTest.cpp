@@ -267,6 +267,26 @@ TEST_F(AssetLoaderTest, ALaterLoadReadsTheRasterCacheAndAChangedPictureIsRasteri
               (Color{0.0f, 1.0f, 0.0f, 1.0f}));
 }
 
+TEST_F(AssetLoaderTest, EntriesOfAnEarlierCacheFormatGoAtOnce)
+{
+    const fs::path cacheDir = root_ / "cache";
+    write(root_ / "sprites/riders/rider.svg", rectSvg(30, 48, "#00ff00"));
+    // An entry of the raw format before (format 2), unused but only an hour old, and one of a
+    // later format (another build of the game sharing the folder), which stays.
+    const auto old = cacheDir / "00000000000000aa.picture";
+    const auto later = cacheDir / "00000000000000bb.picture";
+    fs::create_directories(cacheDir);
+    for (const auto& [path, format] : {std::pair{old, 2u}, std::pair{later, 99u}}) {
+        std::ofstream out(path, std::ios::binary);
+        out.write("BRRASTER", 8);
+        out.write(reinterpret_cast<const char*>(&format), sizeof format);
+        out << std::string(64, '\0');
+    }
+    loadAssets(root_, cacheDir);
+    EXPECT_FALSE(fs::exists(old));
+    EXPECT_TRUE(fs::exists(later));
+}
+
 TEST_F(AssetLoaderTest, ADamagedRasterCacheEntryIsIgnoredAndWrittenAnew)
 {
     const fs::path cacheDir = root_ / "cache";
@@ -280,16 +300,19 @@ TEST_F(AssetLoaderTest, ADamagedRasterCacheEntryIsIgnoredAndWrittenAnew)
     }
     ASSERT_EQ(entries.size(), 1u);
 
-    // Cut short, then with one flipped byte: each is refused and the picture rasterised.
+    // Cut short, then with one flipped byte: each is refused and the picture rasterised. (A
+    // plain picture packs into a few bytes: the cut and the flip stay within them.)
     const auto size = fs::file_size(entries[0]);
-    fs::resize_file(entries[0], size - 100);
+    // Kept compressed: far smaller than its 60 x 96 pixels.
+    EXPECT_LT(size, 60u * 96u * 4u / 4u);
+    fs::resize_file(entries[0], size - 4);
     EXPECT_FALSE(RasterCache(cacheDir).load(key).has_value());
     EXPECT_EQ(centreOf(*loadAssets(root_, cacheDir), "riders", "rider"),
               (Color{1.0f, 0.0f, 0.0f, 1.0f}));
     ASSERT_EQ(fs::file_size(entries[0]), size);
     {
         std::fstream file(entries[0], std::ios::in | std::ios::out | std::ios::binary);
-        file.seekp(static_cast<std::streamoff>(size) - 10);
+        file.seekp(static_cast<std::streamoff>(size) - 2);
         file.put('\x7f');
     }
     EXPECT_FALSE(RasterCache(cacheDir).load(key).has_value());

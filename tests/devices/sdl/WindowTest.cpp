@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -269,6 +270,118 @@ TEST_F(WindowTest, AWakeEndsAWaitForInput)
     window_->wake();
     window_->waitForInput(30.0);
     EXPECT_LT(SDL_GetTicks64() - start, 5000u) << "not the whole 30 s";
+}
+
+TEST_F(WindowTest, KeysAskTheMenusForTheirNavAndAHeldArrowRepeats)
+{
+    open(450, 800);
+    struct Case {
+        SDL_Keycode code;
+        Uint16 mod;
+        Nav nav;
+    };
+    const Case cases[] = {{SDLK_UP, 0, Nav::Up},        {SDLK_DOWN, 0, Nav::Down},
+                          {SDLK_LEFT, 0, Nav::Left},    {SDLK_RIGHT, 0, Nav::Right},
+                          {SDLK_TAB, 0, Nav::Next},     {SDLK_TAB, KMOD_LSHIFT, Nav::Previous},
+                          {SDLK_RETURN, 0, Nav::Press}, {SDLK_KP_ENTER, 0, Nav::Press},
+                          {SDLK_SPACE, 0, Nav::Press},  {SDLK_ESCAPE, 0, Nav::Back}};
+    for (const Case& c : cases) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.windowID = window_->id();
+        e.key.state = SDL_PRESSED;
+        e.key.keysym.sym = c.code;
+        e.key.keysym.mod = c.mod;
+        SDL_PushEvent(&e);
+        frame();
+        EXPECT_TRUE(input_.navPressed(c.nav)) << SDL_GetKeyName(c.code);
+        key(false, c.code);
+        frame();
+    }
+    // Held, an arrow repeats its move; Enter counts once.
+    for (const SDL_Keycode code : {SDLK_DOWN, SDLK_RETURN}) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.windowID = window_->id();
+        e.key.state = SDL_PRESSED;
+        e.key.repeat = 1;
+        e.key.keysym.sym = code;
+        SDL_PushEvent(&e);
+        frame();
+        EXPECT_EQ(input_.navPressed(Nav::Down), code == SDLK_DOWN);
+        EXPECT_FALSE(input_.navPressed(Nav::Press));
+    }
+}
+
+TEST_F(WindowTest, AControllerPluggedInSteersItsStickMovesOncePerPushAndUnpluggedLeavesNothingHeld)
+{
+    open(450, 800);
+    // The off-screen window never has the keyboard focus, and SDL drops a controller's events
+    // while the game is in the background.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    // A controller plugged in while the game runs: SDL's own virtual one.
+    ASSERT_TRUE(window_->padButton(PadButton::A, true));
+    bool held = false;
+    for (int i = 0; i < 10 && !held; ++i) {
+        frame();
+        held = input_.touchHeld();
+    }
+    ASSERT_TRUE(held) << "the controller's A never reached the input";
+    frame();
+    EXPECT_TRUE(input_.touchHeld()) << "held on";
+    // A trigger pulled and let go, then the d-pad: a press each.
+    window_->padButton(PadButton::A, false);
+    window_->padButton(PadButton::RightTrigger, true);
+    window_->padButton(PadButton::RightTrigger, false);
+    window_->padButton(PadButton::DpadDown, true);
+    bool moved = false;
+    for (int i = 0; i < 10 && !moved; ++i) {
+        frame();
+        moved = input_.navPressed(Nav::Down);
+    }
+    EXPECT_TRUE(moved);
+    window_->padButton(PadButton::X, true);
+    for (int i = 0; i < 10 && !input_.touchHeld(); ++i) {
+        frame();
+    }
+    ASSERT_TRUE(input_.touchHeld());
+    // The left stick moves the focus once per push, with some give around its middle.
+    SDL_Joystick* stick = nullptr;
+    for (int i = 0; i < SDL_NumJoysticks() && stick == nullptr; ++i) {
+        if (SDL_JoystickIsVirtual(i) == SDL_TRUE) {
+            stick = SDL_JoystickOpen(i);
+        }
+    }
+    ASSERT_NE(stick, nullptr);
+    const auto push = [&](int y) {
+        SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTY, static_cast<Sint16>(y));
+        int downs = 0;
+        int ups = 0;
+        for (int i = 0; i < 3; ++i) {
+            frame();
+            downs += input_.navPressed(Nav::Down) ? 1 : 0;
+            ups += input_.navPressed(Nav::Up) ? 1 : 0;
+        }
+        return std::pair{downs, ups};
+    };
+    EXPECT_EQ(push(30000), (std::pair{1, 0})); // pushed down: one move
+    EXPECT_EQ(push(31000), (std::pair{0, 0})); // held there: no more
+    EXPECT_EQ(push(10000), (std::pair{0, 0})); // eased back, not yet let go
+    EXPECT_EQ(push(30000), (std::pair{0, 0})); // so pushing again is the same push
+    EXPECT_EQ(push(0), (std::pair{0, 0}));
+    EXPECT_EQ(push(30000), (std::pair{1, 0}));  // a new push
+    EXPECT_EQ(push(-30000), (std::pair{0, 1})); // and up
+    SDL_JoystickClose(stick);
+    // Pulled out while X is held: the touch lets go.
+    for (int i = SDL_NumJoysticks() - 1; i >= 0; --i) {
+        if (SDL_JoystickIsVirtual(i) == SDL_TRUE) {
+            SDL_JoystickDetachVirtual(i);
+        }
+    }
+    for (int i = 0; i < 5; ++i) {
+        frame();
+    }
+    EXPECT_FALSE(input_.touchHeld());
 }
 
 } // namespace
