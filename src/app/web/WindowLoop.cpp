@@ -68,8 +68,13 @@ void playInWindow(GameRunner& runner)
 {
     running = &runner;
     lastFrameMs = emscripten_get_now();
-    // Frames follow the browser's animation frames (the display's refresh); the call never
-    // returns, so everything the runner uses stays alive on main's stack.
+    // Frames follow the browser's animation frames (the display's refresh). The call never
+    // returns: it leaves main by a JavaScript exception, so nothing on main's stack is destroyed
+    // and everything the runner uses stays there. But the calls it unwinds through give their
+    // stack back on the way (emscripten's exception wrappers restore the stack pointer), and the
+    // next frame's calls would be made over those objects: the page moves the stack pointer back
+    // below them once main has been left (Module.gameStackTop, web/index.html's postRun).
+    EM_ASM({ Module.gameStackTop = stackSave(); });
     emscripten_set_main_loop(frame, 0, 1);
 }
 
