@@ -144,7 +144,7 @@ TEST(ReplayRun, AWindowSessionsRecordingReplaysHeadlessToTheMillisecond)
     const auto script = dir.path() / "window.script";
     std::ofstream(script) << "frame-time real\n" << toTheLastFinish;
     const std::string command =
-        "ALSOFT_DRIVERS=null xvfb-run -a -s '-screen 0 1280x1024x24' " +
+        "ALSOFT_DRIVERS=null xvfb-run -a -n 170 -s '-screen 0 1280x1024x24' " +
         testrun::quote(BANANA_BINARY) + " --data-dir " +
         testrun::quote((dir.path() / "data").string()) + " --race 1 2 --window 450x800 --record " +
         testrun::quote(file.string()) + " --script " + testrun::quote(script.string()) + " 2>&1";
