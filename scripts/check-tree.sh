@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fails when a tracked file sits where it does not belong: at the root only README.md, the build
 # files and dot-files; no scripted-run input (.script) among the tools in scripts/ (they live in
-# tests/scripts/); no screenshot in docs/screenshots/ that README.md does not show; each shop
+# tests/scripts/); no screenshot in docs/screenshots/ that README.md or a page of docs/ does not
+# show; each shop
 # title written once, in the catalogue.
 # Usage: check-tree.sh [TREE] (default: this repository).
 set -euo pipefail
@@ -25,8 +26,8 @@ if stray=$(git ls-files 'scripts/*.script'); [[ -n $stray ]]; then
     status=1
 fi
 while read -r shot; do
-    if ! grep -qF "$shot" README.md; then
-        echo "tree: $shot is not shown in README.md"
+    if ! grep -qF "$shot" README.md && ! grep -qF "${shot#docs/}" docs/*.md; then
+        echo "tree: $shot is shown neither in README.md nor in docs/"
         status=1
     fi
 done < <(git ls-files 'docs/screenshots/*.png')

@@ -16,7 +16,9 @@ if ! command -v xvfb-run > /dev/null || ! command -v xprop > /dev/null ||
   exit 0
 fi
 if [ -z "${IN_XVFB:-}" ]; then
-  IN_XVFB=1 exec xvfb-run -a -s '-screen 0 1280x1024x24' bash "$0" "$@"
+  # Its own range of display numbers: two xvfb-runs looking for a free one at once can pick the
+  # same, and this run would then lose its display when the other test's server ends.
+  IN_XVFB=1 exec xvfb-run -a -n 140 -s '-screen 0 1280x1024x24' bash "$0" "$@"
 fi
 
 work="$(mktemp -d)"
