@@ -51,7 +51,7 @@ platform::Template blockTemplate(const ScreenContext& context, const platform::S
         platform::Object& title = addGroup(root, "title", {0.0f, -86.0f, 0.0f});
         tile.titleObj = &title;
         tile.titleImgObj = &addImage(title, "titleImg", sprite("titlePlate"), {}).object();
-        // The ribbon's face is narrower than the plate: a long name ("Gentleman") shrinks a
+        // The ribbon's face is narrower than the plate: the longest look's name shrinks a
         // little rather than run over the ribbon's outline.
         platform::Text& titleText =
             addText(title, "titleTxt", "", {0.0f, 1.0f, 0.0f}, tileText(22, {106.0f, 34.0f}));
