@@ -208,6 +208,17 @@ platform::SdlWindow::Options windowOptionsFor(const Options& options,
         window.width = options.windowWidth;
         window.height = options.windowHeight;
         window.fullscreen = false;
+        if (remembered && window.position) {
+            // The place kept from last time was fitted to last time's size: a wider or taller
+            // window asked for at that place would hang off the screen's edge, so it moves in.
+            WindowMemory::Placement asked = *remembered;
+            asked.width = window.width;
+            asked.height = window.height;
+            asked.position = window.position;
+            asked.fullscreen = false;
+            window.position =
+                WindowMemory::fitted(asked, platform::SdlWindow::usableAreas()).position;
+        }
     }
     if (options.fullscreen) {
         window.fullscreen = true;

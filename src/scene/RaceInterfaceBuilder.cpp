@@ -133,16 +133,18 @@ void buildMiddleBell(RaceInterfaceParts& parts, platform::Object& screen,
         platform::Object* a = &addText(part, actual, "1", {-2.0f, 0.0f},
                                        plain(32, {44.0f, 44.0f}, platform::TextAlign::Right))
                                    .object();
-        addText(part, "slash", "/", {27.0f, 0.0f}, plain(26, {14.0f, 44.0f}));
-        platform::Object* b = &addText(part, all, "1", {54.0f, 0.0f},
+        addText(part, "slash", "/", {26.0f, 0.0f}, plain(26, {14.0f, 44.0f}));
+        platform::Object* b = &addText(part, all, "1", {52.0f, 0.0f},
                                        plain(24, {40.0f, 44.0f}, platform::TextAlign::Left))
                                    .object();
         return std::pair{a, b};
     };
-    platform::Object& lap = panelPart(panel, "lapNrInfo", assets, "iconLap", 120.0f);
+    // Wide enough for a full field's "11 / 11" inside the pill's outline.
+    constexpr float counterWidth = 132.0f;
+    platform::Object& lap = panelPart(panel, "lapNrInfo", assets, "iconLap", counterWidth);
     std::tie(bell.textLapNrInfoActualObj, bell.textLapNrInfoAllObj) =
         counter(lap, "textLapNrInfoActual", "textLapNrInfoAll");
-    platform::Object& place = panelPart(panel, "positionNrInfo", assets, "iconPlace", 120.0f);
+    platform::Object& place = panelPart(panel, "positionNrInfo", assets, "iconPlace", counterWidth);
     std::tie(bell.textPositionInfoActualObj, bell.textPositionInfoAllObj) =
         counter(place, "textPositionInfoActual", "textPositionInfoAll");
 
