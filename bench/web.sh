@@ -1,35 +1,50 @@
 #!/usr/bin/env bash
-# Measures the web build on the emulated phone (Chromium, 390 x 844, device pixel ratio 3,
-# software WebGL): the download (gzipped .wasm, .data, .js), the time from the page's request to
-# the game's first frame, and the frame rate on the main menu and in a race. Prints a table for
-# docs/architecture.md. A benchmark: it measures, it does not pass or fail on the figures.
-#   bench/web.sh [RUNS]        (default 3 runs of the browser, medians reported)
+# Measures the web build on the emulated phone (Debian's Chromium, 390 x 844 CSS pixels at ratio 3,
+# software WebGL) and prints each figure beside its target (bench/web.mjs):
+#   - the first frame of a first visit beside a bare WebGL page in the same run (<= 3 x), and at
+#     4 x CPU slowdown, a mid-range phone (<= 4 s);
+#   - a race on screen from the page's request on Slow 4G (<= 12 s) and 3G (<= 30 s);
+#   - the bytes over the wire of a first visit from the menu into a race (<= 5 MB, each file
+#     fetched once) and of a second visit;
+#   - the race's frame rate, and the memory after a full race (JS heap + wasm heap, <= 150 MB).
+# A benchmark prints its figures; with --check it also exits 1 when one misses its target.
+#   bench/web.sh [--check] [--runs N]
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
-runs="${1:-3}"
+cache="${BANANA_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/banana-racer-web}"
+playwright_version=1.66.1
 work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+servers=()
+cleanup() {
+  for pid in "${servers[@]}"; do kill "$pid" 2> /dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
 
-bash "$here/scripts/web.sh" > /dev/null
-for i in $(seq "$runs"); do
-  bash "$here/scripts/web-test.sh" --bench "$work/run$i.json" > "$work/run$i.log" 2>&1 ||
-    { tail -20 "$work/run$i.log"; exit 1; }
-done
-python3 - "$here/build-web" "$work" "$runs" <<'PY'
-import gzip, json, os, statistics, sys
-build, work, runs = sys.argv[1], sys.argv[2], int(sys.argv[3])
-print("| file | size | gzipped |")
-print("|---|---|---|")
-for name in ("banana-racer.wasm", "banana-racer.data", "banana-racer.js"):
-    raw = open(os.path.join(build, name), "rb").read()
-    print(f"| {name} | {len(raw) / 1e6:.2f} MB | {len(gzip.compress(raw, 9)) / 1e6:.2f} MB |")
-figures = [json.load(open(os.path.join(work, f"run{i}.json"))) for i in range(1, runs + 1)]
-def median(key):
-    return statistics.median(f[key] for f in figures)
-print()
-print(f"| measure (median of {runs}) | value |")
-print("|---|---|")
-print(f"| page request to the first frame | {median('firstFrameSeconds'):.2f} s |")
-print(f"| frame rate, main menu | {median('menuFps'):.0f} fps |")
-print(f"| frame rate, race | {median('raceFps'):.0f} fps |")
-PY
+bash "$here/scripts/web.sh" > "$work/build.log" 2>&1 || { tail -30 "$work/build.log"; exit 1; }
+node_dir="$cache/node-playwright-$playwright_version"
+if [ ! -f "$node_dir/node_modules/playwright-core/package.json" ]; then
+  mkdir -p "$node_dir"
+  npm install --prefix "$node_dir" --no-save --no-audit --no-fund --loglevel=error \
+    "playwright-core@$playwright_version"
+fi
+
+serve() { # folder url-file [options]
+  local dir="$1" out="$2"
+  shift 2
+  python3 "$here/scripts/web-serve.py" --dir "$dir" --port 0 --quiet "$@" > "$out" &
+  servers+=($!)
+  for _ in $(seq 100); do
+    [ -s "$out" ] && return 0
+    sleep 0.1
+  done
+  echo "web bench: a server did not start"
+  exit 1
+}
+mkdir -p "$work/bare"
+cp "$here/bench/web-bare.html" "$work/bare/index.html"
+touch "$work/served.log"
+serve "$here/build-web/site" "$work/game-url" --log "$work/served.log"
+serve "$work/bare" "$work/bare-url"
+NODE_PATH="$node_dir/node_modules" timeout 1000 node "$here/bench/web.mjs" \
+  "$(head -1 "$work/game-url")" "$(head -1 "$work/bare-url")" "$work/served.log" "$@"

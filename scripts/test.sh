@@ -20,8 +20,9 @@ cd "$build"
 if [ "${1:-}" = "--sanitize" ]; then
   # SDL loads the X11 and D-Bus libraries at run time and unloads them again, so their own
   # allocations show as leaks from unknown modules: the window tests run without the leak check.
-  ctest --no-tests=error --output-on-failure -j "$(nproc)" -E '^Window'
-  ASAN_OPTIONS=detect_leaks=0 ctest --no-tests=error --output-on-failure -j "$(nproc)" -R '^Window'
+  # (Each window test looks for its Xvfb display among numbers of its own, so they never share one.)
+  ctest --no-tests=error --output-on-failure -j "$(nproc)" -E '^(Window|Desktop\.AWindow|ReplayRun\.AWindow)'
+  ASAN_OPTIONS=detect_leaks=0 ctest --no-tests=error --output-on-failure -j "$(nproc)" -R '^(Window|Desktop\.AWindow|ReplayRun\.AWindow)'
 else
   ctest --no-tests=error --output-on-failure -j "$(nproc)"
   bash "$here/scripts/web-test.sh"

@@ -28,12 +28,14 @@ fi
 
 work="$(mktemp -d)"
 server=""
+scores_server=""
 cleanup() {
   if [ -n "$server" ]; then kill "$server" 2> /dev/null || true; fi
+  if [ -n "$scores_server" ]; then kill "$scores_server" 2> /dev/null || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
-python3 "$here/scripts/web-serve.py" --dir "$here/build-web" --port 0 --quiet > "$work/url" &
+python3 "$here/scripts/web-serve.py" --dir "$here/build-web/site" --port 0 --quiet > "$work/url" &
 server=$!
 for _ in $(seq 100); do
   [ -s "$work/url" ] && break
@@ -41,4 +43,20 @@ for _ in $(seq 100); do
 done
 url="$(head -1 "$work/url")"
 [ -n "$url" ] || { echo "web test: the server did not start"; exit 1; }
-NODE_PATH="$node_dir/node_modules" timeout 300 node "$here/tests/web/phone.mjs" "$url" "$@"
+
+# A real score server on loopback for the online boards, answering the site's page (CORS): built
+# for this machine beside the art tool (scripts/web.sh configured build-web/native).
+cmake --build "$here/build-web/native" --target banana-racer-scores > "$work/scores-build.log" 2>&1 ||
+  { cat "$work/scores-build.log"; exit 1; }
+"$here/build-web/native/server/banana-racer-scores" --db "$work/scores.sqlite3" \
+  --listen 127.0.0.1:0 --allow-origin "${url%/}" 2> "$work/scores.log" &
+scores_server=$!
+scores=""
+for _ in $(seq 100); do
+  scores="$(sed -n 's/.*listening on \(http:[^ ]*\).*/\1/p' "$work/scores.log" | head -1)"
+  [ -n "$scores" ] && break
+  sleep 0.1
+done
+[ -n "$scores" ] || { cat "$work/scores.log"; echo "web test: the score server did not start"; exit 1; }
+NODE_PATH="$node_dir/node_modules" timeout 300 node "$here/tests/web/phone.mjs" "$url" \
+  --scores "$scores" --scores-log "$work/scores.log" "$@"

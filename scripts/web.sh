@@ -3,11 +3,13 @@
 # emscripten. The libraries it needs are compiled for the web from Debian's own source packages
 # once and kept in a cache folder, so later builds take seconds.
 #
-#   scripts/web.sh            build build-web/ (index.html, banana-racer.js/.wasm/.data, ...)
-#   scripts/web.sh --serve    build, then serve it on http://127.0.0.1:8000/ (PORT=... to change;
-#                             HOST=0.0.0.0 to let a phone on the same network in)
+#   scripts/web.sh            build build-web/ and lay out the site to serve in build-web/site/
+#                             (index.html, banana-racer.js/.wasm/.data, the art, the songs, ...)
+#   scripts/web.sh --serve    build, then serve the site on http://127.0.0.1:8000/ (PORT=... to
+#                             change; HOST=0.0.0.0 to let a phone on the same network in)
 #
-# BANANA_WEB_CACHE names the cache folder (default ~/.cache/banana-racer-web).
+# BANANA_WEB_CACHE names the cache folder (default ~/.cache/banana-racer-web); BANANA_SCORES_URL
+# names the score server the page's online boards use (start it with --allow-origin SITE).
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="$here/build-web"
@@ -35,7 +37,7 @@ EOF
   need_update=1
 fi
 packages=(emscripten dpkg-dev tcl build-essential cmake ninja-build fonts-dejavu-core python3
-  nlohmann-json3-dev)
+  nlohmann-json3-dev brotli python3-fonttools webp)
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
@@ -155,17 +157,105 @@ prefix="$libs/prefix"
 sed -i 's/^if(SDL2IMAGE_PNG AND NOT SDL2IMAGE_VENDORED AND NOT TARGET PNG::PNG)$/if(FALSE)/' \
   "$prefix/lib/cmake/SDL2_image/SDL2_imageConfig.cmake"
 
+# --- the art, rasterised natively -------------------------------------------------------------
+# The game's own loader (tools/web_art.cpp, built for this machine in build-web/native) rasterises
+# and packs the pictures once per build, so a phone decodes PNG pages instead of running the SVG
+# rasteriser. Two sets: "2x" for screens of about 2 device pixels to a CSS pixel (art at 1.25
+# texture pixels an art pixel) and "3x" for denser ones (art at 2, the desktop's high-density
+# size), as lossless WebP; the page takes the one its screen needs.
+native="$build/native"
+if [ ! -f "$native/build.ninja" ]; then
+  cmake -S "$here" -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBANANA_TESTS=OFF \
+    -DBANANA_BENCH=OFF > "$cache/native.log" 2>&1 ||
+    { cat "$cache/native.log"; echo "web: the art tool needs the desktop's packages:" \
+      "scripts/install-deps.sh"; exit 1; }
+fi
+cmake --build "$native" -j "$jobs" --target web_art > "$cache/native.log" 2>&1 ||
+  { cat "$cache/native.log"; exit 1; }
+art="$build/art"
+stamp="$( (find "$here/assets/sprites" -type f -print0 | sort -z | xargs -0 sha256sum;
+  sha256sum "$native/web_art" "$here/scripts/web.sh") | sha256sum | cut -c1-16)"
+if [ "$(cat "$art/.stamp" 2> /dev/null)" != "$stamp" ]; then
+  echo "web: rasterising the art"
+  rm -rf "$art"
+  "$native/web_art" "$here/assets" "$art/2x" 1.25
+  "$native/web_art" "$here/assets" "$art/3x" 2
+  # Lossless WebP at its strongest: half the bytes of the PNG pages, the same pixels.
+  find "$art" -name '*.png' -print0 |
+    xargs -0 -P "$jobs" -I{} sh -c 'cwebp -quiet -lossless -z 9 "$1" -o "${1%.png}.webp" &&
+      rm "$1"' sh {}
+  sed -i 's/\.png"/.webp"/g' "$art/2x/index.json" "$art/3x/index.json"
+  echo "$stamp" > "$art/.stamp"
+fi
+
+# The pages of the first screen's sprites (web/first-screen.txt), in each set, for the page to
+# fetch while the game downloads.
+python3 - "$art" "$here/web/first-screen.txt" > "$art/first.json.new" <<'PY'
+import json, sys
+art, listed = sys.argv[1], sys.argv[2]
+names = [l.strip() for l in open(listed) if l.strip() and not l.startswith("#")]
+first = {}
+for art_set in ("2x", "3x"):
+    index = json.load(open(f"{art}/{art_set}/index.json"))
+    files = [t["file"] for t in index["textures"]]
+    pages = []
+    for name in names:
+        sheet, sprite = name.split("/")
+        found = [s[1] for s in index["sheets"].get(sheet, []) if s[0] == sprite]
+        if not found:
+            sys.exit(f"web: {listed} names {name}, which the art does not have")
+        if files[found[0]] not in pages:
+            pages.append(files[found[0]])
+    first[art_set] = pages
+print(json.dumps(first))
+PY
+mv "$art/first.json.new" "$art/first.json"
+
+# --- the fonts, cut to the letters the game can show ---------------------------------------------
+# DejaVu Sans's two faces with the scripts a player's name is likely in (Latin, Greek, Cyrillic)
+# and the punctuation and symbols around them, without the hinting a phone's screen does not use:
+# a sixth of the download.
+fonts="$build/fonts"
+ranges="U+0020-007E,U+00A0-024F,U+0300-036F,U+0370-03FF,U+0400-04FF,U+1E00-1EFF,U+2000-206F"
+ranges="$ranges,U+20A0-20CF,U+2100-214F,U+2190-21FF,U+2200-22FF,U+2300-23FF,U+25A0-25FF"
+ranges="$ranges,U+2600-26FF,U+2700-27BF"
+mkdir -p "$fonts"
+for face in DejaVuSans DejaVuSans-Bold; do
+  from="/usr/share/fonts/truetype/dejavu/$face.ttf"
+  if [ ! -f "$fonts/$face.ttf" ] || [ "$from" -nt "$fonts/$face.ttf" ]; then
+    /usr/bin/python3 -m fontTools.subset "$from" --unicodes="$ranges" --no-hinting \
+      --layout-features='*' --output-file="$fonts/$face.ttf" 2> /dev/null
+  fi
+done
+
 # --- the game ---------------------------------------------------------------------------------
 emcmake cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
+  -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DBANANA_WEB_ART="$art" \
+  -DBANANA_WEB_FONTS="$fonts" -DBANANA_SCORES_URL="${BANANA_SCORES_URL:-}" \
   -DBANANA_TESTS=OFF -DBANANA_BENCH=OFF > "$cache/configure.log" 2>&1 ||
   { cat "$cache/configure.log"; exit 1; }
 rm -f "$cache/configure.log"
 cmake --build "$build" -j "$jobs"
 
+# --- the site: only the files to serve, each text file precompressed ----------------------------
+# cmake/WebPage.cmake has laid out build-web/site/; every file that compresses gets a Brotli
+# (.br) and a gzip (.gz) copy beside it, made again only when the file changed.
+site="$build/site"
+while IFS= read -r -d '' f; do
+  case "$f" in
+    *.br | *.gz | *.png | *.webp | *.ogg) continue ;;
+  esac
+  if [ ! -f "$f.br" ] || [ "$f" -nt "$f.br" ]; then
+    brotli -q 11 -f -k -n -o "$f.br" "$f"
+  fi
+  if [ ! -f "$f.gz" ] || [ "$f" -nt "$f.gz" ]; then
+    gzip -9 -n -c "$f" > "$f.gz.new" && mv "$f.gz.new" "$f.gz"
+  fi
+done < <(find "$site" -type f -print0)
+
 if [ "${1:-}" = "--serve" ]; then
   port="${PORT:-8000}"
   host="${HOST:-127.0.0.1}"
-  echo "web: serving $build on http://$host:$port/ (Ctrl+C stops)"
-  exec python3 "$here/scripts/web-serve.py" --dir "$build" --host "$host" --port "$port"
+  echo "web: serving $site on http://$host:$port/ (Ctrl+C stops)"
+  exec python3 "$here/scripts/web-serve.py" --dir "$site" --host "$host" --port "$port"
 fi

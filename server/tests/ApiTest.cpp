@@ -575,6 +575,77 @@ TEST_P(ApiTest, TheRequestLogNamesPathsButNeverTokens)
     EXPECT_THAT(log, testing::Not(testing::HasSubstr("Logged")));
 }
 
+TEST_P(ApiTest, BrowsersReadAnswersOnlyForTheOriginsTheSettingsName)
+{
+    const std::string page = "https://racer.example.org";
+    ServerConfig config = testConfig(database_.db());
+    config.allowedOrigins = {page};
+    RunningServer server(config);
+    httplib::Client client("127.0.0.1", server.port());
+    const std::string board = "/v1/boards/" + beach;
+    struct Case {
+        const char* what;
+        std::string method;
+        std::string origin;
+        /// For a preflight: the method and headers the page asks to send.
+        std::string askedMethod;
+        std::string askedHeaders;
+        int status;
+        bool readable;
+    };
+    const std::vector<Case> cases = {
+        {"a read from the named page", "GET", page, "", "", 200, true},
+        {"a read from another page", "GET", "https://evil.example", "", "", 200, false},
+        {"a read from a page on another port", "GET", page + ":8443", "", "", 200, false},
+        {"a sign-in from the named page", "POST", page, "", "", 201, true},
+        {"a submission's preflight", "OPTIONS", page, "POST", "authorization, content-type", 204,
+         true},
+        {"a rename's preflight", "OPTIONS", page, "PUT", "Content-Type,Authorization", 204, true},
+        {"another page's preflight", "OPTIONS", "https://evil.example", "POST", "content-type", 403,
+         false},
+        {"a preflight for a method the API lacks", "OPTIONS", page, "DELETE", "", 403, true},
+        {"a preflight for a header the API does not read", "OPTIONS", page, "POST", "x-admin", 403,
+         true},
+    };
+    for (const Case& c : cases) {
+        httplib::Headers headers = {{"Origin", c.origin}};
+        if (!c.askedMethod.empty()) {
+            headers.emplace("Access-Control-Request-Method", c.askedMethod);
+            headers.emplace("Access-Control-Request-Headers", c.askedHeaders);
+        }
+        httplib::Result result = c.method == "GET" ? client.Get(board.c_str(), headers)
+                                 : c.method == "POST"
+                                     ? client.Post("/v1/players", headers, "{}", "application/json")
+                                     : client.Options(scoresPath(beach).c_str(), headers);
+        ASSERT_TRUE(result) << c.what;
+        EXPECT_EQ(result->status, c.status) << c.what;
+        EXPECT_EQ(result->get_header_value("Access-Control-Allow-Origin"),
+                  c.readable ? c.origin : "")
+            << c.what;
+        EXPECT_EQ(result->get_header_value("Vary"), "Origin") << c.what;
+        EXPECT_EQ(result->has_header("Access-Control-Allow-Credentials"), false) << c.what;
+        if (c.status == 204) {
+            EXPECT_EQ(result->get_header_value("Access-Control-Allow-Methods"), "GET, POST, PUT");
+            EXPECT_EQ(result->get_header_value("Access-Control-Allow-Headers"),
+                      "Authorization, Content-Type");
+        }
+    }
+    server.stop();
+
+    // Without --allow-origin (the default) no page may read an answer, and preflights fail.
+    const Reply read = api_.get(board, {}, {{"Origin", page}});
+    EXPECT_EQ(read.status, 200);
+    EXPECT_FALSE(read.headers.count("Access-Control-Allow-Origin"));
+    EXPECT_FALSE(read.headers.count("Vary"));
+    httplib::Client plain("127.0.0.1", server_.port());
+    const httplib::Result asked = plain.Options(
+        scoresPath(beach).c_str(),
+        httplib::Headers{{"Origin", page}, {"Access-Control-Request-Method", "POST"}});
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->status, 403);
+    EXPECT_FALSE(asked->has_header("Access-Control-Allow-Origin"));
+}
+
 TEST_P(ApiTest, LiveAnswersWithoutStorageAndMetricsCountRoutesOnTheirOwnListener)
 {
     EXPECT_EQ(api_.get("/v1/health/live").body, (json{{"status", "live"}}));

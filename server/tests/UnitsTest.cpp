@@ -101,7 +101,8 @@ TEST(ServerConfig, DefaultsAndOptions)
 
     const auto set = std::get<ServerConfig>(parseCommandLine(
         {"--db", "postgresql:///x", "--listen", "[::1]:9000", "--trusted-proxy", "10.0.0.1",
-         "--address-rate", "500", "--address-burst", "1000", "--boards", "a,b", "--quiet"}));
+         "--address-rate", "500", "--address-burst", "1000", "--boards", "a,b", "--quiet",
+         "--allow-origin", "https://racer.example.org", "--allow-origin", "http://[::1]:8000"}));
     EXPECT_EQ(set.db, "postgresql:///x");
     EXPECT_TRUE(isPostgresUrl(set.db));
     EXPECT_EQ(set.host, "::1");
@@ -111,6 +112,9 @@ TEST(ServerConfig, DefaultsAndOptions)
     EXPECT_EQ(set.addressLimit.burst, 1000);
     EXPECT_EQ(set.boards, (std::vector<std::string>{"a", "b"}));
     EXPECT_FALSE(set.requestLog);
+    EXPECT_TRUE(defaults.allowedOrigins.empty()) << "no page may call the API unless named";
+    EXPECT_EQ(set.allowedOrigins,
+              (std::vector<std::string>{"https://racer.example.org", "http://[::1]:8000"}));
     EXPECT_TRUE(std::holds_alternative<HelpRequest>(parseCommandLine({"--help"})));
 
     for (const std::vector<std::string>& bad :
@@ -124,7 +128,15 @@ TEST(ServerConfig, DefaultsAndOptions)
                                                {"--token-lifetime", "0"},
                                                {"--header-timeout", "0"},
                                                {"--connections-per-address", "x"},
-                                               {"--what"}}) {
+                                               {"--what"},
+                                               {"--allow-origin", "*"},
+                                               {"--allow-origin", "racer.example.org"},
+                                               {"--allow-origin", "https://racer.example.org/"},
+                                               {"--allow-origin", "https://a.example/page"},
+                                               {"--allow-origin", "ftp://a.example"},
+                                               {"--allow-origin", "https://a.example:"},
+                                               {"--allow-origin", "https://[zz]"},
+                                               {"--allow-origin", "https://"}}) {
         EXPECT_THROW(parseCommandLine(bad), std::invalid_argument) << bad[0];
     }
 }

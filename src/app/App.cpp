@@ -7,6 +7,7 @@
 #include "app/GameServicesChoice.hpp"
 #include "app/HeadlessGame.hpp"
 #include "app/PlayerTerminal.hpp"
+#include "app/ReplayFile.hpp"
 #include "app/Script.hpp"
 #include "app/ScriptRunner.hpp"
 #include "app/WindowLoop.hpp"
@@ -20,12 +21,15 @@
 #include "devices/sdl/RasterCache.hpp"
 #include "devices/sdl/SdlWindow.hpp"
 #include "devices/sqlite/InstanceLock.hpp"
+#include "devices/sqlite/ReplayStore.hpp"
 #include "devices/sqlite/SaveStoreOpener.hpp"
 #include "devices/sqlite/ServicesStore.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/render/Assets.hpp"
+#include "engine/replay/RaceRecorder.hpp"
 #include "engine/services/GameServices.hpp"
+#include "engine/store/MemoryStore.hpp"
 #include "scene/TrackData.hpp"
 #include "services/HouseAdService.hpp"
 
@@ -204,6 +208,17 @@ platform::SdlWindow::Options windowOptionsFor(const Options& options,
         window.width = options.windowWidth;
         window.height = options.windowHeight;
         window.fullscreen = false;
+        if (remembered && window.position) {
+            // The place kept from last time was fitted to last time's size: a wider or taller
+            // window asked for at that place would hang off the screen's edge, so it moves in.
+            WindowMemory::Placement asked = *remembered;
+            asked.width = window.width;
+            asked.height = window.height;
+            asked.position = window.position;
+            asked.fullscreen = false;
+            window.position =
+                WindowMemory::fitted(asked, platform::SdlWindow::usableAreas()).position;
+        }
     }
     if (options.fullscreen) {
         window.fullscreen = true;
@@ -262,13 +277,39 @@ std::optional<int> checkRaceTrack(const Options& options, const std::filesystem:
     return 2;
 }
 
-/// Plays the run to its end: the script, the headless frames until the game quits, or the
-/// window's loop. Returns the exit code.
-int play(GameRunner& runner, const std::optional<std::vector<ScriptCommand>>& script, bool headless)
+/// A headless --replay without a script: frames until the replay's end card has flown in. Exit
+/// code 0 when it showed the recorded result, 1 when not (or when it never got there).
+int playReplayHeadless(GameRunner& runner, const platform::RaceRecorder& recorder)
+{
+    // A race of the longest levels is a few minutes; this bounds a replay that went astray.
+    const int maxFrames = static_cast<int>(900.0f / runner.frameDt());
+    const int cardFrames = static_cast<int>(2.0f / runner.frameDt());
+    int after = -1;
+    for (int f = 0; f < maxFrames && !runner.quitRequested() && after < cardFrames; ++f) {
+        runner.runFrame();
+        // Until the whole field is in (the recording's end), and the card has flown in.
+        if (after >= 0 || (recorder.replayMatched() && recorder.playing() == nullptr)) {
+            ++after;
+        }
+    }
+    if (!recorder.replayMatched()) {
+        platform::Log::line("replay: it never reached its end card");
+        return 1;
+    }
+    return *recorder.replayMatched() ? 0 : 1;
+}
+
+/// Plays the run to its end: the script, the headless frames until the game quits (or a
+/// headless replay to its end card), or the window's loop. Returns the exit code.
+int play(GameRunner& runner, const std::optional<std::vector<ScriptCommand>>& script, bool headless,
+         const platform::RaceRecorder* replay)
 {
     if (script) {
         ScriptRunner scriptRunner(runner);
         return scriptRunner.run(*script);
+    }
+    if (headless && replay != nullptr) {
+        return playReplayHeadless(runner, *replay);
     }
     if (headless) {
         while (!runner.quitRequested()) {
@@ -285,11 +326,19 @@ int play(GameRunner& runner, const std::optional<std::vector<ScriptCommand>>& sc
 /// exit code.
 int runGame(platform::EngineContext& context, platform::Display& display, const Options& options,
             float artScale, platform::Assets& assets, const platform::SynthClips& sounds,
-            const std::optional<std::vector<ScriptCommand>>& script)
+            const std::optional<std::vector<ScriptCommand>>& script,
+            platform::RaceRecorder& recorder, std::optional<platform::RaceRecording> replay)
 {
     scene::GameSetup setup;
     setup.raceTrack = options.raceTrack;
     setup.raceLevel = options.raceLevel;
+    const bool replaying = replay.has_value();
+    if (replay) {
+        setup.raceTrack = replay->track;
+        setup.raceLevel = replay->level;
+        setup.timeTrial = replay->setting("timeTrial") == "1";
+        recorder.play(std::move(*replay));
+    }
 
     std::thread soundMaker;
 #ifdef __EMSCRIPTEN__
@@ -315,7 +364,7 @@ int runGame(platform::EngineContext& context, platform::Display& display, const 
             });
         }
 #endif
-        code = play(runner, script, options.headless);
+        code = play(runner, script, options.headless, replaying ? &recorder : nullptr);
         if (auto* window = dynamic_cast<platform::SdlWindow*>(&display);
             window != nullptr && !options.script) {
             // The next run opens where and as this one ended.
@@ -340,6 +389,15 @@ int runApp(int argc, char** argv)
     std::optional<std::vector<ScriptCommand>> script;
     if (auto code = loadScript(options, script)) {
         return *code;
+    }
+    std::optional<platform::RaceRecording> replay;
+    if (options.replay) {
+        std::string why;
+        replay = readReplayFile(*options.replay, BANANA_VERSION, why);
+        if (!replay) {
+            std::fprintf(stderr, "banana-racer: --replay: %s\n", why.c_str());
+            return 2;
+        }
     }
     const auto dataDir = platform::SaveStoreOpener::resolveDataDir(options.dataDir.value_or(""));
     std::unique_ptr<platform::InstanceLock> lock;
@@ -382,13 +440,19 @@ int runApp(int argc, char** argv)
         }
         return platform::OpenAlAudioDevice::openOrSilent();
     });
+    // A replay rides on a store in memory: it pays, records and counts nothing of the player's.
     // A lock that cannot be taken could hide a copy already writing the save: this one only
     // reads it.
-    platform::SaveStoreOpener::Result store = lockUnknown
-                                                  ? platform::SaveStoreOpener::openReadOnly(dataDir)
-                                                  : platform::SaveStoreOpener::open(dataDir);
+    platform::SaveStoreOpener::Result store =
+        replay        ? platform::SaveStoreOpener::Result{std::make_unique<platform::MemoryStore>(),
+                                                   {},
+                                                   false}
+        : lockUnknown ? platform::SaveStoreOpener::openReadOnly(dataDir)
+                      : platform::SaveStoreOpener::open(dataDir);
     ServicesChoice services =
         chooseGameServices(options, store.persistent ? dataDir : std::filesystem::path{});
+    platform::ReplayStore::Opened replays =
+        platform::ReplayStore::open(store.persistent ? dataDir : std::filesystem::path{});
 
     std::unique_ptr<platform::Display> display = openDisplay(options, assetFolder);
     if (!display) {
@@ -419,15 +483,26 @@ int runApp(int argc, char** argv)
     context.audio = audio.get();
     context.sounds = &sounds;
     context.gameServices = services.services.get();
-    context.startupMessage =
-        store.playerMessage.empty() ? services.playerMessage : store.playerMessage;
+    context.startupMessage = !store.playerMessage.empty()      ? store.playerMessage
+                             : !services.playerMessage.empty() ? services.playerMessage
+                                                               : replays.playerMessage;
+    platform::RaceRecorder recorder;
+    recorder.version = BANANA_VERSION;
+    recorder.onRecorded = [&replays, &options](const platform::RaceRecording& recording) {
+        replays.store->keep(recording);
+        if (options.record) {
+            writeReplayFile(*options.record, recording);
+        }
+    };
+    context.recorder = &recorder;
     // Headless runs start many races: without a word they never stop at a video.
     const std::string adsMode = options.ads.value_or(options.headless ? "none" : "ready");
     ::services::HouseAdService ads(::services::HouseAdService::parseMode(adsMode).value_or(
         ::services::HouseAdService::Mode::None));
     context.ads = &ads;
 
-    return runGame(context, *display, options, artScale, *assets, sounds, script);
+    return runGame(context, *display, options, artScale, *assets, sounds, script, recorder,
+                   std::move(replay));
 }
 
 } // namespace app

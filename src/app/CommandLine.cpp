@@ -199,6 +199,13 @@ const std::array flags = {
              o.fullscreen = true;
              return std::nullopt;
          }},
+    Flag{"--record", "", 1, "[--record FILE]", false, "--record FILE",
+         "also write each finished race's recording to FILE",
+         [](Options& o, const std::string* v) { return readPath(o.record, "--record", v); }},
+    Flag{"--replay", "", 1, "[--replay FILE]", false, "--replay FILE",
+         "play a race recording again, to its end-of-race card; nothing\n"
+         "is paid, recorded or counted",
+         [](Options& o, const std::string* v) { return readPath(o.replay, "--replay", v); }},
     Flag{"--verbose", "", 0, "[--verbose]", false, "--verbose",
          "a window run writes its whole log to the terminal too (it\n"
          "always goes to $XDG_STATE_HOME/banana-racer/log.txt)",

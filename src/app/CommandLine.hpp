@@ -27,6 +27,10 @@ struct Options {
     /// `--services-url`: a score server's address to remember, or "local" to go back to the
     /// local provider. Absent: keep what is remembered.
     std::optional<std::string> servicesUrl;
+    /// `--record FILE`: also write each finished race's recording to FILE.
+    std::optional<std::string> record;
+    /// `--replay FILE`: play that recording (in a window or headless) instead of the menus.
+    std::optional<std::string> replay;
     int windowWidth = 0;
     int windowHeight = 0;
     bool fullscreen = false;

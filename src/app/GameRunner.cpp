@@ -9,6 +9,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/render/Display.hpp"
 #include "engine/render/FrameDigest.hpp"
+#include "engine/replay/RaceRecorder.hpp"
 #include "engine/services/GameServices.hpp"
 #include "engine/store/KeyValueStore.hpp"
 #include "engine/ui/EscapeControl.hpp"
@@ -16,6 +17,7 @@
 #include "engine/ui/UiSystem.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 
@@ -46,9 +48,37 @@ void GameRunner::build()
     scene::buildGameScene(*scene_, setup_);
 }
 
+float measuredFrameSeconds(double seconds)
+{
+    return static_cast<float>(std::max(1.0, std::round(seconds * 1e6)) / 1e6);
+}
+
 void GameRunner::runFrame()
 {
-    runFrameOf(frameDt_);
+    if (!lastRealFrame_) {
+        runFrameOf(frameDt_);
+        return;
+    }
+    // As the window's loop: a stall moves the game on by a tenth of a second at most.
+    const auto now = std::chrono::steady_clock::now();
+    const double elapsed = std::chrono::duration<double>(now - *lastRealFrame_).count();
+    lastRealFrame_ = now;
+    runFrameOf(measuredFrameSeconds(std::min(elapsed, 0.1)));
+    // Frames come no faster than the screen refreshes, as in the window's own loop.
+    const double used =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - now).count();
+    if (used < display_.refreshSeconds()) {
+        display_.waitForInput(display_.refreshSeconds() - used);
+    }
+}
+
+void GameRunner::setRealFrameTimes(bool on)
+{
+    if (on) {
+        lastRealFrame_ = std::chrono::steady_clock::now();
+    } else {
+        lastRealFrame_.reset();
+    }
 }
 
 void GameRunner::runFrameOf(float unscaledDt)
@@ -117,7 +147,7 @@ void GameRunner::runFrameOf(float unscaledDt)
         // Sign-in and score results reach the game here, on the main thread, once a frame.
         context_.gameServices->pump();
     }
-    scene_->runFrame(unscaledDt);
+    runSceneFrames(unscaledDt);
     if (context_.ads != nullptr) {
         // Video results reach the game here, on the main thread, between two frames.
         context_.ads->update(*scene_);
@@ -130,6 +160,9 @@ void GameRunner::runFrameOf(float unscaledDt)
     }
     if (scene_->reloadRequested()) {
         platform::Log::line("scene reload...");
+        if (context_.recorder != nullptr) {
+            context_.recorder->abandon();
+        }
         build();
     }
     drawnSinceFrame_ = false;
@@ -142,6 +175,43 @@ void GameRunner::runFrameOf(float unscaledDt)
             drawnDigest_ = digest;
             changedLastFrame_ = true;
         }
+    }
+}
+
+void GameRunner::runSceneFrames(float unscaledDt)
+{
+    platform::Input& input = scene_->input();
+    platform::RaceRecorder* recorder = context_.recorder;
+    // Watched at double speed (or skipped to its end) a replay runs more than one of its frames
+    // before the picture is drawn; paused or at half speed, frames that hold it still.
+    const std::size_t frames = 1 + (recorder != nullptr ? recorder->extraFrames() : 0);
+    for (std::size_t i = 0; i < frames; ++i) {
+        if (i > 0) {
+            if (recorder->playing() == nullptr || scene_->reloadRequested() ||
+                scene_->quitRequested()) {
+                break;
+            }
+            // The display frame's taps and keys were handled by its first scene frame.
+            const bool held = input.touchHeld();
+            input.beginFrame();
+            input.setTouchHeld(held);
+        }
+        // A replay's race runs on its recorded frames and touches; every other race is
+        // recorded.
+        float dt = unscaledDt;
+        bool touch = input.touchHeld();
+        const bool ownAutopilot = context_.autopilot;
+        bool autopilot = ownAutopilot;
+        if (recorder != nullptr && recorder->beforeFrame(dt, touch, autopilot)) {
+            input.setTouchHeld(touch);
+            context_.autopilot = autopilot;
+        }
+        const float scaleAtStart = scene_->time().timeScale;
+        scene_->runFrame(dt);
+        if (recorder != nullptr) {
+            recorder->afterFrame(*scene_, dt, scaleAtStart, input.touchHeld(), context_.autopilot);
+        }
+        context_.autopilot = ownAutopilot;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/Scene.hpp"
 #include "scene/GameSceneBuilder.hpp"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -68,6 +69,7 @@ class GameRunner : public ScriptHost {
     void pointer(platform::PointerEvent event) override { scriptedPointer_.push_back(event); }
     void typeText(const std::string& text) override { scriptedText_ += text; }
     void setAutopilot(bool on) override { context_.autopilot = on; }
+    void setRealFrameTimes(bool on) override;
     std::optional<std::string> screenshot(const std::string& path) override;
     std::vector<std::string> layoutProblems() override;
     std::optional<std::string> textOf(const platform::Object& object) const override;
@@ -75,6 +77,8 @@ class GameRunner : public ScriptHost {
   private:
     void build();
     void draw();
+    /// The scene's frame (or a replay's frames, as its speed asks) with the recorder around it.
+    void runSceneFrames(float unscaledDt);
     /// Esc presses the first shown control of the list (pause, continue, back, next, the
     /// tutorial's pages); losing focus presses pause.
     void pressFirstShown(std::initializer_list<const char*> names);
@@ -105,6 +109,12 @@ class GameRunner : public ScriptHost {
     /// after a screenshot drew outside the frame's own check.
     std::optional<std::uint64_t> drawnDigest_;
     bool quit_ = false;
+    /// Set while frames take their real length (`setRealFrameTimes`): when the last one began.
+    std::optional<std::chrono::steady_clock::time_point> lastRealFrame_;
 };
+
+/// A measured frame length as the window's loop hands it on: whole microseconds (no clock
+/// is finer where it counts, and a race's recording keeps them in a couple of bytes each).
+float measuredFrameSeconds(double seconds);
 
 } // namespace app

@@ -58,6 +58,8 @@ HeadlessGame::HeadlessGame(scene::GameSetup setup, platform::KeyValueStore* stor
     context_.assets = loadOwnAssets(assets_);
     context_.audio = audio_.get();
     context_.sounds = &sounds_;
+    recorder_.version = BANANA_VERSION;
+    context_.recorder = &recorder_;
     runner_ = std::make_unique<GameRunner>(context_, *display_, setup, frameDt,
                                            GameRunner::Drawing::ForScreenshots);
 }

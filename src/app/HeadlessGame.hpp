@@ -3,6 +3,7 @@
 #include "app/GameRunner.hpp"
 #include "content/SynthClips.hpp"
 #include "engine/core/Scene.hpp"
+#include "engine/replay/RaceRecorder.hpp"
 #include "scene/GameSceneBuilder.hpp"
 
 #include <cstdint>
@@ -45,6 +46,9 @@ class HeadlessGame {
     /// The services store of the game's own local provider; null when services were handed in.
     platform::ServicesStore* servicesStore() { return ownServicesStore_.get(); }
 
+    /// Records every race, as the game's own does; keeps nothing on disk.
+    platform::RaceRecorder& recorder() { return recorder_; }
+
     /// Runs frames for that many seconds of unscaled time.
     void run(float seconds);
 
@@ -56,6 +60,7 @@ class HeadlessGame {
     std::unique_ptr<platform::AudioDevice> audio_;
     platform::SynthClips sounds_;
     std::unique_ptr<platform::HeadlessDisplay> display_;
+    platform::RaceRecorder recorder_;
     platform::EngineContext context_;
     std::unique_ptr<GameRunner> runner_;
 };

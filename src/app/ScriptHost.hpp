@@ -42,6 +42,9 @@ class ScriptHost {
     /// Types the characters (UTF-8) into the next frame, as a keyboard's text input would.
     virtual void typeText(const std::string& text) = 0;
     virtual void setAutopilot(bool on) = 0;
+    /// Frames last as long as they really take on the wall clock (a window's own uneven pace),
+    /// or the fixed frame duration (the default).
+    virtual void setRealFrameTimes(bool on) = 0;
     /// Writes the current frame to a PNG; the reason when it fails.
     virtual std::optional<std::string> screenshot(const std::string& path) = 0;
     /// What is wrong with the layout of the screens shown now (engine/ui/LayoutCheck.hpp), one

@@ -269,6 +269,10 @@ std::span<const ScriptRunner::Verb> ScriptRunner::verbs()
          "a game controller's button (a, b, start, dpup, lefttrigger, ...)", &ScriptRunner::pad},
         {"autopilot", "on|off", "the player's rider steers by the computer aim step",
          &ScriptRunner::autopilot},
+        {"frame-time", "real|fixed",
+         "frames last as long as they really take (a window's uneven pace) or --frame-dt; wait "
+         "and until still count fixed frames",
+         &ScriptRunner::frameTime},
         {"expect-text", "OBJECT TEXT",
          "the text on OBJECT equals TEXT (rest of the line, \\n allowed)",
          &ScriptRunner::expectText},
@@ -381,6 +385,15 @@ std::string ScriptRunner::key(const std::string& rest)
         return "unknown key '" + rest + "'";
     }
     host_.pressKey(*key);
+    return {};
+}
+
+std::string ScriptRunner::frameTime(const std::string& rest)
+{
+    if (rest != "real" && rest != "fixed") {
+        return "frame-time takes real or fixed, not '" + rest + "'";
+    }
+    host_.setRealFrameTimes(rest == "real");
     return {};
 }
 

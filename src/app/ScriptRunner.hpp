@@ -62,6 +62,7 @@ class ScriptRunner {
     std::string holdKey(const std::string& rest, bool down);
     std::string pad(const std::string& rest);
     std::string autopilot(const std::string& rest);
+    std::string frameTime(const std::string& rest);
     std::string expectText(const std::string& rest);
     std::string expectActive(const std::string& rest);
     std::string expectInactive(const std::string& rest);

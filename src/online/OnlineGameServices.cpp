@@ -67,7 +67,9 @@ OnlineGameServices::OnlineGameServices(ServicesStore& store, const std::string& 
         Log::line("services: the kept token is not one the server issues; signing in afresh");
         token_.clear();
     }
+#ifndef __EMSCRIPTEN__
     keyringThread_ = std::thread([this] { keyringLoop(); });
+#endif
 }
 
 OnlineGameServices::~OnlineGameServices()
@@ -80,7 +82,9 @@ OnlineGameServices::~OnlineGameServices()
         keyringJobs_.clear();
     }
     wake_.notify_all();
+#ifndef __EMSCRIPTEN__
     keyringThread_.join();
+#endif
 }
 
 std::string OnlineGameServices::tokenKey() const
@@ -95,6 +99,13 @@ OnlineGameServices::Clock::time_point OnlineGameServices::deadline() const
 
 void OnlineGameServices::onKeyringThread(std::function<void()> job)
 {
+#ifdef __EMSCRIPTEN__
+    // A page has no threads and no keyring (the token stays in services.sqlite3 in the page's
+    // storage), so a keyring job never waits: it runs at once, and its results still reach the
+    // game at a later pump.
+    job();
+    return;
+#endif
     {
         std::lock_guard lock(mutex_);
         keyringJobs_.push_back(std::move(job));
@@ -311,7 +322,9 @@ void OnlineGameServices::signIn(ResultCallback done)
 void OnlineGameServices::reportScore(std::int64_t score, const std::string& boardId,
                                      ResultCallback done)
 {
-    if (!signedIn_) {
+    // The score server keeps the five boards only, so a best lap is not sent to be refused (the
+    // lap itself stays in the save as the track's ghost).
+    if (!signedIn_ || isLapBoard(boardId)) {
         deliver([done = std::move(done)] { done(false); });
         return;
     }

@@ -633,6 +633,22 @@ bool PlayerData::setOptShake(bool _flag)
 {
     return writeFlag("optShake", _flag);
 }
+bool PlayerData::getOptGhost()
+{
+    return readFlag("optGhost", true);
+}
+bool PlayerData::setOptGhost(bool _flag)
+{
+    return writeFlag("optGhost", _flag);
+}
+std::string PlayerData::getLapGhost(std::int32_t _nrTrack)
+{
+    return keys().getText("ghostTrack" + std::to_string(_nrTrack), "");
+}
+void PlayerData::setLapGhost(std::int32_t _nrTrack, const std::string& _ghost)
+{
+    keys().setText("ghostTrack" + std::to_string(_nrTrack), _ghost);
+}
 
 // ---- Tire-trace darkening ----
 

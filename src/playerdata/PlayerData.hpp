@@ -177,6 +177,13 @@ class PlayerData : public platform::Component {
     /// hard crash of the player's rider shakes the race's camera.
     bool getOptShake();
     bool setOptShake(bool _flag);
+    /// The best-lap ghost toggle of the options' graphics page, "optGhost" (default on).
+    bool getOptGhost();
+    bool setOptGhost(bool _flag);
+    /// The best lap's ghost of track `_nrTrack` as the race's ghost wrote it, under
+    /// "ghostTrack<T>"; empty when there is none.
+    std::string getLapGhost(std::int32_t _nrTrack);
+    void setLapGhost(std::int32_t _nrTrack, const std::string& _ghost);
 
     // Tire-trace darkening.
     float getDeltaTraceOfTiresColorDark();

@@ -131,6 +131,13 @@ class EnemyManager4 : public platform::Component {
     /// Made at start-up; null before.
     BananaMotorManager* getMotorMngr() const { return motorMngr.get(); }
     BananaRaceData* getRaceData() const { return raceData.get(); }
+    /// Whether the rider turns left now (the touch held, or the aim's choice), and its picture
+    /// for either way: what a ghost of it shows.
+    bool isTurningLeft() const { return turnFL; }
+    const platform::Sprite* turnPicture(bool left) const
+    {
+        return left ? spriteTurnLeft : spriteTurnRight;
+    }
     const platform::Sprite* getShownSprite() const;
 
     // Scene references: parts of the rider template.

@@ -11,8 +11,10 @@
 #include "engine/render/Sprite.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "engine/render/Texture.hpp"
+#include "engine/replay/RaceRecorder.hpp"
 #include "playerdata/PlayerData.hpp"
 #include "race/AdvManager.hpp"
+#include "race/BananaRaceData.hpp"
 #include "race/EnemyManager4.hpp"
 #include "race/HelperSceneObjectsManager.hpp"
 #include "race/MiddleBellManager.hpp"
@@ -65,6 +67,14 @@ void GameMngr::start()
 
 void GameMngr::frame()
 {
+    if (platform::RaceRecorder* recorder = scene().context().recorder;
+        recorder != nullptr && !opponent.empty() &&
+        std::all_of(opponent.begin(), opponent.end(), [](platform::Object* banan) {
+            const BananaRaceData* data = riderOf(*banan).getRaceData();
+            return data != nullptr && data->endRaceFL;
+        })) {
+        recorder->everyoneFinished();
+    }
     // While a video is up it owns the keys: R would take the game away under it.
     const platform::AdService* ads = scene().context().ads;
     if (scene().input().keyPressed(platform::Key::R) && (ads == nullptr || !ads->isShowing())) {
@@ -91,11 +101,31 @@ bool GameMngr::loadLvl(std::int32_t _nrTrack, std::int32_t _nrLvl)
         return false;
     }
     practiceRace = false;
+    timeTrial = loadingTimeTrial;
+    loadingTimeTrial = false;
     actualLvl = _nrLvl;
-    optionsDustOnRoadFL = playerData->getOptGraDustOnRoad();
-    optionsTraceOfTiresFL = playerData->getOptGraTraceOfTires();
-    optionsTraceOfTiresColorLightFL = playerData->getOptGraTraceOfTiresColorLight();
-    optionsSoundsFL = playerData->getOptSoundSounds();
+    // Every race is recorded from here, before its first draw; a replay reads what the
+    // recorded race read and puts the generator back as it stood.
+    settings = RaceSettings::fromPlayerData(*playerData);
+    replay = false;
+    if (platform::RaceRecorder* recorder = scene().context().recorder) {
+        platform::RaceRecording header;
+        header.track = _nrTrack;
+        header.level = _nrLvl;
+        settings.into(header);
+        if (timeTrial) {
+            header.settings.emplace_back("timeTrial", "1");
+        }
+        if (const platform::RaceRecording* played =
+                recorder->levelLoaded(std::move(header), scene().random())) {
+            settings = RaceSettings::fromRecording(*played);
+            replay = true;
+        }
+    }
+    optionsDustOnRoadFL = settings.dustOnRoad;
+    optionsTraceOfTiresFL = settings.traceOfTires;
+    optionsTraceOfTiresColorLightFL = settings.traceOfTiresColorLight;
+    optionsSoundsFL = settings.engineSound;
 
     loadTrack(_nrTrack);
     auto* trackMgr = track[static_cast<std::size_t>(actualTrack)]->get<TrackManager>();
@@ -117,13 +147,15 @@ bool GameMngr::loadLvl(std::int32_t _nrTrack, std::int32_t _nrLvl)
         raceIntMngr->setBeginTextPosition(hwMnBananas, hwMnBananas);
         if (MiddleBellManager* middleBell = raceIntMngr->getMiddleBell()) {
             middleBell->show(standings, playerClock);
+            middleBell->countLaps = !timeTrial;
         }
         raceIntMngr->setRaceInterfacePosition(*trackMgr);
     }
     if (helperSceneObjectsMgr != nullptr) {
         helperSceneObjectsMgr->setRaceInterfacePosition(*trackMgr);
     }
-    if (_nrLvl == 1 && tutorialInterfaceobj != nullptr) {
+    // A replay rides the race, not the cards the player closed before it.
+    if (_nrLvl == 1 && tutorialInterfaceobj != nullptr && !replay && !timeTrial) {
         if (auto* tutorial = tutorialInterfaceobj->get<TutorialScreen>()) {
             tutorial->tutorialSetOn(_nrTrack);
         }
@@ -131,10 +163,20 @@ bool GameMngr::loadLvl(std::int32_t _nrTrack, std::int32_t _nrLvl)
     return true;
 }
 
+bool GameMngr::loadTimeTrial(std::int32_t _nrTrack, std::int32_t _nrLvl)
+{
+    loadingTimeTrial = true;
+    const bool loaded = loadLvl(_nrTrack, _nrLvl);
+    loadingTimeTrial = false;
+    practiceRace = loaded;
+    return loaded;
+}
+
 bool GameMngr::loadLvlRestart()
 {
     const bool practice = practiceRace;
-    const bool loaded = loadLvl(actualTrack, actualLvl);
+    const bool loaded =
+        timeTrial ? loadTimeTrial(actualTrack, actualLvl) : loadLvl(actualTrack, actualLvl);
     practiceRace = practice;
     return loaded;
 }
@@ -172,6 +214,10 @@ bool GameMngr::loadBananas2(std::int32_t _nrLvl)
     if (k == 0) {
         k = 10;
     }
+    if (timeTrial) {
+        // The player alone on the track.
+        k = 0;
+    }
     hwMnBananas = k + 1;
     opponent.clear();
     const auto* trackMgr = track[static_cast<std::size_t>(actualTrack)]->get<TrackManager>();
@@ -198,7 +244,8 @@ bool GameMngr::loadBananas2(std::int32_t _nrLvl)
                                         optionsTraceOfTiresColorLightFL);
         rider.setAudioMotorFL(optionsSoundsFL);
         rider.setHelperSceneObjectsMgr(helperSceneObjectsMgr);
-        rider.setDeltaTraceOfTiresColorDark(playerData->getDeltaTraceOfTiresColorDarkRandom());
+        rider.setDeltaTraceOfTiresColorDark(
+            scene().random().range(settings.traceOfTiresDark - 0.1f, settings.traceOfTiresDark));
     }
     firstOpponentFL = true;
     return true;
@@ -228,8 +275,8 @@ void GameMngr::setBananaParameters(platform::Object& banan, bool isOpponentFL)
         }
         rider.setBananTypeNr(type);
     } else {
-        const auto engine = static_cast<float>(playerData->getEnginePowerLvl());
-        const auto massLvl = static_cast<float>(playerData->getMassLvl());
+        const auto engine = static_cast<float>(settings.enginePowerLvl);
+        const auto massLvl = static_cast<float>(settings.massLvl);
         const float power = std::min(4.25f, (engine - 1.0f) * 0.075f + 2.0f);
         const float angular = std::min(200.0f, (power - 2.0f) * 50.0f + 100.0f);
         const float mass = std::min(1.125f, (massLvl - 1.0f) * 0.005f + 1.0f);
@@ -240,20 +287,23 @@ void GameMngr::setBananaParameters(platform::Object& banan, bool isOpponentFL)
         if (MainCameraObj != nullptr) {
             rider.cameraShake = MainCameraObj->get<scenery::CameraShake>();
         }
-        const std::string look = playerData->shopStuffGetActive("look");
+        const std::string& look = settings.look;
         if (look != "look01") {
             rider.checkNewLookImageFromShop(true, look);
         }
     }
 
     const std::int32_t r = actualLvl % 10;
-    hwMnLap = r == 0 ? 5 : (r + 1) / 2;
+    hwMnLap = timeTrial ? 3 : r == 0 ? 5 : (r + 1) / 2;
     rider.setHwMnLap(hwMnLap);
-    rider.setDustParticleMaterial(playerData->shopStuffGetActive("smoke"));
+    rider.setDustParticleMaterial(settings.smoke);
 }
 
 bool GameMngr::setOnAllCars()
 {
+    if (platform::RaceRecorder* recorder = scene().context().recorder) {
+        recorder->raceStarted(scene().random());
+    }
     const double t = scene().time().time;
     for (platform::Object* banan : opponent) {
         EnemyManager4& rider = riderOf(*banan);
@@ -268,11 +318,17 @@ bool GameMngr::setOnAllCars()
 
 bool GameMngr::statsAddStartRaceCount()
 {
+    if (replay || timeTrial) {
+        return false;
+    }
     return playerData->addStartRaceCount();
 }
 
 bool GameMngr::statsEndRace(std::int32_t _playerPlace)
 {
+    if (replay || timeTrial) {
+        return false;
+    }
     playerData->addEndRaceCount();
     playerData->addPlaceRaceCount(_playerPlace);
     if (!playerData->getLvlRaceCountFL(actualLvl)) {
@@ -307,6 +363,9 @@ bool GameMngr::destroyAllCars()
 
 bool GameMngr::forceEndLvl()
 {
+    if (platform::RaceRecorder* recorder = scene().context().recorder) {
+        recorder->abandon();
+    }
     if (optionsTraceOfTiresFL && actualTrackRoadFacture != nullptr) {
         actualTrackRoadFacture->upload();
         platform::Log::line("road facture update...");

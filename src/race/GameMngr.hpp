@@ -4,6 +4,7 @@
 #include "engine/core/Math.hpp"
 #include "engine/core/Scene.hpp"
 #include "race/PlayerClock.hpp"
+#include "race/RaceSettings.hpp"
 #include "race/Standings.hpp"
 
 #include <cstdint>
@@ -42,6 +43,12 @@ class GameMngr : public platform::Component {
 
     /// Prepares the race of level `_nrLvl` (from 1) on track `_nrTrack` (from 0).
     bool loadLvl(std::int32_t _nrTrack, std::int32_t _nrLvl);
+    /// Prepares a time trial on track `_nrTrack`: the player alone, three laps, against the
+    /// track's ghost. It pays no prize, offers no video, counts in no race counter and files no
+    /// record (a practice race, `isPracticeRace`); only its laps may make a new ghost.
+    /// `_nrLvl` is the level shown on the race screen.
+    bool loadTimeTrial(std::int32_t _nrTrack, std::int32_t _nrLvl);
+    bool isTimeTrial() const { return timeTrial; }
     bool loadLvlRestart();
     /// Shows the race screen and starts its fade-out; always right after a level load.
     bool raceInterfaceStart();
@@ -70,6 +77,9 @@ class GameMngr : public platform::Component {
     /// (`loadLvlRestart`) keeps it.
     bool isPracticeRace() const { return practiceRace; }
     void setPracticeRace(bool _practice) { practiceRace = _practice; }
+    /// A recorded race played again (--replay, watch again): it pays, records and counts
+    /// nothing. Set by `loadLvl` when the recorder plays a recording.
+    bool isReplay() const { return replay; }
     std::int32_t getHwMnLap() const { return hwMnLap; }
     bool loadTrack(std::int32_t _nrTrack);
     /// Makes, configures and places the field of level `_nrLvl`; the player's rider comes last.
@@ -112,6 +122,12 @@ class GameMngr : public platform::Component {
     std::int32_t actualTrack = 0;
     std::int32_t actualLvl = 1;
     bool practiceRace = false;
+    bool replay = false;
+    bool timeTrial = false;
+    /// Set by `loadTimeTrial` for the load it makes.
+    bool loadingTimeTrial = false;
+    /// Read at the level load, from the player's data or the recording being played.
+    RaceSettings settings;
     std::int32_t hwMnLap = 1;
     std::int32_t hwMnBananas = 0;
     bool firstOpponentFL = true;

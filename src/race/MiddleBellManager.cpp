@@ -1,5 +1,7 @@
 #include "race/MiddleBellManager.hpp"
 
+#include "engine/replay/RaceRecorder.hpp"
+
 #include "engine/anim/Animator.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/References.hpp"
@@ -187,6 +189,10 @@ void MiddleBellManager::showEndRaceInterface(std::int32_t _playerPlace)
     if (endRaceInterfaceObj == nullptr) {
         return;
     }
+    if (platform::RaceRecorder* recorder = scene().context().recorder) {
+        recorder->endCardShown(_playerPlace, static_cast<double>(clock().race()),
+                               static_cast<double>(clock().bestLap()));
+    }
     if (auto* endRace = endRaceInterfaceObj->get<EndRaceScreen>()) {
         endRace->showEndRaceInterface(_playerPlace, clock().race(), clock().bestLap());
     }
@@ -195,7 +201,9 @@ void MiddleBellManager::showEndRaceInterface(std::int32_t _playerPlace)
 void MiddleBellManager::statsAddLapRaceCount()
 {
     fetchTexts();
-    if (playerData != nullptr) {
+    const platform::RaceRecorder* recorder = scene().context().recorder;
+    if (playerData != nullptr && countLaps &&
+        !(recorder != nullptr && recorder->playing() != nullptr)) {
         playerData->addLapRaceCount();
     }
 }

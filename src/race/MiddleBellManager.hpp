@@ -129,6 +129,8 @@ class MiddleBellManager : public platform::Component {
     platform::Object* positionNrInfo = nullptr;
     platform::Object* raceTimeInfo = nullptr;
     platform::Object* lapTimeInfo = nullptr;
+    /// Whether the player's laps go to the lap counter (a time trial's do not).
+    bool countLaps = true;
 
   private:
     void fetchTexts();

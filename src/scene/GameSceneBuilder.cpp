@@ -115,7 +115,7 @@ GameSceneRefs buildGameScene(platform::Scene& scene, const GameSetup& setup)
     if (setup.raceTrack) {
         root.addChild("raceShortcut")
             .add<RaceShortcut>(*race.gameMngr, playerData, *screens.mainMenuInterfaceObj,
-                               *setup.raceTrack, setup.raceLevel);
+                               *setup.raceTrack, setup.raceLevel, setup.timeTrial);
     }
     return refs;
 }

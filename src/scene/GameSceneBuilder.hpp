@@ -20,6 +20,8 @@ namespace scene {
 struct GameSetup {
     std::optional<int> raceTrack;
     int raceLevel = 1;
+    /// With `raceTrack`: a time trial there instead of a race (a replay of one).
+    bool timeTrial = false;
 };
 
 /// What the built scene is made of, for tests that play it and look inside; owned by the scene.

@@ -15,6 +15,7 @@
 #include "race/CountingDownManager.hpp"
 #include "race/MiddleBellManager.hpp"
 #include "race/RaceInterfaceManager.hpp"
+#include "race/ReplayControlsManager.hpp"
 #include "race/UpBellManager.hpp"
 #include "scene/ScreenKit.hpp"
 
@@ -132,16 +133,18 @@ void buildMiddleBell(RaceInterfaceParts& parts, platform::Object& screen,
         platform::Object* a = &addText(part, actual, "1", {-2.0f, 0.0f},
                                        plain(32, {44.0f, 44.0f}, platform::TextAlign::Right))
                                    .object();
-        addText(part, "slash", "/", {27.0f, 0.0f}, plain(26, {14.0f, 44.0f}));
-        platform::Object* b = &addText(part, all, "1", {54.0f, 0.0f},
+        addText(part, "slash", "/", {26.0f, 0.0f}, plain(26, {14.0f, 44.0f}));
+        platform::Object* b = &addText(part, all, "1", {52.0f, 0.0f},
                                        plain(24, {40.0f, 44.0f}, platform::TextAlign::Left))
                                    .object();
         return std::pair{a, b};
     };
-    platform::Object& lap = panelPart(panel, "lapNrInfo", assets, "iconLap", 120.0f);
+    // Wide enough for a full field's "11 / 11" inside the pill's outline.
+    constexpr float counterWidth = 132.0f;
+    platform::Object& lap = panelPart(panel, "lapNrInfo", assets, "iconLap", counterWidth);
     std::tie(bell.textLapNrInfoActualObj, bell.textLapNrInfoAllObj) =
         counter(lap, "textLapNrInfoActual", "textLapNrInfoAll");
-    platform::Object& place = panelPart(panel, "positionNrInfo", assets, "iconPlace", 120.0f);
+    platform::Object& place = panelPart(panel, "positionNrInfo", assets, "iconPlace", counterWidth);
     std::tie(bell.textPositionInfoActualObj, bell.textPositionInfoAllObj) =
         counter(place, "textPositionInfoActual", "textPositionInfoAll");
 
@@ -219,8 +222,29 @@ RaceInterfaceParts buildRaceInterface(platform::Scene& scene, const platform::As
             .object();
     manager.soundBtnObj = &sound;
     parts.pauseBtnObj = &pause;
+    // While a recording plays, its own controls stand along the bottom and the pause goes.
+    auto& replay = screen.add<race::ReplayControlsManager>();
+    platform::Object& controls = addGroup(screen, "replayControls", {0.0f, -585.0f, 0.0f});
+    controls.setActive(false);
+    const auto control = [&](const char* name, const char* caption, float x, auto onClick) {
+        platform::Button& button =
+            addSizedButton(controls, name, assets.sprite("ui", "buttonSmallBlue"), {x, 0.0f, 0.0f},
+                           {100.0f, 80.0f}, nullptr, onClick);
+        return &addText(button.object(), std::string(name) + "Text", caption, {0.0f, 3.0f, 0.0f},
+                        headline(30))
+                    .object();
+    };
+    replay.pauseTextObj =
+        control("replayPauseBtn", "II", -300.0f, [&replay] { replay.pauseBtn(); });
+    control("replayHalfBtn", "0.5x", -185.0f, [&replay] { replay.halfBtn(); });
+    control("replayNormalBtn", "1x", -75.0f, [&replay] { replay.normalBtn(); });
+    control("replayDoubleBtn", "2x", 35.0f, [&replay] { replay.doubleBtn(); });
+    platform::Object* back =
+        control("replayBackBtn", "BACK", 180.0f, [&replay] { replay.backBtn(); })->parent();
+    replay.controlsObj = &controls;
+    replay.pauseBtnObj = &pause;
     auto& escape = screen.add<platform::EscapeControl>();
-    escape.controls = {&pause};
+    escape.controls = {&pause, back};
     // The race is steered with the touch: Space, Enter and a controller's face buttons are
     // that touch here, and Start pauses.
     escape.steers = true;

@@ -9,9 +9,9 @@
 namespace scene {
 
 RaceShortcut::RaceShortcut(race::GameMngr& gameMngr, playerdata::PlayerData& playerData,
-                           platform::Object& mainMenu, int track, int level)
+                           platform::Object& mainMenu, int track, int level, bool timeTrial)
     : gameMngr_(&gameMngr), playerData_(&playerData), mainMenu_(&mainMenu), track_(track),
-      level_(level)
+      level_(level), timeTrial_(timeTrial)
 {
 }
 
@@ -35,8 +35,12 @@ void RaceShortcut::start()
         playerData_->setActualLvl(level_);
         playerData_->getLapRecord();
     }
-    gameMngr_->loadLvl(track_, level_);
-    gameMngr_->setPracticeRace(practice);
+    if (timeTrial_) {
+        gameMngr_->loadTimeTrial(track_, level_);
+    } else {
+        gameMngr_->loadLvl(track_, level_);
+        gameMngr_->setPracticeRace(practice);
+    }
     gameMngr_->raceInterfaceStart();
 }
 

@@ -19,7 +19,7 @@ namespace scene {
 class RaceShortcut : public platform::Component {
   public:
     RaceShortcut(race::GameMngr& gameMngr, playerdata::PlayerData& playerData,
-                 platform::Object& mainMenu, int track, int level);
+                 platform::Object& mainMenu, int track, int level, bool timeTrial = false);
 
     void start() override;
     int startOrder() const override { return 1000; }
@@ -30,6 +30,7 @@ class RaceShortcut : public platform::Component {
     platform::Object* mainMenu_;
     int track_;
     int level_;
+    bool timeTrial_;
 };
 
 } // namespace scene

@@ -213,6 +213,9 @@ void buildResultCard(const ScreenContext& context, platform::Object& panel,
         addText(panel, "textPractice", "PRACTICE RACE\nno prize, record or unlock", prizeAt, note);
     practice.object().setActive(false);
     endRace.textPracticeObj = &practice.object();
+    platform::Text& trial = addText(panel, "textTimeTrial", "", prizeAt, note);
+    trial.object().setActive(false);
+    endRace.textTimeTrialObj = &trial.object();
 }
 
 /// The record card under the result card: its art and the "NEW RECORD!" sticker belong to the
@@ -307,6 +310,21 @@ void buildEndRace(const ScreenContext& context)
     restart.setInteractable(false);
     restart.object().setActive(false);
     endRace.restartBtnObj = &restart.object();
+    platform::Button& watch = addButton(root, "watchAgainBtn", context.ui->find("buttonSmallBlue"),
+                                        {0.0f, buttonsY + 150.0f, 0.0f}, context.sounds,
+                                        [&endRace] { endRace.watchAgainBtn(); });
+    watch.object().setLocalScale(uniform(0.8f));
+    addText(watch.object(), "watchAgainText", "WATCH AGAIN", {0.0f, 3.0f, 0.0f}, headline(32));
+    watch.object().setActive(false);
+    endRace.watchAgainBtnObj = &watch.object();
+    platform::Button& ghostRace = addButton(
+        root, "raceGhostBtn", context.ui->find("buttonWideBlue"), {0.0f, buttonsY + 270.0f, 0.0f},
+        context.sounds, [&endRace] { endRace.raceGhostBtn(); });
+    ghostRace.object().setLocalScale(uniform(0.8f));
+    addText(ghostRace.object(), "raceGhostText", "RACE THE NEW GHOST", {0.0f, 4.0f, 0.0f},
+            headline(34));
+    ghostRace.object().setActive(false);
+    endRace.raceGhostBtnObj = &ghostRace.object();
     root.add<platform::EscapeControl>().controls = {&next.object()};
 
     buildAdButton(context, root, endRace);

@@ -6,6 +6,7 @@
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/EscapeControl.hpp"
 #include "engine/ui/Image.hpp"
+#include "playerdata/ShopManager.hpp"
 #include "playerdata/UpgradesManager.hpp"
 #include "scene/ScreenKit.hpp"
 #include "scene/ScreenParts.hpp"
@@ -184,6 +185,11 @@ void buildLevelGroup(const ScreenContext& context, platform::Object& root,
         .object()
         .setLocalRotation(-20.0f);
     buildTrackPicker(context, bumni, trackBtnHome, level);
+    platform::Button& trial =
+        addButton(bumni, "timeTrialBtn", context.ui->find("buttonSmallBlue"),
+                  {-250.0f, 195.0f, 0.0f}, context.sounds, [&level] { level.timeTrialBtn(); });
+    trial.object().setLocalScale(uniform(0.8f));
+    addText(trial.object(), "timeTrialText", "TIME TRIAL", {0.0f, 3.0f, 0.0f}, headline(32));
 }
 
 /// Names of one half of the upgrade panel.
@@ -413,6 +419,10 @@ void buildLevelScreen(const ScreenContext& context)
               level.playBtnObj, root.find("bottomBar/tapForLvlInfo"),
               root.find("bumniGroup/tapBumniForMoreStuffImage"), level.trackBtnObj,
               root.find("bottomBar/statisticsBtn")});
+    // The time trial's button is level content: the shop takes its place.
+    if (auto* shopMgr = shop.get<playerdata::ShopManager>()) {
+        shopMgr->moreLvlInterfaceObjs.push_back(root.find("bumniGroup/timeTrialBtn"));
+    }
     auto* picker = level.trackBtnObj->get<screens::LvlNrInterfaceTrackBtnMnr>();
     picker->playBtnObj = level.playBtnObj;
 

@@ -132,22 +132,25 @@ void buildGraphicsPage(const ScreenContext& context, platform::Object& pages,
                        screens::OptionsInterfaceManager& options)
 {
     platform::Object& page = addPage(pages, "graphics", "GRAPHICS");
-    // The three switches stand together at the top, the trace slider under them.
-    addLabel(page, "tggDustOnRoadLabelTxt", "Dust on the road", 230.0f);
-    options.tggDustOnRoadObj = &addSwitch(context, page, "tggDustOnRoad", 230.0f, options,
+    // The four switches stand together at the top, the trace slider under them.
+    addLabel(page, "tggDustOnRoadLabelTxt", "Dust on the road", 260.0f);
+    options.tggDustOnRoadObj = &addSwitch(context, page, "tggDustOnRoad", 260.0f, options,
                                           [&options] { options.toggleDustOnRoad(); });
     options.tggTraceOfTiresLabelTxtObj =
-        &addLabel(page, "tggTraceOfTiresLabelTxt", "Tire traces", 120.0f).object();
-    options.tggTraceOfTiresObj = &addSwitch(context, page, "tggTraceOfTires", 120.0f, options,
+        &addLabel(page, "tggTraceOfTiresLabelTxt", "Tire traces", 160.0f).object();
+    options.tggTraceOfTiresObj = &addSwitch(context, page, "tggTraceOfTires", 160.0f, options,
                                             [&options] { options.toggleTraceOfTires(); });
-    addLabel(page, "tggShakeLabelTxt", "Screen shake", 10.0f);
-    options.tggShakeObj = &addSwitch(context, page, "tggShake", 10.0f, options,
+    addLabel(page, "tggShakeLabelTxt", "Screen shake", 60.0f);
+    options.tggShakeObj = &addSwitch(context, page, "tggShake", 60.0f, options,
                                      [&options] { options.toggleShake(); });
+    addLabel(page, "tggGhostLabelTxt", "Best-lap ghost", -40.0f);
+    options.tggGhostObj = &addSwitch(context, page, "tggGhost", -40.0f, options,
+                                     [&options] { options.toggleGhost(); });
 
     TextStyle caption = headline(36);
     addText(page, "sliderTraceOfTiresLightColorCaption", "Traces while racing",
-            {0.0f, -95.0f, 0.0f}, caption);
-    platform::Object& holder = addGroup(page, "sliderTraceOfTiresLightColor", {0, -165.0f, 0});
+            {0.0f, -135.0f, 0.0f}, caption);
+    platform::Object& holder = addGroup(page, "sliderTraceOfTiresLightColor", {0, -200.0f, 0});
     auto& slider = holder.add<platform::Slider>();
     // The handle's reach: the groove plus a finger's width above and below.
     slider.setSize({sliderWidth, 80.0f});
@@ -172,11 +175,11 @@ void buildGraphicsPage(const ScreenContext& context, platform::Object& pages,
     end.box = {160.0f, 48.0f};
     options.sliderTraceOfTiresLightColorTXTDarkObj =
         &addText(page, "sliderTraceOfTiresLightColorTXTDark", "dark",
-                 {-sliderWidth * 0.5f, -225.0f, 0.0f}, end)
+                 {-sliderWidth * 0.5f, -258.0f, 0.0f}, end)
              .object();
     options.sliderTraceOfTiresLightColorTXTLightObj =
         &addText(page, "sliderTraceOfTiresLightColorTXTLight", "light",
-                 {sliderWidth * 0.5f, -225.0f, 0.0f}, end)
+                 {sliderWidth * 0.5f, -258.0f, 0.0f}, end)
              .object();
     addFootnote(page, "graphicsFootnote", "Dust and traces change\nfrom the next race.");
     options.graphicsObj = &page;

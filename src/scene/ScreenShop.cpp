@@ -51,9 +51,12 @@ platform::Template blockTemplate(const ScreenContext& context, const platform::S
         platform::Object& title = addGroup(root, "title", {0.0f, -86.0f, 0.0f});
         tile.titleObj = &title;
         tile.titleImgObj = &addImage(title, "titleImg", sprite("titlePlate"), {}).object();
-        tile.titleTxtObj =
-            &addText(title, "titleTxt", "", {0.0f, 1.0f, 0.0f}, tileText(22, {132.0f, 34.0f}))
-                 .object();
+        // The ribbon's face is narrower than the plate: the longest look's name shrinks a
+        // little rather than run over the ribbon's outline.
+        platform::Text& titleText =
+            addText(title, "titleTxt", "", {0.0f, 1.0f, 0.0f}, tileText(22, {106.0f, 34.0f}));
+        titleText.setFitFloor(16);
+        tile.titleTxtObj = &titleText.object();
 
         platform::Object& locker =
             addGroup(root, "locker", playerdata::ShopBlockManager::lockerHome);

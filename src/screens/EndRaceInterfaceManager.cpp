@@ -1,5 +1,9 @@
 #include "screens/EndRaceInterfaceManager.hpp"
 
+#include "engine/replay/RaceRecorder.hpp"
+#include "race/GhostManager.hpp"
+#include "race/LapGhost.hpp"
+
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/References.hpp"
 
@@ -94,13 +98,16 @@ void EndRaceInterfaceManager::showEndRaceInterface(std::int32_t _playerPlace, fl
     }
     endRaceDataCheck(_playerPlace, _timeRace, _timeBestLap);
     checkRecordAnimation();
-    if (playerdata::ProgressDataManager* rules = progress()) {
+    const auto* races = componentOf<race::GameMngr>(gameMngrObj);
+    if (playerdata::ProgressDataManager* rules = progress();
+        rules != nullptr && !(races != nullptr && races->isReplay())) {
         if (playerdata::PlayerData* data = rules->getPlayerData()) {
             // Each finished race wears the tire traces of later races a little darker.
             data->deltaTraceOfTiresColorDarkOdd(0.01f, 0.8f);
         }
     }
     setStatistics(_playerPlace);
+    showTimeTrial();
 }
 
 void EndRaceInterfaceManager::updateTextTimer(float _time, platform::Object* _min,
@@ -127,8 +134,11 @@ void EndRaceInterfaceManager::setInfosText(std::int32_t _playerPlace, float _tim
     const std::int32_t prize = progress() != nullptr ? progressDataMgr->moneyForWinLvl(lvl) : 0;
     platform::Object* prizePanel =
         textMoneyHwMnObj != nullptr ? textMoneyHwMnObj->parent() : nullptr;
-    const bool practice = races != nullptr && races->isPracticeRace();
+    const bool practice = races != nullptr && (races->isPracticeRace() || races->isReplay());
     setActive(textPracticeObj, practice);
+    write(textPracticeObj, races != nullptr && races->isReplay()
+                               ? "REPLAY\nnothing paid or counted"
+                               : "PRACTICE RACE\nno prize, record or unlock");
     setActive(prizePanel, !practice);
     setActive(textNoPrizeObj, false);
     if (practice) {
@@ -160,8 +170,8 @@ void EndRaceInterfaceManager::endRaceDataCheck(std::int32_t _place, float _timeR
         return;
     }
     if (const auto* races = componentOf<race::GameMngr>(gameMngrObj);
-        races != nullptr && races->isPracticeRace()) {
-        // A practice race pays, records and unlocks nothing.
+        races != nullptr && (races->isPracticeRace() || races->isReplay())) {
+        // A practice race pays, records and unlocks nothing; nor does a replay.
         recordTextBestLapEverFL = false;
         recordTextBestLapLvlFL = false;
         recordTextBestRaceLvlFL = false;
@@ -248,6 +258,11 @@ void EndRaceInterfaceManager::resetRecordFL()
 
 void EndRaceInterfaceManager::setRestartInteractable(bool on)
 {
+    // The race just run can be watched again once it is recorded (or is itself a replay).
+    const platform::RaceRecorder* recorder = scene().context().recorder;
+    setActive(watchAgainBtnObj, on && recorder != nullptr && recorder->hasRace());
+    const auto* races = componentOf<race::GameMngr>(gameMngrObj);
+    setActive(raceGhostBtnObj, on && races != nullptr && races->isTimeTrial());
     if (auto* button = componentOf<platform::Button>(restartBtnObj)) {
         button->setInteractable(on);
     }
@@ -274,12 +289,55 @@ void EndRaceInterfaceManager::animatorStartDisappear()
     }
 }
 
+void EndRaceInterfaceManager::raceGhostBtn()
+{
+    restartFL = true;
+    animatorStartDisappear();
+}
+
+void EndRaceInterfaceManager::showTimeTrial()
+{
+    const auto* races = componentOf<race::GameMngr>(gameMngrObj);
+    const bool trial = races != nullptr && races->isTimeTrial();
+    setActive(textTimeTrialObj, trial);
+    if (!trial) {
+        return;
+    }
+    setActive(textPracticeObj, false);
+    auto* ghosts = gameMngrObj->get<race::GhostManager>();
+    if (ghosts == nullptr) {
+        return;
+    }
+    ghosts->checkLap();
+    std::string lapsText = "laps";
+    std::int64_t best = 0;
+    for (const std::int64_t ms : ghosts->lapTimes()) {
+        lapsText += " " + race::LapGhost::secondsText(ms);
+        best = best == 0 ? ms : std::min(best, ms);
+    }
+    std::string second = "best " + race::LapGhost::secondsText(best);
+    second += ghosts->ghostAtStartMs() > 0
+                  ? "  ghost " + race::LapGhost::gapText(best, ghosts->ghostAtStartMs())
+                  : "  the first ghost";
+    write(textTimeTrialObj, lapsText + "\n" + second);
+    // The best lap as the ghost counts it, so the card's figures agree with each other.
+    updateTextTimer(static_cast<float>(static_cast<double>(best) / 1000.0), timeLapInfoMinuteObj,
+                    timeLapInfoSecondObj, timeLapInfoMilliObj);
+}
+
+void EndRaceInterfaceManager::watchAgainBtn()
+{
+    watchAgainFL = true;
+    animatorStartDisappear();
+}
+
 void EndRaceInterfaceManager::restartBtn()
 {
     restartFL = true;
     const auto* races = componentOf<race::GameMngr>(gameMngrObj);
     // The restart of a practice race does not count towards the periodic video.
-    if (race::AdvManager* ads = advMgr(); ads != nullptr && !(races && races->isPracticeRace())) {
+    if (race::AdvManager* ads = advMgr();
+        ads != nullptr && !(races && (races->isPracticeRace() || races->isReplay()))) {
         ads->checkAdv();
     }
     animatorStartDisappear();
@@ -302,9 +360,26 @@ void EndRaceInterfaceManager::animatorEndDisappear()
     if (races != nullptr) {
         races->forceEndLvl();
     }
+    platform::RaceRecorder* recorder = scene().context().recorder;
+    if (watchAgainFL && races != nullptr && recorder != nullptr && recorder->lastRecorded()) {
+        watchAgainFL = false;
+        const platform::RaceRecording& last = *recorder->lastRecorded();
+        recorder->play(last);
+        if (last.setting("timeTrial") == "1") {
+            races->loadTimeTrial(last.track, last.level);
+        } else {
+            races->loadLvl(last.track, last.level);
+        }
+        races->raceInterfaceStart();
+        return;
+    }
+    watchAgainFL = false;
     if (restartFL) {
         restartFL = false;
-        if (races != nullptr) {
+        if (races != nullptr && races->isTimeTrial()) {
+            races->loadTimeTrial(races->getActualtrack(), races->getActualLvl());
+            races->raceInterfaceStart();
+        } else if (races != nullptr) {
             races->loadLvl(races->getActualtrack(), races->getActualLvl());
             races->raceInterfaceStart();
         }
@@ -388,6 +463,9 @@ void EndRaceInterfaceManager::references(platform::References& refs) const
     refs.required("recordTextBestRaceLvlObj", recordTextBestRaceLvlObj);
     refs.required("recordTextBestRaceFoeObj", recordTextBestRaceFoeObj);
     refs.required("restartBtnObj", restartBtnObj);
+    refs.required("watchAgainBtnObj", watchAgainBtnObj);
+    refs.required("textTimeTrialObj", textTimeTrialObj);
+    refs.required("raceGhostBtnObj", raceGhostBtnObj);
     refs.required("nextBtnTextObj", nextBtnTextObj);
     refs.required("transitionBananasObj", transitionBananasObj);
     refs.required("victorySound", victorySound);

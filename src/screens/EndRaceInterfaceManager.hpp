@@ -70,6 +70,12 @@ class EndRaceInterfaceManager : public platform::Component, public race::EndRace
     void animatorStartDisappear();
     /// The restart button: the screen leaves and the same level follows.
     void restartBtn();
+    /// "watch again": the screen leaves and the race just run plays again from its recording.
+    void watchAgainBtn();
+    /// "RACE THE NEW GHOST" after a time trial: another time trial on the same track.
+    void raceGhostBtn();
+    /// The time trial's laps in place of the prize; hidden after any other race.
+    void showTimeTrial();
     /// End of the leaving clip: the race is torn down; the restart, the award screen or the
     /// level screen follows.
     void animatorEndDisappear();
@@ -112,6 +118,11 @@ class EndRaceInterfaceManager : public platform::Component, public race::EndRace
     /// Its caption names the number of opponents.
     platform::Object* recordTextBestRaceFoeObj = nullptr;
     platform::Object* restartBtnObj = nullptr;
+    /// Shown once the screen has flown in, when the race just run was recorded.
+    platform::Object* watchAgainBtnObj = nullptr;
+    /// A time trial's laps, its best and the gap to the ghost, in place of the prize.
+    platform::Object* textTimeTrialObj = nullptr;
+    platform::Object* raceGhostBtnObj = nullptr;
     platform::Object* nextBtnTextObj = nullptr;
     /// The big-banana transition, played as the screen leaves and the race is torn down; may be
     /// null.
@@ -143,6 +154,7 @@ class EndRaceInterfaceManager : public platform::Component, public race::EndRace
     bool recordTextBestRaceLvlFL = false;
     bool recordTextBestRaceFoeFL = false;
     bool restartFL = false;
+    bool watchAgainFL = false;
     bool showAnimationInformationFL = false;
 };
 

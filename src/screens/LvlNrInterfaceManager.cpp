@@ -361,7 +361,21 @@ void LvlNrInterfaceManager::animatorEndHide()
         }
         return;
     }
+    if (timeTrialFL) {
+        timeTrialFL = false;
+        if (race::GameMngr* races = gameMngr()) {
+            races->loadTimeTrial(actualNrTrack, actualLvl);
+            races->raceInterfaceStart();
+        }
+        return;
+    }
     startLvl();
+}
+
+void LvlNrInterfaceManager::timeTrialBtn()
+{
+    timeTrialFL = true;
+    animatorStartHide();
 }
 
 void LvlNrInterfaceManager::startLvl()

@@ -92,6 +92,8 @@ class LvlNrInterfaceManager : public platform::Component {
     /// The trophy-map button: the hide that follows opens the trophy map (no advertisement
     /// check, no big-banana transition, the statistics panel left as it is).
     void trophyMapBtn();
+    /// "TIME TRIAL": the screen leaves and a time trial starts on the picked track.
+    void timeTrialBtn();
     /// Starts the hide; without an exit flag (the play button) a race follows.
     void animatorStartHide();
     /// End of the hide clip: the screen goes off and the menu or the race follows.
@@ -191,6 +193,7 @@ class LvlNrInterfaceManager : public platform::Component {
     bool backBtnFL = false;
     /// The running hide opens the trophy map.
     bool trophyMapBtnFL = false;
+    bool timeTrialFL = false;
     int leaderboardErrorCount_ = 0;
     /// The running hide belongs to the shop: entering it or leaving it.
     bool shopFL = false;

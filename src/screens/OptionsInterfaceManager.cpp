@@ -218,6 +218,13 @@ void OptionsInterfaceManager::toggleShake()
     }
 }
 
+void OptionsInterfaceManager::toggleGhost()
+{
+    if (platform::Toggle* ghost = toggle(tggGhostObj); ghost != nullptr && data()) {
+        data()->setOptGhost(ghost->isOn());
+    }
+}
+
 void OptionsInterfaceManager::toggleSoundMusic()
 {
     platform::Toggle* music = toggle(tggSoundMusicObj);
@@ -267,6 +274,9 @@ void OptionsInterfaceManager::updateOptionSettings()
     }
     if (platform::Toggle* shake = toggle(tggShakeObj)) {
         shake->setIsOn(store->getOptShake());
+    }
+    if (platform::Toggle* ghost = toggle(tggGhostObj)) {
+        ghost->setIsOn(store->getOptGhost());
     }
     if (platform::Toggle* engines = toggle(tggSoundsObj)) {
         engines->setIsOn(store->getOptSoundSounds());
@@ -360,6 +370,7 @@ void OptionsInterfaceManager::references(platform::References& refs) const
     refs.required("tggMoreStatsObj", tggMoreStatsObj);
     refs.required("tggSoundMusicObj", tggSoundMusicObj);
     refs.required("tggShakeObj", tggShakeObj);
+    refs.required("tggGhostObj", tggGhostObj);
     refs.required("playerDataObj", playerDataObj);
 }
 

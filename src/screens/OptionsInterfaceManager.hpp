@@ -58,6 +58,7 @@ class OptionsInterfaceManager : public platform::Component {
     void toggleMoreStats();
     void toggleSoundMusic();
     void toggleShake();
+    void toggleGhost();
 
     /// Sets every control from the stored settings, in the order the graphics rules need.
     void updateOptionSettings();
@@ -97,6 +98,7 @@ class OptionsInterfaceManager : public platform::Component {
     platform::Object* tggSoundMusicObj = nullptr;
     /// The graphics page's screen-shake toggle ("optShake").
     platform::Object* tggShakeObj = nullptr;
+    platform::Object* tggGhostObj = nullptr;
     platform::Object* playerDataObj = nullptr;
     /// Told the new music setting as soon as it changes; empty until the game has music.
     std::function<void(bool)> onMusicChanged;

@@ -128,6 +128,20 @@ TEST(Script, ParsesCommandsAndCommentsAndRejectsUnknownVerbs)
     EXPECT_EQ(std::get<app::ScriptError>(bad).line, 2);
 }
 
+TEST(CommandLine, RecordAndReplayTakeAFile)
+{
+    const auto r = app::parseCommandLine({"--record", "a.race", "--replay", "b.race"});
+    ASSERT_TRUE(std::holds_alternative<app::Options>(r));
+    EXPECT_EQ(std::get<app::Options>(r).record, "a.race");
+    EXPECT_EQ(std::get<app::Options>(r).replay, "b.race");
+    for (const char* flag : {"--record", "--replay"}) {
+        const auto missing = app::parseCommandLine({flag});
+        ASSERT_TRUE(std::holds_alternative<app::CommandLineError>(missing)) << flag;
+        const auto empty = app::parseCommandLine({flag, ""});
+        ASSERT_TRUE(std::holds_alternative<app::CommandLineError>(empty)) << flag;
+    }
+}
+
 // The usage line and --help are written from the table of flags the parser reads: every flag
 // they show is one the parser knows, and every flag of the usage line is explained in --help.
 TEST(CommandLine, TheHelpShowsTheFlagsTheParserReads)
@@ -142,7 +156,7 @@ TEST(CommandLine, TheHelpShowsTheFlagsTheParserReads)
         }
     }
     // Every flag the game reads; --verbose keeps a window run's whole log on the terminal.
-    EXPECT_EQ(inUsage.size(), 14u);
+    EXPECT_EQ(inUsage.size(), 16u);
     for (const std::string& flag : inUsage) {
         EXPECT_NE(help.find("\n  " + flag + " "), std::string::npos) << flag;
         const auto r = app::parseCommandLine({flag});

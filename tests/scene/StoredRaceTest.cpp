@@ -4,6 +4,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Random.hpp"
+#include "engine/replay/RaceRecording.hpp"
 #include "race/BananaRaceData.hpp"
 #include "race/EnemyManager4.hpp"
 #include "race/GameMngr.hpp"
@@ -15,6 +16,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -44,17 +47,30 @@ std::string milliseconds(double seconds)
     return text;
 }
 
+std::string recordingPath(const StoredRaceCase& c)
+{
+    return std::string(BANANA_SOURCE_DIR) + "/tests/fixtures/races/track" +
+           std::to_string(c.track) + "-seed" + std::to_string(c.seed) + ".race";
+}
+
 /// Plays the race and returns the result, one line per rider in finishing order:
-/// place, rider, race time.
-std::vector<std::string> playRace(const StoredRaceCase& c)
+/// place, rider, race time. With a recording, the race is its replay: on another seed, with
+/// neither the autopilot nor a touch but the recorded ones.
+std::vector<std::string> playRace(const StoredRaceCase& c,
+                                  std::optional<platform::RaceRecording> recording = {})
 {
     testrun::TempDir dataDir;
     platform::SaveStoreOpener::Result store = platform::SaveStoreOpener::open(dataDir.path());
     scene::GameSetup setup;
     setup.raceTrack = c.track;
     setup.raceLevel = 10;
-    app::HeadlessGame game(setup, store.store.get(), 1.0f / 60.0f, nullptr, c.seed);
-    game.context().autopilot = true;
+    app::HeadlessGame game(setup, store.store.get(), 1.0f / 60.0f, nullptr,
+                           recording ? c.seed + 1000 : c.seed);
+    if (recording) {
+        game.recorder().play(std::move(*recording));
+    } else {
+        game.context().autopilot = true;
+    }
     game.runner().runFrame();
     auto& manager = *game.scene().find("RaceManager")->get<race::GameMngr>();
     const std::vector<platform::Object*> riders = manager.getOpponents();
@@ -150,6 +166,35 @@ TEST_P(StoredRace, ASeededRaceFinishesAsStored)
            "and commit them with the change, saying why the races moved. Effects that draw random "
            "numbers during a race use a generator of their own (platform::EffectRandom) and "
            "never move them.";
+}
+
+/// The stored race's recording (made by tests/replays/regenerate.sh) replays to the same places
+/// and times, and its end card to the recorded result.
+TEST_P(StoredRace, ItsRecordingReplaysToTheStoredResult)
+{
+    const StoredRaceCase& c = GetParam();
+    std::ifstream in(recordingPath(c), std::ios::binary);
+    ASSERT_TRUE(in) << "no recording at " << recordingPath(c)
+                    << "; make them with tests/replays/regenerate.sh";
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    std::optional<platform::RaceRecording> recording =
+        platform::RaceRecording::decode(bytes, error);
+    ASSERT_TRUE(recording) << error;
+    ASSERT_EQ(recording->version, BANANA_VERSION)
+        << "the recordings were made by another version: run tests/replays/regenerate.sh";
+    EXPECT_EQ(recording->track, c.track);
+    EXPECT_LT(bytes.size(), 4096u) << "a race's recording is a few kilobytes";
+    const std::vector<std::string> now = [&] {
+        const platform::LogQuiet quiet;
+        return playRace(c, recording);
+    }();
+    const std::vector<std::string> stored = readFixture(fixturePath(c));
+    EXPECT_EQ(stored, now) << "The recording " << recordingPath(c)
+                           << " no longer replays to the stored race:\n"
+                           << diff(stored, now)
+                           << "If the stored races were regenerated on purpose, record them "
+                              "again with tests/replays/regenerate.sh.";
 }
 
 INSTANTIATE_TEST_SUITE_P(Races, StoredRace,

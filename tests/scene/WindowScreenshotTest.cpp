@@ -46,7 +46,7 @@ TEST(WindowScreenshot, ARaceInARealWindowUnderXvfbIsDrawnAndSaved)
     const auto script = dir.path() / "shot.script";
     std::ofstream(script) << "wait 6\nscreenshot " << shot.string() << "\nquit\n";
     const std::string command =
-        "ALSOFT_DRIVERS=null xvfb-run -a -s '-screen 0 1280x1024x24' " +
+        "ALSOFT_DRIVERS=null xvfb-run -a -n 200 -s '-screen 0 1280x1024x24' " +
         testrun::quote(BANANA_BINARY) + " --data-dir " + testrun::quote(dir.path().string()) +
         " --race 1 4 --window 450x800 --script " + testrun::quote(script.string()) + " 2>&1";
     const int status = std::system(command.c_str());

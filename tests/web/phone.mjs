@@ -22,6 +22,8 @@ const option = (name) => {
   return i > 0 ? args[i + 1] : undefined;
 };
 const shots = option('--shots');
+const scoresUrl = option('--scores');
+const scoresLog = option('--scores-log');
 const benchFile = option('--bench');
 if (!url) {
   console.error('usage: node tests/web/phone.mjs URL [--shots DIR] [--bench FILE]');
@@ -157,6 +159,15 @@ try {
   await until('the game to start', () => logHas('tab1: web: game running'), 60);
   bench.firstFrameSeconds = (Date.now() - loadStart) / 1000;
   check('the game starts in the phone', true, `${bench.firstFrameSeconds.toFixed(2)} s`);
+  await until('the main menu', async () => (await query(page, 'startBtn'))?.pressable, 20);
+  await sleep(1000);
+  const firstArt = await page.evaluate(() => ({asked: Module.art.asked, early: Module.art.early,
+    first: Module.art.firstAsked}));
+  const sameSet = (a, b) => JSON.stringify([...a].sort()) === JSON.stringify([...b].sort());
+  check('the first screen asks for exactly the pictures fetched beside the game ' +
+    '(web/first-screen.txt)', sameSet(firstArt.asked, firstArt.early) &&
+    firstArt.first.every((url) => firstArt.early.includes(url)),
+    `asked ${firstArt.asked.join(' ')}; fetched early ${firstArt.early.join(' ')}`);
   const size = await page.evaluate(() => {
     const c = document.getElementById('canvas');
     return {w: c.width, h: c.height, cssW: c.clientWidth, cssH: c.clientHeight};
@@ -172,9 +183,22 @@ try {
     return c.width === 2532 && c.height === 1170 ? `${c.width}x${c.height}` : null;
   }), 10).catch(() => null);
   check('the canvas follows the phone turned to landscape', turned !== null, turned || '');
+  const card = () => page.evaluate(() => {
+    const t = document.getElementById('turn');
+    return t.classList.contains('hidden') ? null : document.getElementById('turnMessage').textContent;
+  });
+  check('sideways, a card asks to turn the phone upright', (await card()) ===
+    'Turn your phone upright to play', (await card()) || 'no card');
   await page.setViewportSize({width: 390, height: 844});
   await until('the canvas to turn back', () => page.evaluate(() =>
     document.getElementById('canvas').width === 1170), 10);
+  // Upright again, the card waits for a touch; that touch is the card's alone.
+  await until('the card to ask for a touch', async () => (await card()) === 'Touch to play on', 5);
+  await page.touchscreen.tap(195, 422);
+  await until('the card to go', async () => (await card()) === null, 5);
+  await sleep(500);
+  check('a touch on the upright card takes it away and reaches nothing under it',
+    (await query(page, 'startBtn'))?.pressable && !(await query(page, 'playBtn'))?.active);
 
   await until('the main menu', async () => (await query(page, 'startBtn'))?.pressable, 20);
   await sleep(800);
@@ -244,6 +268,102 @@ try {
     const s = Module.saveState;
     return s.synced > 0 && !s.dirty && !s.syncing;
   }), 10);
+  check('a write-out is acknowledged once IndexedDB has it', logHas('tab1: web: save synced'));
+
+  // The race stops while the game cannot be seen or played: hidden, or the phone sideways.
+  const paused = async () => (await query(page, 'PauseInterface'))?.active;
+  const stands = async () => {
+    const at = await clock();
+    await sleep(800);
+    return at === await clock();
+  };
+  const goOn = async () => {
+    await tap(page, 'continueBtn');
+    await until('the race to run on', async () => !(await paused()) && !(await stands()), 10);
+  };
+  const setVisibility = (state) => page.evaluate((hidden) => {
+    Object.defineProperty(document, 'visibilityState', {value: hidden ? 'hidden' : 'visible',
+      configurable: true});
+    Object.defineProperty(document, 'hidden', {value: hidden, configurable: true});
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, state === 'hidden');
+  await setVisibility('hidden');
+  const pausedHidden = await until('the pause', paused, 5).catch(() => false);
+  const silent = await until('the sound to stop', () => page.evaluate(() =>
+    Module.soundStates().every((s) => s !== 'running')), 5).catch(() => false);
+  check('a hidden page pauses the race and silences its sound', pausedHidden && silent &&
+    await stands(), (await page.evaluate(() => Module.soundStates())).join(', '));
+  await setVisibility('visible');
+  await goOn();
+
+  await page.evaluate(() => {
+    window.canvasTouches = 0;
+    document.getElementById('canvas').addEventListener('touchstart', () => window.canvasTouches++);
+  });
+  await page.setViewportSize({width: 844, height: 390});
+  await until('the card', async () => (await card()) === 'Turn your phone upright to play', 5);
+  check('sideways in a race, the card is over a paused race', await paused() && await stands());
+  await page.setViewportSize({width: 390, height: 844});
+  await until('the card to ask for a touch', async () => (await card()) === 'Touch to play on', 5);
+  await page.touchscreen.tap(195, 600);
+  await until('the card to go', async () => (await card()) === null, 5);
+  const runsOn = await until('the race to run on', async () =>
+    !(await paused()) && !(await stands()), 10).catch(() => false);
+  check('upright, a touch on the card lets the race run on and never reaches the game',
+    runsOn && await page.evaluate(() => window.canvasTouches === 0));
+
+  // The browser's storage fails under the game: site data cleared, then a full quota. Each time
+  // the player is told that progress is kept in memory, the write-out is tried again later and
+  // later (never in a loop) and the race goes on; once the storage takes it again, it is saved.
+  const origin = new URL(url).origin;
+  const noticeUp = () => until('the store notice', async () =>
+    (await query(page, 'storeNotice'))?.active &&
+    (await page.evaluate(() => Module.text('storeNoticeText'))).includes('kept in memory'), 15)
+    .catch(() => false);
+  const failures = () => log.filter((l) => l.includes('could not be written to IndexedDB')).length;
+  const storageCases = [
+    ['cleared site data', () => cdp.send('Storage.clearDataForOrigin',
+      {origin, storageTypes: 'indexeddb'}), async () => {}],
+    // CDP's quota override (Storage.overrideQuotaForOrigin) does not reach this Chromium's
+    // pages (their storage estimate keeps the full quota), so the storage is made full the way a
+    // page meets it: every writing transaction is aborted, as a full quota aborts it.
+    ['a full quota', () => page.evaluate(() => {
+      const original = IDBDatabase.prototype.transaction;
+      window.storageFree = () => { IDBDatabase.prototype.transaction = original; };
+      IDBDatabase.prototype.transaction = function (...a) {
+        const transaction = original.apply(this, a);
+        if (a[1] === 'readwrite') {
+          setTimeout(() => { try { transaction.abort(); } catch (e) { /* already over */ } }, 0);
+        }
+        return transaction;
+      };
+    }), () => page.evaluate(() => window.storageFree())],
+  ];
+  let written = 100;
+  for (const [what, breakIt, mendIt] of storageCases) {
+    const before = failures();
+    const recovered = log.filter((l) => l.includes('the save reaches IndexedDB again')).length;
+    await breakIt();
+    // Writes that make the save file grow: a full quota refuses growth, not a rewritten page.
+    await page.evaluate((v) => {
+      for (let i = 0; i < 400; i++) {
+        Module.ccall('banana_web_store_int', null, ['string', 'number'], [`webTestWrite${v}.${i}`, i]);
+      }
+    }, ++written);
+    const told = await noticeUp();
+    await sleep(3000);
+    const tries = failures() - before;
+    check(`${what}: the notice says progress is kept in memory, tries are spaced, play goes on`,
+      told && tries >= 1 && tries <= 3 && !logHas('Maximum call stack') && !(await stands()),
+      `${tries} failed write-outs in about 3 s`);
+    await mendIt();
+    const saved = await until('the save to get through again', () =>
+      log.filter((l) => l.includes('the save reaches IndexedDB again')).length > recovered, 40)
+      .catch(() => false);
+    check(`${what}: once the storage takes it again, the save is written out`, saved &&
+      await page.evaluate(() => !Module.saveState.dirty));
+    await tap(page, 'storeNoticeOkBtn');
+  }
 
   // A second tab of the same browser is turned away while the first plays.
   const second = await context.newPage();
@@ -272,6 +392,47 @@ try {
     log.filter((l) => l.startsWith('tab1: web: game running')).length >= 3, 60);
   check('the game starts offline once loaded', true);
   await context.setOffline(false);
+
+  if (scoresUrl) {
+    // The online boards against a real score server on loopback that answers this site's page:
+    // a fresh player signs in, the five scores go up and the five boards come back with the
+    // player's own rank.
+    const online = await browser.newContext(phone);
+    const board = await online.newPage();
+    watch(board, 'online');
+    await board.goto(`${url}?seed=9&scores=${encodeURIComponent(scoresUrl)}`,
+      {waitUntil: 'load', timeout: 60000});
+    await until('the online game to start', () => logHas('online: web: game running'), 60);
+    check('the page plays with the online provider', logHas('online: services: online provider'));
+    await board.evaluate(() => {
+      for (const [key, value] of [['maxLvl', 12], ['maxLvl1', 5]]) {
+        Module.ccall('banana_web_store_int', null, ['string', 'number'], [key, value]);
+      }
+    });
+    await tap(board, 'startBtn');
+    await tap(board, 'leaderboardBtn');
+    const reads = () => log.filter((l) => l.startsWith('online: services: read board')).length;
+    const allRead = await until('the five boards', () => reads() >= 5, 60).catch(() => false);
+    // The server logs one JSON object an answer.
+    const sent = fs.readFileSync(scoresLog, 'utf8').split('\n').filter((l) => {
+      try {
+        const a = JSON.parse(l);
+        return a.method === 'POST' && /^\/v1\/boards\/[^/]+\/scores$/.test(a.path) &&
+          a.status === 200;
+      } catch (e) {
+        return false;
+      }
+    }).length;
+    check('signed in, five scores sent, five boards read back', allRead &&
+      logHas('online: services: signed in as player') && sent === 5,
+      `${sent} scores taken by the server, ${reads()} boards read`);
+    const ranks = await board.evaluate(() => [0, 1, 2, 3, 4].map((i) =>
+      Module.text(`board${i}/own/rank`)));
+    check('the boards show the player\'s own rank', ranks.includes('1st'), ranks.join(', '));
+    const token = log.some((l) => l.startsWith('online:') && /[0-9]+\.[0-9a-f]{64}/.test(l));
+    check('the token is never logged', !token);
+    await online.close();
+  }
 } catch (e) {
   failed = true;
   console.error(`web test: ${e.message}`);

@@ -6,6 +6,8 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -226,12 +228,17 @@ void ScoreServer::routes()
     using httplib::Request;
     using httplib::Response;
     http_->set_pre_routing_handler([this](const Request& request, Response& response) {
+        const bool pageAllowed = allowPage(request, response);
         if (request.path == "/v1/health" || request.path == "/v1/health/live") {
             return HttpFront::HandlerResponse::Unhandled;
         }
         if (!allow(addressLimiter_, config_.addressLimit, "address:", clientAddress(request))) {
             response.set_header("Retry-After", std::to_string(addressLimiter_.retryAfterSeconds()));
             fault(response, 429, "too many requests from this address");
+            return HttpFront::HandlerResponse::Handled;
+        }
+        if (request.method == "OPTIONS") {
+            preflight(request, response, pageAllowed);
             return HttpFront::HandlerResponse::Handled;
         }
         return HttpFront::HandlerResponse::Unhandled;
@@ -297,6 +304,53 @@ void ScoreServer::routes()
         });
     http_->set_logger(
         [this](const Request& request, const Response& response) { answered(request, response); });
+}
+
+bool ScoreServer::allowPage(const httplib::Request& request, httplib::Response& response) const
+{
+    if (config_.allowedOrigins.empty()) {
+        return false;
+    }
+    // Answers differ by the asking page's origin: a cache in between keeps them apart.
+    response.set_header("Vary", "Origin");
+    const std::string origin = request.get_header_value("Origin");
+    const bool allowed =
+        !origin.empty() && std::find(config_.allowedOrigins.begin(), config_.allowedOrigins.end(),
+                                     origin) != config_.allowedOrigins.end();
+    if (allowed) {
+        // Only that page may read the answer; the token travels in a header, never a cookie, so
+        // no credentials are allowed.
+        response.set_header("Access-Control-Allow-Origin", origin);
+        response.set_header("Access-Control-Expose-Headers", "Retry-After");
+    }
+    return allowed;
+}
+
+void ScoreServer::preflight(const httplib::Request& request, httplib::Response& response,
+                            bool pageAllowed) const
+{
+    // A browser asks before a page's request with a token or a JSON body: the methods and
+    // headers the API uses, from an origin the settings name, and nothing else.
+    const std::string method = request.get_header_value("Access-Control-Request-Method");
+    const bool methodKnown = method == "GET" || method == "POST" || method == "PUT";
+    bool headersKnown = true;
+    std::stringstream in(request.get_header_value("Access-Control-Request-Headers"));
+    std::string header;
+    while (std::getline(in, header, ',')) {
+        std::string name = trim(header);
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        headersKnown =
+            headersKnown && (name.empty() || name == "authorization" || name == "content-type");
+    }
+    if (!pageAllowed || !methodKnown || !headersKnown) {
+        fault(response, 403, "cross-origin request not allowed");
+        return;
+    }
+    response.status = 204;
+    response.set_header("Access-Control-Allow-Methods", "GET, POST, PUT");
+    response.set_header("Access-Control-Allow-Headers", "Authorization, Content-Type");
+    response.set_header("Access-Control-Max-Age", "600");
 }
 
 bool ScoreServer::allow(RateLimiter& local, const RateLimit& limit, const char* kind,

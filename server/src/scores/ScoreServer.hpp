@@ -49,6 +49,13 @@ class ScoreServer {
     struct Caller;
     void routes();
     std::string clientAddress(const httplib::Request& request) const;
+    /// Lets the asking web page read the answer when its origin is one `--allow-origin` named;
+    /// true then.
+    bool allowPage(const httplib::Request& request, httplib::Response& response) const;
+    /// Answers a browser's CORS preflight (OPTIONS): 204 for the API's methods and headers from
+    /// an allowed page, 403 otherwise.
+    void preflight(const httplib::Request& request, httplib::Response& response,
+                   bool pageAllowed) const;
     bool allow(RateLimiter& local, const RateLimit& limit, const char* kind,
                const std::string& key);
     /// The signed-in player of the request, or nothing after answering 401 or 429.

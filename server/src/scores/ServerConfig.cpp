@@ -2,6 +2,8 @@
 
 #include "scores/ScoreStore.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -103,6 +105,8 @@ The Banana Racer score server: players, their best scores on the game's boards, 
                                 (default 127.0.0.1:0: a free loopback port, printed)
   --cert FILE --key FILE        serve HTTPS with this certificate chain and private key (PEM)
   --trusted-proxy ADDR          believe X-Forwarded-For only from this peer (repeatable)
+  --allow-origin ORIGIN         let web pages from this origin call the API (CORS; exact, e.g.
+                                https://racer.example.org; repeatable; default none)
   --address-rate N --address-burst N
                                 requests per second and burst per client address
                                 (default 20 and 40)
@@ -130,6 +134,44 @@ The Banana Racer score server: players, their best scores on the game's boards, 
 Limits are kept per server process: several servers on one database each allow the full rate.
 SIGTERM or SIGINT stops it after the requests in flight are answered.
 )";
+}
+
+bool isOrigin(const std::string& text)
+{
+    const std::size_t scheme = text.find("://");
+    if (scheme == std::string::npos ||
+        (text.compare(0, scheme, "https") != 0 && text.compare(0, scheme, "http") != 0)) {
+        return false;
+    }
+    // A host name or IPv4 address, or a bracketed IPv6 one, then an optional port.
+    std::size_t at = scheme + 3;
+    const auto digits = [](const std::string& part) {
+        return !part.empty() && part.size() <= 5 &&
+               std::all_of(part.begin(), part.end(),
+                           [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
+    };
+    if (at < text.size() && text[at] == '[') {
+        const std::size_t close = text.find(']', at);
+        if (close == std::string::npos || close == at + 1 ||
+            !std::all_of(text.begin() + static_cast<std::ptrdiff_t>(at + 1),
+                         text.begin() + static_cast<std::ptrdiff_t>(close), [](char c) {
+                             return std::isxdigit(static_cast<unsigned char>(c)) != 0 || c == ':' ||
+                                    c == '.';
+                         })) {
+            return false;
+        }
+        at = close + 1;
+    } else {
+        const std::size_t start = at;
+        while (at < text.size() && (std::isalnum(static_cast<unsigned char>(text[at])) != 0 ||
+                                    text[at] == '-' || text[at] == '.')) {
+            ++at;
+        }
+        if (at == start) {
+            return false;
+        }
+    }
+    return at == text.size() || (text[at] == ':' && digits(text.substr(at + 1)));
 }
 
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& args)
@@ -172,6 +214,14 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args)
             config.key = value();
         } else if (flag == "--trusted-proxy") {
             config.trustedProxies.push_back(value());
+        } else if (flag == "--allow-origin") {
+            const std::string& origin = value();
+            if (!isOrigin(origin)) {
+                throw std::invalid_argument("--allow-origin needs an origin such as "
+                                            "https://racer.example.org, not '" +
+                                            origin + "'");
+            }
+            config.allowedOrigins.push_back(origin);
         } else if (flag == "--address-rate") {
             config.addressLimit.perSecond = parseRate(flag, value());
         } else if (flag == "--address-burst") {

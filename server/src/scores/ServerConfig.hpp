@@ -18,6 +18,9 @@ struct ServerConfig {
     std::string cert;
     std::string key;
     std::vector<std::string> trustedProxies;
+    /// Web pages whose scripts may call the API (CORS), each an exact origin
+    /// ("https://racer.example.org"); none by default, so a browser lets no page read an answer.
+    std::vector<std::string> allowedOrigins;
     /// Every request from one client address (sign-in, reads, submissions).
     RateLimit addressLimit{20, 40};
     /// Every authenticated request of one player: a board visit is five submissions and reads.
@@ -62,6 +65,10 @@ using ParsedCommandLine = std::variant<ServerConfig, HelpRequest>;
 
 /// Reads the arguments; throws std::invalid_argument with a one-line reason for bad ones.
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& args);
+
+/// Whether `text` is an origin `--allow-origin` takes: "http://" or "https://", a host, an
+/// optional port, and nothing after it (no path, no wildcard).
+bool isOrigin(const std::string& text);
 
 /// The `--help` text.
 std::string usage();

@@ -34,7 +34,7 @@ void playInWindow(GameRunner& runner)
         const double elapsed = seconds(start - last).count();
         last = start;
         const double dt = std::min(elapsed, std::max(stallCap, planned + stallCap));
-        runner.runFrameOf(dt > 0.0 ? static_cast<float>(dt) : runner.frameDt());
+        runner.runFrameOf(dt > 0.0 ? measuredFrameSeconds(dt) : runner.frameDt());
         if (runner.quitRequested()) {
             break;
         }

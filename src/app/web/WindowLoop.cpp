@@ -3,13 +3,16 @@
 #include "app/GameRunner.hpp"
 #include "app/ScriptRunner.hpp"
 #include "engine/audio/AudioDevice.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/store/KeyValueStore.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Selectable.hpp"
 #include "engine/ui/UiSystem.hpp"
+#include "screens/StoreNoticeManager.hpp"
 
+#include <SDL.h>
 #include <emscripten.h>
 
 #include <algorithm>
@@ -65,8 +68,13 @@ void playInWindow(GameRunner& runner)
 {
     running = &runner;
     lastFrameMs = emscripten_get_now();
-    // Frames follow the browser's animation frames (the display's refresh); the call never
-    // returns, so everything the runner uses stays alive on main's stack.
+    // Frames follow the browser's animation frames (the display's refresh). The call never
+    // returns: it leaves main by a JavaScript exception, so nothing on main's stack is destroyed
+    // and everything the runner uses stays there. But the calls it unwinds through give their
+    // stack back on the way (emscripten's exception wrappers restore the stack pointer), and the
+    // next frame's calls would be made over those objects: the page moves the stack pointer back
+    // below them once main has been left (Module.gameStackTop, web/index.html's postRun).
+    EM_ASM({ Module.gameStackTop = stackSave(); });
     emscripten_set_main_loop(frame, 0, 1);
 }
 
@@ -128,6 +136,78 @@ EMSCRIPTEN_KEEPALIVE const char* banana_web_text(const char* name)
         }
     }
     return answer.c_str();
+}
+
+/// A picture the page loaded into a texture after its frame was drawn: the next frame is drawn
+/// again, even when nothing else changed.
+EMSCRIPTEN_KEEPALIVE void banana_web_redraw()
+{
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_EXPOSED;
+    SDL_PushEvent(&event);
+}
+
+/// The page is hidden, turned sideways or covered (`shown` 0), or back (1): the game takes it as
+/// the window losing or regaining focus, so a race pauses as it does on the desktop. The frame
+/// runs at once, since a hidden page gets no more frames.
+EMSCRIPTEN_KEEPALIVE void banana_web_focus(int shown)
+{
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = shown != 0 ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&event);
+    if (app::running != nullptr && shown == 0 && !app::running->quitRequested()) {
+        app::frame();
+    }
+}
+
+/// Shows the store notice with `message` (the page's save cannot reach the browser's storage):
+/// 1 when the notice is up.
+EMSCRIPTEN_KEEPALIVE int banana_web_store_notice(const char* message)
+{
+    if (app::running == nullptr) {
+        return 0;
+    }
+    std::string ignored;
+    platform::Object* object =
+        app::ScriptRunner::resolve(app::running->scene(), "StoreNoticeInterface", ignored);
+    auto* notice = object != nullptr ? object->get<screens::StoreNoticeManager>() : nullptr;
+    if (notice == nullptr) {
+        return 0;
+    }
+    platform::Log::line(std::string("save store: ") + message);
+    notice->show(message);
+    return 1;
+}
+
+/// Presses the button on the object as a tap would; 1 when it was pressed.
+EMSCRIPTEN_KEEPALIVE int banana_web_press(const char* name)
+{
+    if (app::running == nullptr) {
+        return 0;
+    }
+    std::string ignored;
+    platform::Object* object = app::ScriptRunner::resolve(app::running->scene(), name, ignored);
+    return object != nullptr && !app::running->press(*object) ? 1 : 0;
+}
+
+/// The player's rider steers itself (1) or by the touch again (0), as the scripts' autopilot:
+/// for the benchmark's full race.
+EMSCRIPTEN_KEEPALIVE void banana_web_autopilot(int on)
+{
+    if (app::running != nullptr) {
+        app::running->setAutopilot(on != 0);
+    }
+}
+
+/// Stores `value` under `key` through the store's own write path (a commit the page then
+/// writes out): for the browser test of failing write-outs.
+EMSCRIPTEN_KEEPALIVE void banana_web_store_int(const char* key, int value)
+{
+    if (app::running != nullptr) {
+        app::running->scene().store().setInt(key, value);
+    }
 }
 
 /// The stored int under `key`, or `fallback` when there is none.

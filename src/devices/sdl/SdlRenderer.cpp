@@ -5,6 +5,7 @@
 #include "engine/core/Scene.hpp"
 #include "engine/particles/ParticleSystem.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/DevicePicture.hpp"
 #include "engine/render/DrawnWalk.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/render/SpriteMask.hpp"
@@ -281,6 +282,22 @@ SdlRenderer::deviceTexture(const std::shared_ptr<Texture>& texture)
     }
     const int w = texture->width();
     const int h = texture->height();
+    if (!texture->devicePicture().empty()) {
+        // A picture the device loads itself (bytes in the screen's RGBA order): it never
+        // passes through the game's memory, and it never changes.
+        dev.source = texture;
+        dev.version = texture->version();
+        dev.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888,
+                                        SDL_TEXTUREACCESS_STATIC, std::max(1, w), std::max(1, h));
+        if (dev.texture == nullptr || !loadDevicePicture(dev.texture, texture->devicePicture())) {
+            SDL_DestroyTexture(dev.texture);
+            textures_.erase(it);
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(dev.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(dev.texture, SDL_ScaleModeLinear);
+        return &dev;
+    }
     const auto row = static_cast<std::size_t>(w) * 4u;
     const std::uint8_t* src = texture->uploadedPixels();
     if (src == nullptr) {

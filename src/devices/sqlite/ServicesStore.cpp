@@ -347,6 +347,18 @@ bool ServicesStore::renamePlayer(std::int64_t player, const std::string& name)
 
 bool ServicesStore::submitBest(const std::string& board, std::int64_t player, std::int64_t score)
 {
+    if (isLapBoard(board)) {
+        // A lap board keeps the shortest lap, and only a lap that can be one.
+        if (score < shortestLapMs || score > longestLapMs) {
+            return false;
+        }
+        return exec("INSERT INTO scores(board, player, score, reached)"
+                    " VALUES(?1, ?2, ?3, (SELECT coalesce(max(reached), 0) + 1 FROM scores))"
+                    " ON CONFLICT(board, player) DO UPDATE"
+                    " SET score = excluded.score, reached = excluded.reached"
+                    " WHERE excluded.score < scores.score",
+                    {board, std::to_string(player), std::to_string(score)});
+    }
     // `reached` orders equal scores: whoever got there first stays ahead.
     return exec("INSERT INTO scores(board, player, score, reached)"
                 " VALUES(?1, ?2, ?3, (SELECT coalesce(max(reached), 0) + 1 FROM scores))"
@@ -374,12 +386,19 @@ BoardPage ServicesStore::readBoard(const std::string& board, int count, std::int
 {
     BoardPage page;
     page.boardId = board;
-    // Equal scores share a rank, as on the score server: one more than the higher scores.
-    Statement top = prepare(db_, "SELECT p.name, s.score, s.player, 1 + (SELECT count(*)"
-                                 " FROM scores o WHERE o.board = s.board AND o.score > s.score)"
-                                 " FROM scores s JOIN players p"
-                                 " ON p.id = s.player WHERE s.board = ?1"
-                                 " ORDER BY s.score DESC, s.reached LIMIT ?2");
+    // Equal scores share a rank, as on the score server: one more than the better scores (the
+    // higher ones, or on a lap board the shorter laps).
+    const bool laps = isLapBoard(board);
+    Statement top = prepare(db_, laps ? "SELECT p.name, s.score, s.player, 1 + (SELECT count(*)"
+                                        " FROM scores o WHERE o.board = s.board AND o.score <"
+                                        " s.score) FROM scores s JOIN players p"
+                                        " ON p.id = s.player WHERE s.board = ?1"
+                                        " ORDER BY s.score ASC, s.reached LIMIT ?2"
+                                      : "SELECT p.name, s.score, s.player, 1 + (SELECT count(*)"
+                                        " FROM scores o WHERE o.board = s.board AND o.score >"
+                                        " s.score) FROM scores s JOIN players p"
+                                        " ON p.id = s.player WHERE s.board = ?1"
+                                        " ORDER BY s.score DESC, s.reached LIMIT ?2");
     if (top) {
         bindText(top.get(), 1, board);
         sqlite3_bind_int(top.get(), 2, count);
@@ -396,10 +415,14 @@ BoardPage ServicesStore::readBoard(const std::string& board, int count, std::int
             page.playerCount = sqlite3_column_int64(total.get(), 0);
         }
     }
-    Statement own = prepare(db_, "SELECT p.name, s.score, 1 + (SELECT count(*) FROM scores o"
-                                 " WHERE o.board = s.board AND o.score > s.score)"
-                                 " FROM scores s JOIN players p ON p.id = s.player"
-                                 " WHERE s.board = ?1 AND s.player = ?2");
+    Statement own = prepare(db_, laps ? "SELECT p.name, s.score, 1 + (SELECT count(*) FROM"
+                                        " scores o WHERE o.board = s.board AND o.score < s.score)"
+                                        " FROM scores s JOIN players p ON p.id = s.player"
+                                        " WHERE s.board = ?1 AND s.player = ?2"
+                                      : "SELECT p.name, s.score, 1 + (SELECT count(*) FROM"
+                                        " scores o WHERE o.board = s.board AND o.score > s.score)"
+                                        " FROM scores s JOIN players p ON p.id = s.player"
+                                        " WHERE s.board = ?1 AND s.player = ?2");
     if (own) {
         bindText(own.get(), 1, board);
         sqlite3_bind_int64(own.get(), 2, player);

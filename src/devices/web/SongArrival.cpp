@@ -13,7 +13,7 @@ namespace platform {
 
 namespace {
 
-enum class Fetch { Running, Failed };
+enum class Fetch { Waiting, Running, Failed };
 
 /// The songs asked for that are not in the page's data file yet, by their path in its files.
 std::map<std::string, Fetch>& fetches()
@@ -62,11 +62,19 @@ bool OggStream::arriving(const std::filesystem::path& file)
     }
     const std::string key = file.string();
     auto it = fetches().find(key);
-    if (it != fetches().end()) {
+    if (it != fetches().end() && it->second != Fetch::Waiting) {
         return it->second == Fetch::Running;
     }
-    // The track songs lie beside the page under music/ (cmake/Web.cmake); the browser fetches
-    // one while the game runs on, usually within the countdown.
+    // A song waits while the page is still fetching the pictures of the screen in front: on a
+    // slow network the pictures come first, and the music joins once they are in.
+    const bool picturesComing =
+        EM_ASM_INT({ return Module.art && Module.art.pending > 0 ? 1 : 0; });
+    if (picturesComing) {
+        fetches()[key] = Fetch::Waiting;
+        return true;
+    }
+    // The songs lie beside the page under music/ (cmake/Web.cmake); the browser fetches one
+    // while the game runs on.
     const std::string url = "music/" + file.filename().string();
     fetches()[key] = Fetch::Running;
     Log::line("sound: fetching the song " + url);

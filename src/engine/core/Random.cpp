@@ -9,15 +9,30 @@ constexpr std::uint64_t particleStep = 0x9E3779B97F4A7C15ull;
 
 Random::Random() : Random(defaultSeed) {}
 
-Random::Random(std::uint64_t seed) : engine_(seed), effectSeed_(seed), particleCount_(particleStep)
+Random::Random(std::uint64_t seed)
+    : engine_{std::mt19937_64(seed), 0}, effectSeed_(seed), particleCount_(particleStep)
 {
 }
 
 void Random::seed(std::uint64_t value)
 {
-    engine_.seed(value);
+    engine_.inner.seed(value);
+    engine_.draws = 0;
     effectSeed_ = value;
     effectsMade_ = 0;
+}
+
+RandomState Random::state() const
+{
+    return {effectSeed_, engine_.draws, effectsMade_};
+}
+
+void Random::restore(const RandomState& state)
+{
+    seed(state.seed);
+    engine_.inner.discard(state.draws);
+    engine_.draws = state.draws;
+    effectsMade_ = state.effectStreams;
 }
 
 std::uint64_t Random::effectStreamSeed()

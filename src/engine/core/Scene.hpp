@@ -20,6 +20,7 @@ class AudioDevice;
 class AdService;
 class GameServices;
 class Animator;
+class RaceRecorder;
 struct SynthClips;
 
 /// A builder of objects: fills a freshly made, empty object (its name already set) with
@@ -42,6 +43,8 @@ struct EngineContext {
     const SynthClips* sounds = nullptr;
     AdService* ads = nullptr;
     GameServices* gameServices = nullptr;
+    /// Records every race and plays recordings back; null where races are not recorded.
+    RaceRecorder* recorder = nullptr;
     /// Set by a scripted run: the player's rider steers by the computer aim instead of the touch.
     bool autopilot = false;
     /// A message for the player from start-up (damaged save file moved aside, progress not
@@ -81,6 +84,9 @@ class Scene {
     Object* find(std::string_view path) const;
 
     Time& time() { return time_; }
+    /// Scaled seconds not yet taken as a physics step; a recorded race keeps it at the start.
+    float fixedAccumulator() const { return fixedAccumulator_; }
+    void setFixedAccumulator(float seconds) { fixedAccumulator_ = seconds; }
     const Time& time() const { return time_; }
     /// The run's generator (`EngineContext::random`).
     Random& random() const { return context_->random; }

@@ -231,6 +231,15 @@ void Texture::releaseMasterCopy()
     std::vector<std::size_t>().swap(dirty_);
 }
 
+std::shared_ptr<Texture> Texture::onDevice(int width, int height, std::string name)
+{
+    auto texture = std::make_shared<Texture>(width, height, Filler{});
+    texture->deviceOnly_ = true;
+    texture->released_ = true;
+    texture->devicePicture_ = std::move(name);
+    return texture;
+}
+
 const std::uint8_t* Texture::uploadedPixels() const
 {
     if (released_) {

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -75,6 +77,13 @@ class Texture {
     void releaseMasterCopy();
     bool released() const { return released_; }
 
+    /// A texture whose picture the display device loads itself, by `name`, from outside the
+    /// game's memory (the web page's art, decoded by the browser straight into the device's
+    /// copy): it holds no pixels at all, counts as device-only and released, and reads as
+    /// transparent black. Empty for every other texture.
+    static std::shared_ptr<Texture> onDevice(int width, int height, std::string name);
+    const std::string& devicePicture() const { return devicePicture_; }
+
   private:
     /// Makes the master copy real: runs a pending filler, or writes the untouched white layer
     /// of a texture with a base (whose product is then kept apart from the base).
@@ -113,6 +122,7 @@ class Texture {
     bool painted_ = false;
     bool deviceOnly_ = false;
     bool released_ = false;
+    std::string devicePicture_;
     std::uint64_t id_;
     std::uint32_t version_ = 0;
 };

@@ -11,6 +11,21 @@
 
 namespace platform {
 
+/// The best-lap board of track `track` (from 0): lower is better, whole milliseconds from 1 to
+/// 1,000,000, beside the five boards where higher is better.
+inline std::string lapBoardId(int track)
+{
+    return "lapTrack" + std::to_string(track);
+}
+/// Whether `boardId` is a best-lap board (lower is better).
+inline bool isLapBoard(const std::string& boardId)
+{
+    return boardId.rfind("lapTrack", 0) == 0;
+}
+/// The range of a best lap, in milliseconds; anything outside is refused.
+constexpr std::int64_t shortestLapMs = 1;
+constexpr std::int64_t longestLapMs = 1000000;
+
 /// One row of a board as the board display shows it.
 struct BoardEntry {
     /// 1 for the best score; equal scores share a rank (1, 2, 2, 4): one more than the number
