@@ -603,7 +603,8 @@ TEST_P(ApiTest, BrowsersReadAnswersOnlyForTheOriginsTheSettingsName)
         {"a rename's preflight", "OPTIONS", page, "PUT", "Content-Type,Authorization", 204, true},
         {"another page's preflight", "OPTIONS", "https://evil.example", "POST", "content-type", 403,
          false},
-        {"a preflight for a method the API lacks", "OPTIONS", page, "DELETE", "", 403, true},
+        {"a sign-out's preflight", "OPTIONS", page, "DELETE", "authorization", 204, true},
+        {"a preflight for a method the API lacks", "OPTIONS", page, "PATCH", "", 403, true},
         {"a preflight for a header the API does not read", "OPTIONS", page, "POST", "x-admin", 403,
          true},
     };
@@ -625,7 +626,8 @@ TEST_P(ApiTest, BrowsersReadAnswersOnlyForTheOriginsTheSettingsName)
         EXPECT_EQ(result->get_header_value("Vary"), "Origin") << c.what;
         EXPECT_EQ(result->has_header("Access-Control-Allow-Credentials"), false) << c.what;
         if (c.status == 204) {
-            EXPECT_EQ(result->get_header_value("Access-Control-Allow-Methods"), "GET, POST, PUT");
+            EXPECT_EQ(result->get_header_value("Access-Control-Allow-Methods"),
+                      "GET, POST, PUT, DELETE");
             EXPECT_EQ(result->get_header_value("Access-Control-Allow-Headers"),
                       "Authorization, Content-Type");
         }

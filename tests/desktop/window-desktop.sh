@@ -49,8 +49,12 @@ start() {
 }
 # Closes the window as the desktop would, and waits for the game to end.
 stop() {
-  kill -TERM "$pid"
-  wait "$pid" || fail "the game did not end cleanly on close"
+  if ! kill -TERM "$pid" 2> /dev/null; then
+    code=0
+    wait "$pid" || code=$?
+    fail "the game ended before it was closed (exit $code): $(tail -5 "$work/terminal.txt")"
+  fi
+  wait "$pid" || fail "the game did not end cleanly on close: $(tail -5 "$work/terminal.txt")"
 }
 geometry() {
   xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}

@@ -332,7 +332,8 @@ void ScoreServer::preflight(const httplib::Request& request, httplib::Response& 
     // A browser asks before a page's request with a token or a JSON body: the methods and
     // headers the API uses, from an origin the settings name, and nothing else.
     const std::string method = request.get_header_value("Access-Control-Request-Method");
-    const bool methodKnown = method == "GET" || method == "POST" || method == "PUT";
+    const bool methodKnown =
+        method == "GET" || method == "POST" || method == "PUT" || method == "DELETE";
     bool headersKnown = true;
     std::stringstream in(request.get_header_value("Access-Control-Request-Headers"));
     std::string header;
@@ -348,7 +349,7 @@ void ScoreServer::preflight(const httplib::Request& request, httplib::Response& 
         return;
     }
     response.status = 204;
-    response.set_header("Access-Control-Allow-Methods", "GET, POST, PUT");
+    response.set_header("Access-Control-Allow-Methods", "GET, POST, PUT, DELETE");
     response.set_header("Access-Control-Allow-Headers", "Authorization, Content-Type");
     response.set_header("Access-Control-Max-Age", "600");
 }
