@@ -34,7 +34,7 @@ class ApiTest : public testing::TestWithParam<Backend> {
     json everything()
     {
         json all = json::object();
-        for (const std::string& board : defaultBoards()) {
+        for (const std::string& board : allDefaultBoards()) {
             all[board] = api_.get("/v1/boards/" + board + "?limit=100").body;
         }
         return all;
@@ -105,6 +105,61 @@ TEST_P(ApiTest, BoardsKeepEachPlayersBestAndRankEqualScoresTogether)
     EXPECT_EQ(other.body["total"], 0);
     EXPECT_TRUE(other.body["me"].is_null());
     EXPECT_EQ(api_.get("/v1/boards").body["boards"], json(defaultBoards()));
+}
+
+TEST_P(ApiTest, LapBoardsKeepTheShortestLapAndRankEqualTimesTogether)
+{
+    const std::string lap = defaultLapBoards()[1];
+    const json a = api_.signIn("Ann");
+    const json b = api_.signIn("Bob");
+    const json c = api_.signIn("Cid");
+    const json d = api_.signIn("Dee");
+    const json e = api_.signIn("Eve");
+    const auto submit = [&](const json& who, std::int64_t ms) {
+        return api_.post(scoresPath(lap), scoreBody(ms), who["token"]);
+    };
+    // A shorter lap improves the kept one; a longer one leaves it.
+    EXPECT_EQ(submit(a, 41250).body, (json{{"board", lap}, {"score", 41250}, {"improved", true}}));
+    EXPECT_EQ(submit(a, 45000).body, (json{{"board", lap}, {"score", 41250}, {"improved", false}}));
+    EXPECT_EQ(submit(b, 39900).body["score"], 39900);
+    EXPECT_EQ(submit(c, 41250).body["improved"], true);
+    EXPECT_EQ(submit(d, 50000).body["score"], 50000);
+    EXPECT_EQ(submit(d, 1000000).body["improved"], false);
+    EXPECT_EQ(submit(e, 1).body["score"], 1);
+    EXPECT_EQ(submit(e, 0).status, 400);
+    EXPECT_EQ(submit(e, 1000001).status, 400);
+
+    const Reply top = api_.get("/v1/boards/" + lap + "?limit=10", c["token"]);
+    ASSERT_EQ(top.status, 200) << top.body.dump();
+    EXPECT_EQ(top.body["total"], 5);
+    // Equal times share a rank (the number of better + 1) and page by who reached them first.
+    const json expected = json::array({
+        {{"rank", 1}, {"player", e["player"]}, {"name", "Eve"}, {"score", 1}},
+        {{"rank", 2}, {"player", b["player"]}, {"name", "Bob"}, {"score", 39900}},
+        {{"rank", 3}, {"player", a["player"]}, {"name", "Ann"}, {"score", 41250}},
+        {{"rank", 3}, {"player", c["player"]}, {"name", "Cid"}, {"score", 41250}},
+        {{"rank", 5}, {"player", d["player"]}, {"name", "Dee"}, {"score", 50000}},
+    });
+    EXPECT_EQ(top.body["entries"], expected);
+    EXPECT_EQ(top.body["me"],
+              (json{{"player", c["player"]}, {"name", "Cid"}, {"rank", 3}, {"score", 41250}}));
+    const Reply page = api_.get("/v1/boards/" + lap + "?limit=2&offset=3", d["token"]);
+    EXPECT_EQ(page.body["entries"], json::array({expected[3], expected[4]}));
+    EXPECT_EQ(page.body["me"]["rank"], 5);
+
+    // The other lap boards and the five stay apart.
+    EXPECT_EQ(api_.get("/v1/boards/" + defaultLapBoards()[0]).body["total"], 0);
+    EXPECT_EQ(api_.get("/v1/boards/" + beach).body["total"], 0);
+
+    // The board list keeps its five for older clients and names every board's kind.
+    const json boards = api_.get("/v1/boards").body;
+    EXPECT_EQ(boards["boards"], json(defaultBoards()));
+    ASSERT_EQ(boards["kinds"].size(), allDefaultBoards().size());
+    for (const json& kind : boards["kinds"]) {
+        const bool isLap = kind["id"].get<std::string>().rfind("lapTrack", 0) == 0;
+        EXPECT_EQ(kind["kind"], isLap ? "lap" : "score") << kind.dump();
+        EXPECT_EQ(kind["order"], isLap ? "lower" : "higher") << kind.dump();
+    }
 }
 
 TEST_P(ApiTest, NamesThatLookLikeSqlAreStoredExactlyAndChangeNothingElse)

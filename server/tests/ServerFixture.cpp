@@ -94,7 +94,7 @@ ServerConfig testConfig(const std::string& db)
     config.db = db;
     config.host = "127.0.0.1";
     config.port = 0;
-    config.boards = defaultBoards();
+    config.boards = allDefaultBoards();
     config.addressLimit = {100000, 100000};
     config.tokenLimit = {100000, 100000};
     config.signInLimit = {100000, 100000};

@@ -63,6 +63,27 @@ TEST(Validation, NamesAreOneTo24PrintableCharacters)
     EXPECT_FALSE(scoreInRange(1'000'001));
 }
 
+TEST(Validation, LapBoardsAreToldByTheirIdAndKeepShorterLapsHigher)
+{
+    const struct {
+        const char* board;
+        BoardKind kind;
+    } cases[] = {{"lapTrack0", BoardKind::lap},    {"lapTrack2", BoardKind::lap},
+                 {"lapTrack12", BoardKind::lap},   {"lapTrack", BoardKind::score},
+                 {"lapTrackX", BoardKind::score},  {"lapTrack1a", BoardKind::score},
+                 {"xlapTrack1", BoardKind::score}, {"CgkIbananaBeach1", BoardKind::score}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(boardKind(c.board), c.kind) << c.board;
+    }
+    // Within the range a shorter lap is kept higher and every value maps back to itself.
+    for (const std::int64_t ms : {minScore, std::int64_t{41250}, maxScore}) {
+        EXPECT_TRUE(scoreInRange(storedScore("lapTrack0", ms))) << ms;
+        EXPECT_EQ(shownScore("lapTrack0", storedScore("lapTrack0", ms)), ms);
+        EXPECT_EQ(storedScore("CgkIbananaBeach1", ms), ms);
+    }
+    EXPECT_GT(storedScore("lapTrack0", 41249), storedScore("lapTrack0", 41250));
+}
+
 TEST(RateLimiter, AllowsTheBurstThenTheRate)
 {
     RateLimiter limiter({2, 3});
@@ -82,7 +103,7 @@ TEST(ServerConfig, DefaultsAndOptions)
     const auto defaults = std::get<ServerConfig>(parseCommandLine({}));
     EXPECT_EQ(defaults.host, "127.0.0.1");
     EXPECT_EQ(defaults.port, 8080);
-    EXPECT_EQ(defaults.boards, defaultBoards());
+    EXPECT_EQ(defaults.boards, allDefaultBoards());
     EXPECT_EQ(defaults.db, "banana-racer-scores.sqlite3");
     EXPECT_EQ(defaults.tokenLifetime, std::chrono::hours(24 * 90));
     EXPECT_EQ(defaults.headerTimeout, std::chrono::seconds(5));

@@ -261,7 +261,20 @@ void ScoreServer::routes()
     http_->Post(R"(/v1/boards/([^/]+)/scores)", guarded(&ScoreServer::submit));
     http_->Get(R"(/v1/boards/([^/]+))", guarded(&ScoreServer::readBoard));
     http_->Get("/v1/boards", [this](const Request&, Response& response) {
-        answer(response, 200, json{{"boards", config_.boards}});
+        // "boards" keeps listing only the higher-is-better boards, as clients before the lap
+        // boards read it; "kinds" lists every board with its order.
+        json scoreBoards = json::array();
+        json kinds = json::array();
+        for (const std::string& board : config_.boards) {
+            const bool lap = boardKind(board) == BoardKind::lap;
+            if (!lap) {
+                scoreBoards.push_back(board);
+            }
+            kinds.push_back({{"id", board},
+                             {"kind", lap ? "lap" : "score"},
+                             {"order", lap ? "lower" : "higher"}});
+        }
+        answer(response, 200, json{{"boards", scoreBoards}, {"kinds", kinds}});
     });
     http_->Get("/v1/health", [this](const Request&, Response& response) {
         if (store_.healthy()) {
@@ -538,9 +551,12 @@ void ScoreServer::submit(const httplib::Request& request, httplib::Response& res
         fault(response, 400, "score must be from 1 to 1000000");
         return;
     }
-    const SubmitOutcome outcome = store_.submit(player->id, board, score.get<std::int64_t>());
+    const SubmitOutcome outcome =
+        store_.submit(player->id, board, storedScore(board, score.get<std::int64_t>()));
     answer(response, 200,
-           json{{"board", board}, {"score", outcome.best}, {"improved", outcome.improved}});
+           json{{"board", board},
+                {"score", shownScore(board, outcome.best)},
+                {"improved", outcome.improved}});
 }
 
 void ScoreServer::readBoard(const httplib::Request& request, httplib::Response& response)
@@ -574,7 +590,7 @@ void ScoreServer::readBoard(const httplib::Request& request, httplib::Response& 
         entries.push_back({{"rank", entry.rank},
                            {"player", entry.player},
                            {"name", entry.name},
-                           {"score", entry.score}});
+                           {"score", shownScore(board, entry.score)}});
     }
     json body{{"board", board},  {"total", page.total}, {"offset", *offset},
               {"limit", *limit}, {"entries", entries},  {"me", nullptr}};
@@ -582,7 +598,7 @@ void ScoreServer::readBoard(const httplib::Request& request, httplib::Response& 
         body["me"] = {{"player", player->id},
                       {"name", player->name},
                       {"rank", page.own->rank},
-                      {"score", page.own->score}};
+                      {"score", shownScore(board, page.own->score)}};
     }
     answer(response, 200, body);
 }

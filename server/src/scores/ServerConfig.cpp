@@ -88,6 +88,20 @@ std::vector<std::string> defaultBoards()
             "CgkIbananaCave01"};
 }
 
+std::vector<std::string> defaultLapBoards()
+{
+    return {"lapTrack0", "lapTrack1", "lapTrack2"};
+}
+
+std::vector<std::string> allDefaultBoards()
+{
+    std::vector<std::string> boards = defaultBoards();
+    for (std::string& board : defaultLapBoards()) {
+        boards.push_back(std::move(board));
+    }
+    return boards;
+}
+
 std::string usage()
 {
     return R"(usage: banana-racer-scores [options]
@@ -116,7 +130,8 @@ The Banana Racer score server: players, their best scores on the game's boards, 
   --signin-rate N --signin-burst N
                                 new players per second and burst per client address
                                 (default 0.2 and 5)
-  --boards ID,ID,...            the boards kept (default the game's five)
+  --boards ID,ID,...            the boards kept (default the game's five and lapTrack0..2;
+                                lapTrackN boards keep the shortest lap)
   --token-lifetime DAYS         a token unused this many days stops working (default 90);
                                 every authenticated request renews it
   --threads N                   request threads (default 64)
@@ -177,7 +192,7 @@ bool isOrigin(const std::string& text)
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& args)
 {
     ServerConfig config;
-    config.boards = defaultBoards();
+    config.boards = allDefaultBoards();
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& flag = args[i];
         const auto value = [&]() -> const std::string& {

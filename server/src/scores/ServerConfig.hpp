@@ -56,8 +56,14 @@ struct ServerConfig {
     int metricsPort = 0;
 };
 
-/// The boards a server keeps unless `--boards` names others: the game's five.
+/// The game's five boards (higher is better).
 std::vector<std::string> defaultBoards();
+
+/// The game's best-lap boards, one per track (lower is better).
+std::vector<std::string> defaultLapBoards();
+
+/// The boards a server keeps unless `--boards` names others: the five and the lap boards.
+std::vector<std::string> allDefaultBoards();
 
 /// What the command line asked for: run with a configuration, or print the help.
 struct HelpRequest {};

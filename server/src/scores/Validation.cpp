@@ -181,4 +181,28 @@ std::string defaultName(std::uint32_t random)
     return "Banana " + std::to_string(1000 + random % 9000);
 }
 
+BoardKind boardKind(std::string_view board)
+{
+    constexpr std::string_view lapPrefix = "lapTrack";
+    if (board.size() <= lapPrefix.size() || board.substr(0, lapPrefix.size()) != lapPrefix) {
+        return BoardKind::score;
+    }
+    for (const char c : board.substr(lapPrefix.size())) {
+        if (c < '0' || c > '9') {
+            return BoardKind::score;
+        }
+    }
+    return BoardKind::lap;
+}
+
+std::int64_t shownScore(std::string_view board, std::int64_t stored)
+{
+    return boardKind(board) == BoardKind::lap ? storedLap(stored) : stored;
+}
+
+std::int64_t storedScore(std::string_view board, std::int64_t submitted)
+{
+    return boardKind(board) == BoardKind::lap ? storedLap(submitted) : submitted;
+}
+
 } // namespace scores

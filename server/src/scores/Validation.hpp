@@ -24,6 +24,27 @@ constexpr bool scoreInRange(std::int64_t score)
     return score >= minScore && score <= maxScore;
 }
 
+/// How a board orders its scores: the game's five keep the highest level, a best-lap board
+/// (`lapTrack0`, `lapTrack1`, ...) the shortest lap in milliseconds, within the same range.
+enum class BoardKind { score, lap };
+
+/// A board's kind, told by its identifier.
+BoardKind boardKind(std::string_view board);
+
+/// The stores keep every board higher-is-better; a lap of `ms` is kept as this value, which
+/// ranks shorter laps higher and maps back by the same formula. Equal laps stay equal, so they
+/// share a rank and page by who reached them first, as equal scores do.
+constexpr std::int64_t storedLap(std::int64_t ms)
+{
+    return maxScore + minScore - ms;
+}
+
+/// The value a board shows for what the store keeps.
+std::int64_t shownScore(std::string_view board, std::int64_t stored);
+
+/// The value the store keeps for what a player submits to the board.
+std::int64_t storedScore(std::string_view board, std::int64_t submitted);
+
 /// A default display name such as "Banana 4821", from a random number.
 std::string defaultName(std::uint32_t random);
 
