@@ -26,6 +26,21 @@ std::string scoreBody(std::int64_t score)
     return json{{"score", score}}.dump();
 }
 
+/// A ghost in the game's own text form: `poses` steps of twelve hex digits each.
+std::string ghostText(std::int64_t lapMs, std::size_t poses)
+{
+    std::string text = "ghost1 " + std::to_string(lapMs) + " " + std::to_string(poses) + " ";
+    for (std::size_t i = 0; i < poses; ++i) {
+        text += "0a1bfff0" + std::string(1, "0123456789abcdef"[i % 16]) + "2c4";
+    }
+    return text;
+}
+
+std::string ghostBody(const std::string& ghost)
+{
+    return json{{"ghost", ghost}}.dump();
+}
+
 class ApiTest : public testing::TestWithParam<Backend> {
   protected:
     ApiTest() : database_(GetParam()), server_(testConfig(database_)), api_(server_.port()) {}
@@ -160,6 +175,83 @@ TEST_P(ApiTest, LapBoardsKeepTheShortestLapAndRankEqualTimesTogether)
         EXPECT_EQ(kind["kind"], isLap ? "lap" : "score") << kind.dump();
         EXPECT_EQ(kind["order"], isLap ? "lower" : "higher") << kind.dump();
     }
+}
+
+TEST_P(ApiTest, ABestLapsGhostIsReadBackByAnotherPlayerAsTheLeadersGhost)
+{
+    const std::string lap = defaultLapBoards()[0];
+    const std::string ghostPath = "/v1/boards/" + lap + "/ghost";
+    const std::string leaderPath = "/v1/boards/" + lap + "/leader/ghost";
+    const json ann = api_.signIn("Ann");
+    const json bob = api_.signIn("Bob");
+    EXPECT_EQ(api_.get(leaderPath).status, 404);
+
+    // Ann's lap and its ghost, past the other routes' 4 KiB: the ghost route has its own limit.
+    ASSERT_EQ(api_.post(scoresPath(lap), scoreBody(41250), ann["token"]).status, 200);
+    const std::string annGhost = ghostText(41250, 1000);
+    ASSERT_GT(ghostBody(annGhost).size(), 4096u);
+    const Reply sent = api_.put(ghostPath, ghostBody(annGhost), ann["token"]);
+    ASSERT_EQ(sent.status, 200) << sent.body.dump();
+    EXPECT_EQ(sent.body, (json{{"board", lap}, {"score", 41250}}));
+    const Reply read = api_.get(leaderPath, bob["token"]);
+    ASSERT_EQ(read.status, 200) << read.body.dump();
+    EXPECT_EQ(read.body, (json{{"board", lap},
+                               {"player", ann["player"]},
+                               {"name", "Ann"},
+                               {"score", 41250},
+                               {"ghost", annGhost}}));
+    EXPECT_EQ(api_.get(leaderPath).body["ghost"], annGhost); // no token needed
+
+    // Bob takes the lead without a ghost: the leader has none until he sends his, and nothing
+    // he sends that is refused is kept.
+    ASSERT_EQ(api_.post(scoresPath(lap), scoreBody(39900), bob["token"]).status, 200);
+    EXPECT_EQ(api_.get(leaderPath).status, 404);
+    std::string badHex = ghostText(39900, 3);
+    badHex[badHex.size() - 5] = 'G';
+    std::string upper = ghostText(39900, 3);
+    upper.back() = 'A';
+    const struct {
+        const char* label;
+        std::string path;
+        std::string body;
+        std::string token;
+        int status;
+    } refused[] = {
+        {"over 16 KiB", ghostPath, ghostBody(ghostText(39900, 1400)), bob["token"], 413},
+        {"another lap's ghost", ghostPath, ghostBody(ghostText(39901, 3)), bob["token"], 409},
+        {"no token", ghostPath, ghostBody(ghostText(39900, 3)), "", 401},
+        {"a level board", "/v1/boards/" + beach + "/ghost", ghostBody(ghostText(39900, 3)),
+         bob["token"], 404},
+        {"another lap board", "/v1/boards/" + defaultLapBoards()[2] + "/ghost",
+         ghostBody(ghostText(39900, 3)), bob["token"], 409},
+        {"not a ghost's form", ghostPath, ghostBody("ghost2 39900 3 " + std::string(36, '0')),
+         bob["token"], 400},
+        {"a pose short", ghostPath, ghostBody(ghostText(39900, 3).substr(0, 40)), bob["token"],
+         400},
+        {"a pose too many", ghostPath, ghostBody(ghostText(39900, 3) + "000000000000"),
+         bob["token"], 400},
+        {"no poses", ghostPath, ghostBody("ghost1 39900 0 "), bob["token"], 400},
+        {"not hex", ghostPath, ghostBody(badHex), bob["token"], 400},
+        {"upper-case hex", ghostPath, ghostBody(upper), bob["token"], 400},
+        {"a lap of 0 ms", ghostPath, ghostBody("ghost1 0 1 000000000000"), bob["token"], 400},
+        {"leading zeros", ghostPath, ghostBody("ghost1 039900 1 000000000000"), bob["token"], 400},
+        {"not a string", ghostPath, R"({"ghost":12})", bob["token"], 400},
+        {"no ghost", ghostPath, R"({"score":39900})", bob["token"], 400},
+        {"not JSON", ghostPath, ghostText(39900, 3), bob["token"], 400},
+    };
+    for (const auto& bad : refused) {
+        SCOPED_TRACE(bad.label);
+        const Reply reply = api_.put(bad.path, bad.body, bad.token);
+        EXPECT_EQ(reply.status, bad.status) << reply.body.dump();
+        EXPECT_EQ(api_.get(leaderPath).status, 404);
+    }
+    EXPECT_EQ(api_.get("/v1/boards/" + defaultLapBoards()[2] + "/leader/ghost").status, 404);
+    EXPECT_EQ(api_.get("/v1/boards/" + beach + "/leader/ghost").status, 404);
+
+    const std::string bobGhost = ghostText(39900, 2);
+    ASSERT_EQ(api_.put(ghostPath, ghostBody(bobGhost), bob["token"]).status, 200);
+    EXPECT_EQ(api_.get(leaderPath, ann["token"]).body["ghost"], bobGhost);
+    EXPECT_EQ(api_.get(leaderPath).body["player"], bob["player"]);
 }
 
 TEST_P(ApiTest, NamesThatLookLikeSqlAreStoredExactlyAndChangeNothingElse)

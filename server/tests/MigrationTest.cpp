@@ -89,6 +89,25 @@ void makeVersion1(Backend backend, const std::string& db)
     runSql(backend, db, sql);
 }
 
+/// A version-2 database as a server before lap ghosts left it: the version-1 players and
+/// scores, token lifetimes, and a lap on a lap board (kept as 1,000,001 - ms).
+void makeVersion2(Backend backend, const std::string& db, std::int64_t tokenUsedMs)
+{
+    makeVersion1(backend, db);
+    const std::string bigint = backend == Backend::Postgres ? "BIGINT" : "INTEGER";
+    runSql(backend, db,
+           "ALTER TABLE players ADD COLUMN token_used_ms " + bigint +
+               " NOT NULL DEFAULT 0;\n"
+               "UPDATE players SET token_used_ms = " +
+               std::to_string(tokenUsedMs) +
+               ";\n"
+               "CREATE TABLE schema_version(version INTEGER NOT NULL);\n"
+               "INSERT INTO schema_version(version) VALUES(2);\n"
+               "INSERT INTO scores VALUES('lapTrack0', 2, 958751, 3000);\n"
+               "INSERT INTO score_counts VALUES('lapTrack0', 958751, 1);\n"
+               "INSERT INTO bucket_counts VALUES('lapTrack0', 936, 1);\n");
+}
+
 std::string tokenOf(int player)
 {
     return formatToken(Token{player, secretOf(player)});
@@ -144,6 +163,46 @@ TEST_P(MigrationTest, AVersion1DatabaseWithDataIsUpgradedAndServesTheSameBoards)
     }();
     EXPECT_EQ(page["total"], 4);
     EXPECT_EQ(page["entries"][0]["name"], "Dee");
+}
+
+TEST_P(MigrationTest, AVersion2DatabaseWithDataGainsGhostsAndServesTheSameBoards)
+{
+    FreshDatabase database(GetParam());
+    HandClock clock;
+    const std::int64_t usedMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(clock.now().time_since_epoch())
+            .count();
+    makeVersion2(GetParam(), database.db(), usedMs);
+    RunningServer server(testConfig(database.db()), clock.function());
+    EXPECT_EQ(server.store().schemaVersion(), currentSchemaVersion);
+    // The tokens keep the times they were used at.
+    EXPECT_EQ(server.store().findPlayer(3)->tokenUsedMs, usedMs);
+
+    ApiClient api(server.port());
+    const Reply board = api.get("/v1/boards/" + beach + "?limit=10", tokenOf(1));
+    ASSERT_EQ(board.status, 200) << board.body.dump();
+    EXPECT_EQ(board.body["entries"], json::parse(R"([
+        {"name":"Bob","player":2,"rank":1,"score":30},
+        {"name":"Cid","player":3,"rank":2,"score":12},
+        {"name":"Ann","player":1,"rank":2,"score":12}])"));
+    EXPECT_EQ(board.body["me"], json::parse(R"({"name":"Ann","player":1,"rank":2,"score":12})"));
+    const Reply laps = api.get("/v1/boards/lapTrack0");
+    EXPECT_EQ(laps.body["entries"],
+              json::parse(R"([{"name":"Bob","player":2,"rank":1,"score":41250}])"));
+
+    // The lap kept before the ghosts existed takes its ghost, and others read it.
+    const std::string ghost = "ghost1 41250 1 0a1bfff002c4";
+    ASSERT_EQ(
+        api.put("/v1/boards/lapTrack0/ghost", json{{"ghost", ghost}}.dump(), tokenOf(2)).status,
+        200);
+    EXPECT_EQ(api.get("/v1/boards/lapTrack0/leader/ghost", tokenOf(1)).body["ghost"], ghost);
+
+    // A second start finds the work done and keeps the ghost.
+    server.stop();
+    RunningServer again(testConfig(database.db()), clock.function());
+    EXPECT_EQ(again.store().schemaVersion(), currentSchemaVersion);
+    EXPECT_EQ(ApiClient(again.port()).get("/v1/boards/lapTrack0/leader/ghost").body["ghost"],
+              ghost);
 }
 
 TEST_P(MigrationTest, TokensFromBeforeTheMigrationExpireALifetimeAfterIt)

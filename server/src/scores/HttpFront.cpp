@@ -740,13 +740,16 @@ void HttpFront::parse(Connection& connection)
             }
             length = std::stoull(text);
         }
-        if (length > settings_.maxBodyBytes) {
+        const auto question = request->target.find('?');
+        const std::string rawPath = request->target.substr(0, question);
+        const bool large = !settings_.largeBodySuffix.empty() && request->method == "PUT" &&
+                           rawPath.size() > settings_.largeBodySuffix.size() &&
+                           rawPath.ends_with(settings_.largeBodySuffix);
+        if (length > (large ? settings_.largeBodyBytes : settings_.maxBodyBytes)) {
             // Refused unread: the body never arrives here.
             dispatch(connection, std::move(request), 413);
             return;
         }
-        const auto question = request->target.find('?');
-        const std::string rawPath = request->target.substr(0, question);
         if (rawPath.empty() || rawPath.front() != '/') {
             dispatch(connection, std::move(request), 400);
             return;

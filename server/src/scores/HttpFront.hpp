@@ -29,6 +29,10 @@ struct FrontSettings {
     /// became the limit of reads.
     int loops = 0;
     std::size_t maxBodyBytes = 4096;
+    /// A PUT whose path ends with `largeBodySuffix` may carry up to `largeBodyBytes` instead
+    /// (a lap's ghost); every other request keeps `maxBodyBytes`.
+    std::string largeBodySuffix;
+    std::size_t largeBodyBytes = 0;
     std::size_t maxHeadBytes = 16384;
     std::chrono::milliseconds headerTimeout{5000};
     std::chrono::milliseconds bodyTimeout{10000};

@@ -39,6 +39,14 @@ CREATE TABLE IF NOT EXISTS bucket_counts(
 ALTER TABLE players ADD COLUMN token_used_ms BIGINT NOT NULL DEFAULT 0;
 UPDATE players SET token_used_ms = (EXTRACT(EPOCH FROM now()) * 1000)::BIGINT;
 )sql",
+    // 3: each player's best-lap ghost per lap board.
+    R"sql(
+CREATE TABLE IF NOT EXISTS ghosts(
+  board TEXT NOT NULL,
+  player BIGINT NOT NULL REFERENCES players(id),
+  ghost TEXT NOT NULL,
+  PRIMARY KEY(board, player));
+)sql",
 };
 
 /// Any number that all servers of one database agree on: it keeps two servers starting at once
@@ -284,6 +292,34 @@ void PgScoreStore::renamePlayer(std::int64_t id, const std::string& name)
         tx.exec_prepared("rename_player", id, name);
         tx.commit();
         return 0;
+    });
+}
+
+void PgScoreStore::keepGhost(std::int64_t player, const std::string& board,
+                             const std::string& ghost)
+{
+    guarded([&] {
+        Lease c(*this);
+        pqxx::work tx(*c);
+        tx.exec_params("INSERT INTO ghosts(board, player, ghost) VALUES($1, $2, $3)"
+                       " ON CONFLICT(board, player) DO UPDATE SET ghost = EXCLUDED.ghost",
+                       board, player, ghost);
+        tx.commit();
+        return 0;
+    });
+}
+
+std::optional<std::string> PgScoreStore::findGhost(std::int64_t player, const std::string& board)
+{
+    return guarded([&]() -> std::optional<std::string> {
+        Lease c(*this);
+        pqxx::nontransaction tx(*c);
+        const pqxx::result rows = tx.exec_params(
+            "SELECT ghost FROM ghosts WHERE board = $1 AND player = $2", board, player);
+        if (rows.empty()) {
+            return std::nullopt;
+        }
+        return rows[0][0].as<std::string>();
     });
 }
 

@@ -69,6 +69,16 @@ void RankedStore::renamePlayer(std::int64_t id, const std::string& name)
     record_->renamePlayer(id, name);
 }
 
+void RankedStore::keepGhost(std::int64_t player, const std::string& board, const std::string& ghost)
+{
+    record_->keepGhost(player, board, ghost);
+}
+
+std::optional<std::string> RankedStore::findGhost(std::int64_t player, const std::string& board)
+{
+    return record_->findGhost(player, board);
+}
+
 SubmitOutcome RankedStore::submit(std::int64_t player, const std::string& board, std::int64_t score)
 {
     const SubmitOutcome outcome = record_->submit(player, board, score);

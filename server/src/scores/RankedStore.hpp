@@ -31,6 +31,9 @@ class RankedStore final : public ScoreStore {
     void touchToken(std::int64_t id, std::int64_t nowMs) override;
     void revokeToken(std::int64_t id) override;
     void renamePlayer(std::int64_t id, const std::string& name) override;
+    void keepGhost(std::int64_t player, const std::string& board,
+                   const std::string& ghost) override;
+    std::optional<std::string> findGhost(std::int64_t player, const std::string& board) override;
     SubmitOutcome submit(std::int64_t player, const std::string& board,
                          std::int64_t score) override;
     BoardPage readBoard(const std::string& board, std::int64_t limit, std::int64_t offset,

@@ -143,6 +143,8 @@ FrontSettings frontSettings(const ServerConfig& config)
     front.key = config.key;
     front.workers = config.threads;
     front.maxBodyBytes = config.maxBodyBytes;
+    front.largeBodySuffix = "/ghost";
+    front.largeBodyBytes = maxGhostBodyBytes;
     front.headerTimeout = config.headerTimeout;
     front.bodyTimeout = config.bodyTimeout;
     front.idleTimeout = config.idleTimeout;
@@ -260,6 +262,8 @@ void ScoreServer::routes()
     http_->Delete("/v1/players/me/token", guarded(&ScoreServer::revoke));
     http_->Post(R"(/v1/boards/([^/]+)/scores)", guarded(&ScoreServer::submit));
     http_->Get(R"(/v1/boards/([^/]+))", guarded(&ScoreServer::readBoard));
+    http_->Put(R"(/v1/boards/([^/]+)/ghost)", guarded(&ScoreServer::sendGhost));
+    http_->Get(R"(/v1/boards/([^/]+)/leader/ghost)", guarded(&ScoreServer::leaderGhost));
     http_->Get("/v1/boards", [this](const Request&, Response& response) {
         // "boards" keeps listing only the higher-is-better boards, as clients before the lap
         // boards read it; "kinds" lists every board with its order.
@@ -601,6 +605,67 @@ void ScoreServer::readBoard(const httplib::Request& request, httplib::Response& 
                       {"score", shownScore(board, page.own->score)}};
     }
     answer(response, 200, body);
+}
+
+void ScoreServer::sendGhost(const httplib::Request& request, httplib::Response& response)
+{
+    const std::string board = request.matches[1];
+    if (boards_.count(board) == 0 || boardKind(board) != BoardKind::lap) {
+        fault(response, 404, "unknown lap board");
+        return;
+    }
+    const auto player = authenticate(request, response);
+    if (!player) {
+        return;
+    }
+    const auto body = jsonBody(request, response, false);
+    if (!body) {
+        return;
+    }
+    if (!body->contains("ghost") || !(*body)["ghost"].is_string()) {
+        fault(response, 400, "ghost must be the lap's ghost text");
+        return;
+    }
+    const std::string ghost = (*body)["ghost"].get<std::string>();
+    const auto lapMs = ghostLapMs(ghost);
+    if (!lapMs) {
+        fault(response, 400, "ghost is not a lap's ghost");
+        return;
+    }
+    // Only the ghost of the lap the board keeps: the leader's ghost is then the leader's lap.
+    const BoardPage own = store_.readBoard(board, 1, 0, player->id);
+    if (!own.own || shownScore(board, own.own->score) != *lapMs) {
+        fault(response, 409, "the ghost is not of the player's best lap on this board");
+        return;
+    }
+    store_.keepGhost(player->id, board, ghost);
+    answer(response, 200, json{{"board", board}, {"score", *lapMs}});
+}
+
+void ScoreServer::leaderGhost(const httplib::Request& request, httplib::Response& response)
+{
+    const std::string board = request.matches[1];
+    if (boards_.count(board) == 0 || boardKind(board) != BoardKind::lap) {
+        fault(response, 404, "unknown lap board");
+        return;
+    }
+    const BoardPage top = store_.readBoard(board, 1, 0, std::nullopt);
+    if (top.entries.empty()) {
+        fault(response, 404, "the board has no laps yet");
+        return;
+    }
+    const BoardEntry& leader = top.entries.front();
+    const auto ghost = store_.findGhost(leader.player, board);
+    if (!ghost) {
+        fault(response, 404, "the leader has sent no ghost");
+        return;
+    }
+    answer(response, 200,
+           json{{"board", board},
+                {"player", leader.player},
+                {"name", leader.name},
+                {"score", shownScore(board, leader.score)},
+                {"ghost", *ghost}});
 }
 
 void ScoreServer::logEvent(const std::string& event, const std::string& detail)

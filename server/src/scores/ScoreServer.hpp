@@ -67,6 +67,8 @@ class ScoreServer {
     void revoke(const httplib::Request& request, httplib::Response& response);
     void submit(const httplib::Request& request, httplib::Response& response);
     void readBoard(const httplib::Request& request, httplib::Response& response);
+    void sendGhost(const httplib::Request& request, httplib::Response& response);
+    void leaderGhost(const httplib::Request& request, httplib::Response& response);
     void answered(const httplib::Request& request, const httplib::Response& response);
     void logEvent(const std::string& event, const std::string& detail);
 

@@ -80,6 +80,11 @@ class ScoreStore {
     /// A page of the board from `offset` (0 = the top), and the given player's own place.
     virtual BoardPage readBoard(const std::string& board, std::int64_t limit, std::int64_t offset,
                                 std::optional<std::int64_t> player) = 0;
+    /// Keeps `ghost` (already checked) as the player's ghost on the lap board, replacing theirs.
+    virtual void keepGhost(std::int64_t player, const std::string& board,
+                           const std::string& ghost) = 0;
+    /// The player's ghost on the lap board, if they sent one.
+    virtual std::optional<std::string> findGhost(std::int64_t player, const std::string& board) = 0;
     /// Whether the storage answers: for the health check.
     virtual bool healthy() = 0;
     /// The schema version the store runs on (after its migrations).
@@ -99,7 +104,7 @@ class ScoreStore {
 
 /// The schema version this server writes. A database of an older version is migrated forward
 /// at start; one of a newer version (made by a newer server) is refused.
-constexpr int currentSchemaVersion = 2;
+constexpr int currentSchemaVersion = 3;
 
 /// The score that counts tables group together: a rank is summed over at most ~1,000 groups
 /// plus ~1,000 distinct scores, whatever the number of players.

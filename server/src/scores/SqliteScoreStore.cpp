@@ -40,6 +40,14 @@ CREATE TABLE IF NOT EXISTS bucket_counts(
 ALTER TABLE players ADD COLUMN token_used_ms INTEGER NOT NULL DEFAULT 0;
 UPDATE players SET token_used_ms = CAST(strftime('%s', 'now') AS INTEGER) * 1000;
 )sql",
+    // 3: each player's best-lap ghost per lap board.
+    R"sql(
+CREATE TABLE IF NOT EXISTS ghosts(
+  board TEXT NOT NULL,
+  player INTEGER NOT NULL REFERENCES players(id),
+  ghost TEXT NOT NULL,
+  PRIMARY KEY(board, player)) WITHOUT ROWID;
+)sql",
 };
 
 /// Most writes one transaction takes: keeps a commit's latency bounded under a flood.
@@ -397,6 +405,38 @@ void SqliteScoreStore::renamePlayer(std::int64_t id, const std::string& name)
             .bind(2, name)
             .step();
     });
+}
+
+void SqliteScoreStore::keepGhost(std::int64_t player, const std::string& board,
+                                 const std::string& ghost)
+{
+    runWrite([&](sqlite3* db) {
+        Statement(db, "INSERT INTO ghosts(board, player, ghost) VALUES(?1, ?2, ?3)"
+                      " ON CONFLICT(board, player) DO UPDATE SET ghost = excluded.ghost")
+            .bind(1, board)
+            .bind(2, player)
+            .bind(3, ghost)
+            .step();
+    });
+}
+
+std::optional<std::string> SqliteScoreStore::findGhost(std::int64_t player,
+                                                       const std::string& board)
+{
+    sqlite3* db = acquireReader();
+    std::optional<std::string> found;
+    try {
+        Statement query(db, "SELECT ghost FROM ghosts WHERE board = ?1 AND player = ?2");
+        query.bind(1, board).bind(2, player);
+        if (query.step()) {
+            found = query.text(0);
+        }
+    } catch (...) {
+        releaseReader(db);
+        throw;
+    }
+    releaseReader(db);
+    return found;
 }
 
 SubmitOutcome SqliteScoreStore::submit(std::int64_t player, const std::string& board,

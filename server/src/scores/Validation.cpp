@@ -181,6 +181,50 @@ std::string defaultName(std::uint32_t random)
     return "Banana " + std::to_string(1000 + random % 9000);
 }
 
+namespace {
+
+/// A decimal number of 1 to 7 digits at `at`, followed by one space; moves `at` past both.
+std::optional<std::int64_t> spacedNumber(std::string_view text, std::size_t& at)
+{
+    std::int64_t value = 0;
+    std::size_t digits = 0;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9' && digits < 8) {
+        value = value * 10 + (text[at] - '0');
+        ++at;
+        ++digits;
+    }
+    if (digits == 0 || digits > 7 || (digits > 1 && text[at - digits] == '0') ||
+        at >= text.size() || text[at] != ' ') {
+        return std::nullopt;
+    }
+    ++at;
+    return value;
+}
+
+} // namespace
+
+std::optional<std::int64_t> ghostLapMs(std::string_view ghost)
+{
+    constexpr std::string_view head = "ghost1 ";
+    constexpr std::size_t poseChars = 12;
+    if (ghost.substr(0, head.size()) != head) {
+        return std::nullopt;
+    }
+    std::size_t at = head.size();
+    const auto ms = spacedNumber(ghost, at);
+    const auto poses = ms ? spacedNumber(ghost, at) : std::nullopt;
+    if (!ms || !poses || !scoreInRange(*ms) || *poses < 1 ||
+        ghost.size() - at != static_cast<std::size_t>(*poses) * poseChars) {
+        return std::nullopt;
+    }
+    for (const char c : ghost.substr(at)) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) {
+            return std::nullopt;
+        }
+    }
+    return ms;
+}
+
 BoardKind boardKind(std::string_view board)
 {
     constexpr std::string_view lapPrefix = "lapTrack";

@@ -45,6 +45,13 @@ std::int64_t shownScore(std::string_view board, std::int64_t stored);
 /// The value the store keeps for what a player submits to the board.
 std::int64_t storedScore(std::string_view board, std::int64_t submitted);
 
+/// A best lap's ghost travels in a body of at most this many bytes, on its own route.
+constexpr std::size_t maxGhostBodyBytes = 16 * 1024;
+
+/// The lap time of a ghost in the game's own text form ("ghost1 MS COUNT" then twelve
+/// lowercase hex digits a pose: x, y, angle), or nothing when the text is not one.
+std::optional<std::int64_t> ghostLapMs(std::string_view ghost);
+
 /// A default display name such as "Banana 4821", from a random number.
 std::string defaultName(std::uint32_t random);
 
