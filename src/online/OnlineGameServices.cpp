@@ -322,9 +322,9 @@ void OnlineGameServices::signIn(ResultCallback done)
 void OnlineGameServices::reportScore(std::int64_t score, const std::string& boardId,
                                      ResultCallback done)
 {
-    // The score server keeps the five boards only, so a best lap is not sent to be refused (the
-    // lap itself stays in the save as the track's ghost).
-    if (!signedIn_ || isLapBoard(boardId)) {
+    // A best lap goes to the track's lap board like a level to its board: the server keeps the
+    // shortest (an older server without lap boards answers 404, and the lap stays in the save).
+    if (!signedIn_) {
         deliver([done = std::move(done)] { done(false); });
         return;
     }

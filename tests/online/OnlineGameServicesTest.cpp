@@ -256,6 +256,23 @@ INSTANTIATE_TEST_SUITE_P(Table, HostileAnswer, ::testing::ValuesIn(everyHostileC
                              return askName(param.param.ask) + "_" + param.param.answer.name;
                          });
 
+TEST(OnlineRequests, ABestLapGoesToItsTracksLapBoard)
+{
+    FakeScoreServer server;
+    Client client(server.url());
+    ASSERT_EQ(client.signIn(), true);
+    const std::string board = platform::lapBoardId(1);
+    const auto sent = client.result(
+        [&](auto done) { client.services->reportScore(13416, board, std::move(done)); });
+    // The fake answers with the board of the path and the score of the body, as the server does.
+    EXPECT_EQ(sent, true);
+    const auto seen = server.seen();
+    EXPECT_EQ(std::count_if(
+                  seen.begin(), seen.end(),
+                  [](const std::string& s) { return s.rfind(FakeScoreServer::submit, 0) == 0; }),
+              1);
+}
+
 TEST(OnlineRequests, FiveReportsToAServerThatHoldsThemAllFailTogetherWithinSixSeconds)
 {
     FakeScoreServer server;
