@@ -341,6 +341,24 @@ void OnlineGameServices::reportScore(std::int64_t score, const std::string& boar
                   });
 }
 
+void OnlineGameServices::sendLapGhost(const std::string& boardId, const std::string& ghost,
+                                      ResultCallback done)
+{
+    if (!signedIn_ || !isLapBoard(boardId)) {
+        deliver([done = std::move(done)] { done(false); });
+        return;
+    }
+    authenticated("PUT", "/v1/boards/" + pathPart(boardId) + "/ghost",
+                  json{{"ghost", ghost}}.dump(), deadline(),
+                  [boardId, done = std::move(done)](const HttpResponse& reply) {
+                      const bool ok = reply.status == 200;
+                      Log::line(ok ? "services: sent the ghost to " + boardId
+                                   : "services: cannot send the ghost to " + boardId + " (" +
+                                         failureOf(reply) + ")");
+                      done(ok);
+                  });
+}
+
 void OnlineGameServices::readBoard(const std::string& boardId, int count, PageCallback done)
 {
     const int asked = std::clamp(count, 1, 100);

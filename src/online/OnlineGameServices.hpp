@@ -53,6 +53,8 @@ class OnlineGameServices final : public GameServices {
     void signIn(ResultCallback done) override;
     void reportScore(std::int64_t score, const std::string& boardId, ResultCallback done) override;
     void readBoard(const std::string& boardId, int count, PageCallback done) override;
+    void sendLapGhost(const std::string& boardId, const std::string& ghost,
+                      ResultCallback done) override;
     std::string displayName() const override;
     void setDisplayName(const std::string& name, ResultCallback done) override;
     bool canSignOut() const override;

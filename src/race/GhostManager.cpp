@@ -74,7 +74,18 @@ void GhostManager::lapEnded(std::int32_t lap, std::int64_t lapMs, bool replay)
     if (platform::GameServices* services = scene().context().gameServices;
         services != nullptr && !replay && services->isSignedIn() &&
         lapMs >= platform::shortestLapMs && lapMs <= platform::longestLapMs) {
-        services->reportScore(lapMs, platform::lapBoardId(track_), [](bool) {});
+        // A lap that becomes the ghost here also goes with its ghost, once the board has the
+        // lap (the server keeps only the ghost of the lap it keeps).
+        std::string ghost;
+        if (lapMs > 0 && (ghost_.empty() || lapMs < ghost_.lapMs)) {
+            ghost = LapGhost{lap_, lapMs}.encode();
+        }
+        const std::string board = platform::lapBoardId(track_);
+        services->reportScore(lapMs, board, [services, board, ghost](bool ok) {
+            if (ok && !ghost.empty()) {
+                services->sendLapGhost(board, ghost, [](bool) {});
+            }
+        });
     }
     // A replay rides again what was kept already: it keeps nothing.
     if (!replay && lapMs > 0 && (ghost_.empty() || lapMs < ghost_.lapMs)) {

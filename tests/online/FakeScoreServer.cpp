@@ -21,6 +21,8 @@ FakeScoreServer::FakeScoreServer()
     server_.Post(R"(/v1/boards/([^/]+)/scores)",
                  [this](const auto& q, auto& r) { handle(submit, q, r); });
     server_.Get(R"(/v1/boards/([^/]+))", [this](const auto& q, auto& r) { handle(board, q, r); });
+    server_.Put(R"(/v1/boards/([^/]+)/ghost)",
+                [this](const auto& q, auto& r) { handle(ghost, q, r); });
     server_.new_task_queue = [] { return new httplib::ThreadPool(32); };
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
@@ -64,6 +66,13 @@ std::vector<std::string> FakeScoreServer::seen()
     return seen_;
 }
 
+std::string FakeScoreServer::lastBody(const std::string& route)
+{
+    std::lock_guard lock(mutex_);
+    const auto found = lastBodies_.find(route);
+    return found != lastBodies_.end() ? found->second : std::string();
+}
+
 void FakeScoreServer::handle(const std::string& route, const httplib::Request& request,
                              httplib::Response& response)
 {
@@ -72,6 +81,7 @@ void FakeScoreServer::handle(const std::string& route, const httplib::Request& r
     const std::string token = auth.rfind(bearer, 0) == 0 ? auth.substr(bearer.size()) : "-";
     std::unique_lock lock(mutex_);
     seen_.push_back(route + " " + token);
+    lastBodies_[route] = request.body;
     if (route != signIn && expired_.count(token) > 0) {
         response.status = 401;
         response.set_content(R"({"error":"unknown token"})", "application/json");
@@ -116,6 +126,8 @@ void FakeScoreServer::handle(const std::string& route, const httplib::Request& r
                 {"me", nullptr},
                 {"offset", 0},
                 {"total", 1}};
+    } else if (route == ghost) {
+        body = {{"board", boardId}};
     } else if (route == revoke) {
         response.status = 204;
         return;

@@ -26,6 +26,7 @@ class FakeScoreServer {
     static constexpr const char* rename = "PUT /v1/players/me";
     static constexpr const char* submit = "POST /v1/boards/*/scores";
     static constexpr const char* board = "GET /v1/boards/*";
+    static constexpr const char* ghost = "PUT /v1/boards/*/ghost";
     static constexpr const char* revoke = "DELETE /v1/players/me/token";
 
     /// The token the default sign-in issues to `player` (players are numbered from 7).
@@ -50,6 +51,8 @@ class FakeScoreServer {
     void answerNormally();
     /// "ROUTE token" for every request seen, in arrival order ("-" for no token).
     std::vector<std::string> seen();
+    /// The body of the last request to `route` (empty before any).
+    std::string lastBody(const std::string& route);
     /// From now on `token` answers 401, as an expired or revoked one does (the revoke route
     /// does this too).
     void expire(const std::string& token);
@@ -66,6 +69,7 @@ class FakeScoreServer {
     bool stopping_ = false;
     std::map<std::string, Answer> answers_;
     std::vector<std::string> seen_;
+    std::map<std::string, std::string> lastBodies_;
     std::set<std::string> expired_;
     int nextPlayer_ = 7;
 };

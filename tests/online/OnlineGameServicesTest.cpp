@@ -7,6 +7,7 @@
 #include "online/OnlineGameServices.hpp"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -266,6 +267,23 @@ TEST(OnlineRequests, ABestLapGoesToItsTracksLapBoard)
         [&](auto done) { client.services->reportScore(13416, board, std::move(done)); });
     // The fake answers with the board of the path and the score of the body, as the server does.
     EXPECT_EQ(sent, true);
+    EXPECT_EQ(nlohmann::json::parse(server.lastBody(FakeScoreServer::submit)),
+              (nlohmann::json{{"score", 13416}}));
+
+    // Its ghost goes as the game's text in a body of its own; a board of levels takes none.
+    const std::string ghost = "ghost1 13416 1 0a1bfff002c4";
+    EXPECT_EQ(client.result(
+                  [&](auto done) { client.services->sendLapGhost(board, ghost, std::move(done)); }),
+              true);
+    EXPECT_EQ(nlohmann::json::parse(server.lastBody(FakeScoreServer::ghost)),
+              (nlohmann::json{{"ghost", ghost}}));
+    server.answer(FakeScoreServer::ghost, {413, R"({"error":"body too large"})"});
+    EXPECT_EQ(client.result(
+                  [&](auto done) { client.services->sendLapGhost(board, ghost, std::move(done)); }),
+              false);
+    EXPECT_EQ(client.result(
+                  [&](auto done) { client.services->sendLapGhost(beach, ghost, std::move(done)); }),
+              false);
     const auto seen = server.seen();
     EXPECT_EQ(std::count_if(
                   seen.begin(), seen.end(),

@@ -87,6 +87,16 @@ class GameServices {
     /// the player is not signed in.
     virtual void reportScore(std::int64_t score, const std::string& boardId,
                              ResultCallback done) = 0;
+    /// Sends the ghost (the game's ghost text) of the lap last reported to the lap board
+    /// `boardId`, for other players to race. Calls back once with whether it was kept; a
+    /// provider that keeps no ghosts (the local one: the save has them) fails.
+    virtual void sendLapGhost(const std::string& boardId, const std::string& ghost,
+                              ResultCallback done)
+    {
+        (void)boardId;
+        (void)ghost;
+        deliver([done = std::move(done)] { done(false); });
+    }
     /// Reads the best `count` entries of `boardId` and the player's own entry.
     virtual void readBoard(const std::string& boardId, int count, PageCallback done) = 0;
     /// The player's display name as last known on this machine; empty before the first sign-in.
