@@ -100,8 +100,10 @@ class Reader {
             ok_ = false;
             return {};
         }
-        std::string s = in_.substr(pos_, n);
-        pos_ += n;
+        // Checked against what is left above, so it fits a size on every build.
+        const auto length = static_cast<std::size_t>(n);
+        std::string s = in_.substr(pos_, length);
+        pos_ += length;
         return s;
     }
     float bits()
@@ -287,7 +289,7 @@ std::optional<RaceRecording> RaceRecording::decode(const std::string& bytes, std
             error = "it is damaged (a bad run of frames)";
             return std::nullopt;
         }
-        rec.frames.insert(rec.frames.end(), run, dt);
+        rec.frames.insert(rec.frames.end(), static_cast<std::size_t>(run), dt);
     }
     rec.touchFlips = r.indices(frameCount);
     rec.autopilotFlips = r.indices(frameCount);
