@@ -18,10 +18,9 @@ TEST(PlayerProgress, ReportsGiveThePlaceAndTheLapsRunTheClock)
         std::int32_t startingNr, progress, place;
     };
     const Report reports[] = {
-        {2, 0, 1}, // the player over the line first
-        {0, 0, 2},
-        {0, 1, 1}, // a rider with more progress moves up
-        {2, 1, 2}, // equal progress: whoever got there first stays ahead
+        {2, 0, 1},            // the player over the line first
+        {0, 0, 2}, {0, 1, 1}, // a rider with more progress moves up
+        {2, 1, 2},            // equal progress: whoever got there first stays ahead
         {2, 2, 1},
     };
     for (const Report& r : reports) {
