@@ -215,6 +215,29 @@ TEST(NginxFront, ServesTlsBuffersSlowClientsAndForwardsOnlyTheAddressItSaw)
     const auto board = tls.Get("/v1/boards/CgkIbananaBeach1", auth);
     ASSERT_TRUE(board);
     EXPECT_EQ(json::parse(board->body)["me"]["score"], 9);
+    // A lap's ghost past the other routes' 4 KiB passes nginx on its own limit; more than
+    // 16 KiB stops at nginx.
+    ASSERT_EQ(
+        tls.Post("/v1/boards/lapTrack0/scores", auth, R"({"score":13416})", "application/json")
+            ->status,
+        200);
+    std::string ghost = "ghost1 13416 1000 ";
+    for (int i = 0; i < 1000; ++i) {
+        ghost += "0a1bfff002c4";
+    }
+    const auto sent = tls.Put("/v1/boards/lapTrack0/ghost", auth, json{{"ghost", ghost}}.dump(),
+                              "application/json");
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->status, 200) << sent->body;
+    EXPECT_EQ(json::parse(tls.Get("/v1/boards/lapTrack0/leader/ghost")->body)["ghost"], ghost);
+    const auto tooLarge =
+        tls.Put("/v1/boards/lapTrack0/ghost", auth, std::string(17000, ' '), "application/json");
+    ASSERT_TRUE(tooLarge);
+    EXPECT_EQ(tooLarge->status, 413);
+    EXPECT_EQ(
+        tls.Post("/v1/boards/lapTrack0/scores", auth, std::string(5000, ' '), "application/json")
+            ->status,
+        413);
     // Plain HTTP on the TLS port gets no answer from the server.
     httplib::Client plain("127.0.0.1", port);
     const auto refused = plain.Get("/v1/health");
