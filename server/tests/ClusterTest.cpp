@@ -171,7 +171,8 @@ class Load {
     void play(int i)
     {
         auto tls = cluster_.client();
-        const httplib::Headers auth = {{"Authorization", "Bearer " + tokens_[i]}};
+        const httplib::Headers auth = {
+            {"Authorization", "Bearer " + tokens_[static_cast<std::size_t>(i)]}};
         const auto until = Clock::now() + 60s;
         for (std::int64_t score = 1; running_ && Clock::now() < until && score < 1'000'000;) {
             const auto answer = tls->Post("/v1/boards/" + beach + "/scores", auth,

@@ -12,7 +12,7 @@
 #include "engine/render/SpriteSheet.hpp"
 #include "engine/render/Texture.hpp"
 #include "race/HelperSceneObjectsManager.hpp"
-#include "race/MiddleBellManager.hpp"
+#include "race/PlayerProgress.hpp"
 #include "race/RiderAim.hpp"
 #include "race/RouteSensorManager.hpp"
 #include "scenery/AudioCollisionManager.hpp"
@@ -501,19 +501,13 @@ void EnemyManager4::passRouteSensor(std::int32_t i, std::int32_t n, bool endedBe
     curveTargetObj = curves[static_cast<std::size_t>(j)];
     if (!endedBefore && sensor.name() == curves[0]->name()) {
         raceData->startLap(now());
-        if (driverPlayerFL && middleBell != nullptr) {
-            middleBell->setTextWhichLap(raceData->actualNrLap);
-            if (!raceData->endRaceFL && raceData->actualNrLap >= 1) {
-                middleBell->resetTimerLap();
-                middleBell->statsAddLapRaceCount();
-            }
+        if (driverPlayerFL && progress != nullptr) {
+            progress->playerStartedLap(raceData->actualNrLap, raceData->endRaceFL, now());
         }
     }
-    if (middleBell != nullptr) {
-        Standings& field = standings != nullptr ? *standings : middleBell->standings();
+    if (progress != nullptr) {
         raceData->actualPlace =
-            1 + field.report(bananaStartingNr, Standings::progressAt(i, n, raceData->actualNrLap));
-        middleBell->showPlayerPlace();
+            progress->report(bananaStartingNr, Standings::progressAt(i, n, raceData->actualNrLap));
     }
 }
 
@@ -528,13 +522,9 @@ void EnemyManager4::finishRace()
         raceData->endRaceVisualEffectFL = true;
     }
     if (driverPlayerFL) {
-        if (middleBell != nullptr) {
-            middleBell->statsAddLapRaceCount();
-        }
         driverPlayerFL = false;
-        if (middleBell != nullptr) {
-            middleBell->setRunTimersFL(false);
-            middleBell->showEndRaceInterface(raceData->actualPlace);
+        if (progress != nullptr) {
+            progress->playerFinished(raceData->actualPlace);
         }
     }
     motorMngr->randomEndRaceMotorValues();

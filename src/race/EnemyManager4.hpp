@@ -33,7 +33,7 @@ class ParticleBananaDustManager;
 namespace race {
 
 class HelperSceneObjectsManager;
-class MiddleBellManager;
+class PlayerProgress;
 
 /// A banana rider, the player's included (`driverPlayerFL`). It never drives straight: every
 /// physics step it pushes its body along its heading and turns at its motor's turning speed, left
@@ -107,11 +107,9 @@ class EnemyManager4 : public platform::Component {
     std::int32_t getBananTypeNr() const { return bananTypeNr; }
     void setHwMnLap(std::int32_t _hwMn) { hwMnLap = _hwMn; }
     std::int32_t getHwMnLap() const { return hwMnLap; }
-    /// The race screen's standings panel; not owned.
-    void setMiddleBell(MiddleBellManager* _middleBell) { middleBell = _middleBell; }
-    /// The standings the rider reports its progress to (the race manager's); without them it
-    /// reports to those its middle panel shows.
-    void setStandings(Standings* _standings) { standings = _standings; }
+    /// Where the rider reports its progress, laps and finish (the race manager's); not owned.
+    /// Without it the rider keeps its progress to itself.
+    void setProgress(PlayerProgress* _progress) { progress = _progress; }
     void setBananaStartingNr(std::int32_t _nr) { bananaStartingNr = _nr; }
     std::int32_t getBananaStartingNr() const { return bananaStartingNr; }
     void setGraphicsOptionsSetings(bool _dustFL, bool _traceFL, bool _traceLightFL);
@@ -196,8 +194,7 @@ class EnemyManager4 : public platform::Component {
     scenery::ParticleBananaCollisionManager* particleCollMnr = nullptr;
     scenery::AudioMotorManager* audioMotorMgr = nullptr;
     scenery::AudioCollisionManager* audioCollision = nullptr;
-    MiddleBellManager* middleBell = nullptr;
-    Standings* standings = nullptr;
+    PlayerProgress* progress = nullptr;
     HelperSceneObjectsManager* helperSceneObjectsMgr = nullptr;
     std::unique_ptr<BananaMotorManager> motorMngr;
     std::unique_ptr<BananaRaceData> raceData;

@@ -147,6 +147,7 @@ bool GameMngr::loadLvl(std::int32_t _nrTrack, std::int32_t _nrLvl)
         raceIntMngr->setBeginTextPosition(hwMnBananas, hwMnBananas);
         if (MiddleBellManager* middleBell = raceIntMngr->getMiddleBell()) {
             middleBell->show(standings, playerClock);
+            progress.setPanel(middleBell);
             middleBell->countLaps = !timeTrial;
         }
         raceIntMngr->setRaceInterfacePosition(*trackMgr);
@@ -231,8 +232,7 @@ bool GameMngr::loadBananas2(std::int32_t _nrLvl)
         rider.setCurves(trackMgr->getSensors());
         banan.setPosition(startingPlaces[place]);
         banan.setRotation(startingPlacesRotation[place]);
-        rider.setMiddleBell(middleBell);
-        rider.setStandings(&standings);
+        rider.setProgress(middleBell != nullptr ? &progress : nullptr);
         rider.setBananaStartingNr(i);
         if (i == k) {
             rider.setDriverPlayerFL(true);

@@ -4,6 +4,7 @@
 #include "engine/core/Math.hpp"
 #include "engine/core/Scene.hpp"
 #include "race/PlayerClock.hpp"
+#include "race/PlayerProgress.hpp"
 #include "race/RaceSettings.hpp"
 #include "race/Standings.hpp"
 
@@ -116,6 +117,8 @@ class GameMngr : public platform::Component {
     std::vector<platform::Object*> track;
     Standings standings;
     PlayerClock playerClock;
+    /// What the riders report to: the standings and the player's clock, shown on the panel.
+    PlayerProgress progress{standings, playerClock, nullptr};
     std::vector<platform::Object*> opponent;
     std::vector<platform::Vec3> startingPlaces;
     std::vector<float> startingPlacesRotation;

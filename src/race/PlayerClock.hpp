@@ -5,8 +5,9 @@ namespace race {
 /// The player's race and lap clocks and best lap, as the race screen shows them: instants of
 /// the game clock (doubles, like the clock), durations in float seconds as of the last `tick`.
 /// A finished lap enters the best lap when there is none yet or it is faster. A plain model:
-/// the middle panel (`MiddleBellManager`) runs it from its frames and shows it; its race time
-/// and best lap are the race's result beside the player's place.
+/// the player's laps end laps on it (`PlayerProgress`), the middle panel (`MiddleBellManager`)
+/// ticks it from its frames and shows it; its race time and best lap are the race's result
+/// beside the player's place.
 class PlayerClock {
   public:
     /// The race and the first lap start at `now`.

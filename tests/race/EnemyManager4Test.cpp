@@ -8,6 +8,7 @@
 #include "engine/ui/Text.hpp"
 #include "playerdata/PlayerData.hpp"
 #include "race/MiddleBellManager.hpp"
+#include "race/PlayerProgress.hpp"
 #include "race/RaceWorld.hpp"
 #include "race/RouteSensorManager.hpp"
 
@@ -15,6 +16,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -220,6 +222,7 @@ TEST_F(Rider, ContactsThrowSparksFromAnImpactAboveTwoPointTwoFive)
 struct Sensors : Rider {
     std::vector<Object*> route;
     race::MiddleBellManager* bell = nullptr;
+    std::unique_ptr<race::PlayerProgress> reports;
     Object* lapText = nullptr;
 
     void SetUp() override
@@ -237,6 +240,7 @@ struct Sensors : Rider {
         bell->textLapNrInfoActualObj = lapText;
         bell->playerDataObj = playerDataObj;
         bell->setBeginTextHwMnLap(2);
+        reports = std::make_unique<race::PlayerProgress>(bell->standings(), bell->clock(), bell);
     }
 
     EnemyManager4& racer(bool player, int laps)
@@ -244,7 +248,7 @@ struct Sensors : Rider {
         Object& banan = rider(player ? "rider1" : "rider0", {0.0f, -1.0f}, 0.0f, player);
         em(banan).setHwMnLap(laps);
         em(banan).setCurves(route);
-        em(banan).setMiddleBell(bell);
+        em(banan).setProgress(reports.get());
         em(banan).setBananaStartingNr(player ? 1 : 0);
         std::vector<Object*> field{&banan, &banan};
         bell->setPlaceList(field);
