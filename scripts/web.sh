@@ -139,8 +139,9 @@ build_libs() {
   emar rcs "$prefix/lib/libvorbisfile.a" "$objects"/vorbis-*.o
 }
 
-# The cache is keyed on the recipe above and the compiler, so a changed recipe rebuilds it.
-recipe="$( (declare -f build_libs; emcc --version | head -1) | sha256sum | cut -c1-12)"
+# The cache is keyed on the recipe above and the compiler, so a changed recipe rebuilds it (sed
+# reads all of the version text: head leaving early could break emcc's pipe and the build).
+recipe="$( (declare -f build_libs; emcc --version | sed -n 1p) | sha256sum | cut -c1-12)"
 libs="$cache/libs-$recipe"
 mkdir -p "$cache"
 exec 9> "$cache/lock"
@@ -180,9 +181,11 @@ if [ "$(cat "$art/.stamp" 2> /dev/null)" != "$stamp" ]; then
   rm -rf "$art"
   "$native/web_art" "$here/assets" "$art/2x" 1.25
   "$native/web_art" "$here/assets" "$art/3x" 2
-  # Lossless WebP at its strongest: half the bytes of the PNG pages, the same pixels.
+  # Lossy WebP at quality 85 with the alpha kept exact (and the colour under clear pixels, which
+  # a filtered edge still reads): on a phone's screen it looks as the lossless pages do, at three
+  # quarters of their bytes, and a race's pictures arrive that much sooner on a slow network.
   find "$art" -name '*.png' -print0 |
-    xargs -0 -P "$jobs" -I{} sh -c 'cwebp -quiet -lossless -z 9 "$1" -o "${1%.png}.webp" &&
+    xargs -0 -P "$jobs" -I{} sh -c 'cwebp -quiet -q 85 -m 6 -alpha_q 100 -exact "$1" -o "${1%.png}.webp" &&
       rm "$1"' sh {}
   sed -i 's/\.png"/.webp"/g' "$art/2x/index.json" "$art/3x/index.json"
   echo "$stamp" > "$art/.stamp"
